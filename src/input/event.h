@@ -1,0 +1,29 @@
+// The one source of input events: GetEvent merges the mouse and the keyboard into EventMsg
+// records; ctrlkeys holds the codes of Ctrl+A to Ctrl+Z.
+#pragma once
+
+#include <cstdint>
+
+namespace input {
+
+struct EventMsg {
+  std::int16_t kind = 0;  // 1 mouse (a button is held), 2 key
+  std::int16_t x = 0;     // pointer position, -1 for a key
+  std::int16_t y = 0;
+  std::int16_t buttons = 0;  // button mask, 0 for a key
+  std::uint16_t key = 0;     // BIOS code of a key event
+};
+
+// Entry i is the code of Ctrl and the (i+1)-th letter: scan code high, i+1 low.
+extern const std::uint16_t ctrlkeys[26];
+
+inline constexpr std::uint16_t kEnterKey = 0x1C0D;
+inline constexpr std::uint16_t kEscapeKey = 0x011B;
+
+// Takes a waiting key and answers its code, or answers 0 at once.
+int KeyEvent();
+
+// Waits until a mouse button is held or a key was pressed and describes it in `e`.
+void GetEvent(EventMsg& e);
+
+}  // namespace input

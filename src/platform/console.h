@@ -1,0 +1,13 @@
+// The text console: coloured output (ANSI colours on a terminal, plain text otherwise) and
+// a single-key read that never hangs without a user.
+#pragma once
+
+namespace platform {
+
+void textcolor(int colour);  // 140 is blinking light red
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Reads one key from the terminal in raw mode; without a terminal one byte of standard input
+// (or nothing, at end of input).
+int getch();
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Input on its way from a backend to the program: the BIOS-style key buffer and the queue
+// of pointer events the mouse driver applies one at a time.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// A reserved key code that a window-close request puts into the key buffer. No real key
+// has it; only the main menu acts on it (as its Quit button).
+inline constexpr std::uint16_t kCloseRequestKey = 0xFF00;
+
+// Called by backends.
+void PushKey(std::uint16_t bios_code);
+void PushPointerMove(int x, int y);             // 640x480 coordinates
+void PushPointerButtons(int x, int y, int mask);  // bit 0 left, bit 1 right, bit 2 middle
+void PushCloseRequest();
+
+// Increases each time input is delivered or applied, so a waiting loop can tell whether
+// anything happened since it last looked.
+std::uint64_t InputSerial();
+
+// Empties both queues (for tests that start afresh).
+void ClearInput();
+
+}  // namespace platform
