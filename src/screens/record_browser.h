@@ -1,0 +1,24 @@
+// The record browser and the record picker: one record of a list at a time in a window
+// with Next and Prev, ended by Cancel (browser) or Select (picker), and the record page
+// both of them draw.
+#pragma once
+
+namespace store {
+struct program_info;
+}
+
+namespace screens {
+
+// Shows the records of the list starting at `first` (not null) until the user cancels.
+void ViewAll(store::program_info* first);
+
+// Shows the list starting at `first` (not null) under `caption` until the user presses
+// Select; `chosen` is then the node on the screen (the caller's own node, not a copy).
+void View2Pick(const char* caption, store::program_info* first, store::program_info*& chosen);
+
+// Draws the eight labelled lines of `record` on a window face: labels in black, values in
+// red. A value is drawn only as far as whole characters end at or before `right_limit`, so
+// it never runs past the window that holds it.
+void DrawRecordPage(const store::program_info& record, int right_limit);
+
+}  // namespace screens
