@@ -1,0 +1,39 @@
+// Button: a raised 32-pixel-high panel with a centred black caption, pressed with the mouse
+// or with Ctrl and the caption's letter marked by '^' ("^OK"); "OK" also answers Enter and
+// "Cancel" Escape. A press plays a short sunken-look animation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "input/event.h"
+#include "toolkit/windw.h"
+
+namespace toolkit {
+
+class Button : public Windw {
+ public:
+  static constexpr int kHeight = 32;
+  static constexpr int kCaptionSize = 20;  // up to 19 characters and the terminator
+
+  // The caption is copied, cut to 19 characters. Nothing is drawn, and the button reacts to
+  // no key until it has been drawn.
+  Button(int x, int y, const char* caption, int width);
+  // Draws the button raised and takes its hotkey and Enter/Escape key from the caption.
+  void DrawWindow() override;
+  // 1 when the event presses this button (after the animation has run), else 0.
+  int Clicked(input::EventMsg e);
+  // The pressed look, held until every mouse button is released, then raised again.
+  void ClickButton();
+
+ protected:
+  char caption[kCaptionSize];
+  std::uint16_t hotkey = 0;   // Ctrl plus the marked letter, 0 = none
+  std::uint16_t alt_key = 0;  // Enter for "OK", Escape for "Cancel", else 0
+};
+
+// Creates a button for a window that owns it; ends the program through WindwError when
+// there is no memory for it.
+std::unique_ptr<Button> MakeButton(int x, int y, const char* caption, int width);
+
+}  // namespace toolkit
