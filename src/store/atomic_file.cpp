@@ -1,0 +1,205 @@
+// How a file is replaced safely, step by step:
+//   1. create the folder when it is missing (and make its own entry durable);
+//   2. remove new files that an earlier, killed save left behind;
+//   3. create a new file beside the old one under a unique name (exclusive create);
+//   4. write it, push it to the disk, close it;
+//   5. give the old file its backup name as a second link, so the old contents stay
+//      reachable without ever leaving `path` empty;
+//   6. rename the new file over the old one in one step and sync the folder.
+// A failure before step 6 leaves `path` exactly as it was and removes the new file.
+#include "store/atomic_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "store/file_ops.h"
+
+namespace store {
+
+namespace {
+
+// The folder part of a '/'-separated path, empty for a file in the current folder.
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder to sync for entries of `folder` ("" is the current one).
+const char* SyncTarget(const std::string& folder) {
+  return folder.empty() ? "." : folder.c_str();
+}
+
+// New files of a save of `path` are named ".<name>.tmp-<unique>" in the same folder.
+std::string TemporaryPrefix(const std::string& path) {
+  std::string folder = FolderOf(path);
+  return (folder.empty() ? "" : folder + "/") + "." + NameOf(path) + ".tmp-";
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Removes the new files of saves that never finished. One that cannot be removed does no
+// harm: the next name is chosen so as not to meet it.
+void RemoveStaleTemporaries(const std::string& path) {
+  std::string folder = FolderOf(path);
+  std::string prefix = "." + NameOf(path) + ".tmp-";
+  std::error_code error;
+  std::vector<std::string> stale;
+  for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+       !error && entry != end; entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    if (name.starts_with(prefix)) {
+      stale.push_back((folder.empty() ? "" : folder + "/") + name);
+    }
+  }
+  for (const std::string& temporary : stale) {
+    ActiveFileOps().Remove(temporary.c_str());
+  }
+}
+
+// Creates a new file under an unused name; answers its descriptor (or -1) and its name.
+int CreateTemporary(const std::string& path, std::string& temporary) {
+  static unsigned counter = 0;
+  constexpr int kAttempts = 32;
+  std::string prefix = TemporaryPrefix(path) + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    temporary = prefix + std::to_string(++counter);
+    int fd = ActiveFileOps().OpenExclusive(temporary.c_str());
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// Creates `folder` when it is missing, together with a durable entry in its parent.
+bool EnsureFolder(const std::string& folder) {
+  if (folder.empty() || IsFolder(folder)) {
+    return true;
+  }
+  return ActiveFileOps().MakeFolder(folder.c_str()) &&
+         ActiveFileOps().SyncFolder(SyncTarget(FolderOf(folder)));
+}
+
+// A copy for filesystems without hard links; reads the whole old file.
+void CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.bad()) {
+    SaveFileAtomically(to, bytes);
+  }
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string path, std::optional<std::string> backup_path)
+    : path_(std::move(path)), backup_path_(std::move(backup_path)), folder_(FolderOf(path_)) {}
+
+AtomicFile::~AtomicFile() {
+  Abandon();
+}
+
+std::optional<char> AtomicFile::Open() {
+  if (!EnsureFolder(folder_)) {
+    return Fail(kOpenFailed);
+  }
+  RemoveStaleTemporaries(path_);
+  fd_ = CreateTemporary(path_, temporary_);
+  if (fd_ < 0) {
+    temporary_.clear();
+    return Fail(kOpenFailed);
+  }
+  return std::nullopt;
+}
+
+std::optional<char> AtomicFile::Write(const char* data, std::size_t size) {
+  if (fd_ < 0 || !ActiveFileOps().Write(fd_, data, size)) {
+    return Fail(kWriteFailed);
+  }
+  return std::nullopt;
+}
+
+std::optional<char> AtomicFile::Commit() {
+  if (fd_ < 0 || !ActiveFileOps().Sync(fd_)) {
+    return Fail(kWriteFailed);
+  }
+  int fd = std::exchange(fd_, -1);
+  if (!ActiveFileOps().Close(fd)) {
+    return Fail(kCloseFailed);
+  }
+  if (backup_path_) {
+    KeepBackup();
+  }
+  if (!ActiveFileOps().Rename(temporary_.c_str(), path_.c_str())) {
+    return Fail(kCloseFailed);
+  }
+  temporary_.clear();
+  // The new file is in place now; a folder that cannot be synced leaves the save undurable,
+  // which the user must hear about.
+  if (!ActiveFileOps().SyncFolder(SyncTarget(folder_))) {
+    return Fail(kCloseFailed);
+  }
+  return std::nullopt;
+}
+
+std::optional<char> AtomicFile::Fail(char letter) {
+  Abandon();
+  return letter;
+}
+
+void AtomicFile::Abandon() {
+  if (fd_ >= 0) {
+    ActiveFileOps().Close(std::exchange(fd_, -1));
+  }
+  if (!temporary_.empty()) {
+    ActiveFileOps().Remove(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+// The backup is a convenience: when it cannot be made the save still goes ahead, and the
+// older backup, if any, stays. The old file keeps its own name throughout.
+void AtomicFile::KeepBackup() {
+  if (!IsRegularFile(path_)) {
+    return;
+  }
+  const char* backup = backup_path_->c_str();
+  if (!ActiveFileOps().Remove(backup) && errno != ENOENT) {
+    return;
+  }
+  if (!ActiveFileOps().Link(path_.c_str(), backup)) {
+    CopyFile(path_, *backup_path_);
+  }
+}
+
+std::optional<char> SaveFileAtomically(const std::string& path, std::span<const char> bytes,
+                                       std::optional<std::string> backup_path) {
+  AtomicFile file(path, std::move(backup_path));
+  if (auto failed = file.Open()) {
+    return failed;
+  }
+  if (auto failed = file.Write(bytes.data(), bytes.size())) {
+    return failed;
+  }
+  return file.Commit();
+}
+
+}  // namespace store

@@ -1,0 +1,65 @@
+// The catalogue record `program_info`, its 115-byte file form and the rules for its text
+// fields: how typed text is stored into a field and how a field is read back safely.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace store {
+
+// One catalogue entry and list node. The eight text fields hold exactly the bytes of the
+// file record; `prev` and `next` exist only in memory.
+struct program_info {
+  char title[20]{};
+  char publisher[20]{};
+  char type[20]{};
+  char computer[10]{};
+  char version[10]{};
+  char media[12]{};
+  char copyright[5]{};
+  char cost[10]{};
+  program_info* prev = nullptr;
+  program_info* next = nullptr;
+};
+
+// The size of one record in the data file: 107 bytes of text fields, then an 8-byte link
+// area that holds zeros.
+inline constexpr std::size_t kRecordSize = 115;
+inline constexpr std::size_t kTextSize = 107;
+using RecordBytes = std::array<char, kRecordSize>;
+
+// Writes the text fields of `record` at their file offsets; the link area becomes zeros.
+void EncodeRecord(const program_info& record, char* out);
+RecordBytes EncodeRecord(const program_info& record);
+
+// Sets the eight text fields of `record` from a 115-byte file record, byte for byte; the
+// links of `record` are left alone and the link area of the file record is ignored.
+void DecodeRecord(const char* in, program_info& record);
+
+// The text a field holds: up to its first NUL, and never more than its width, so a field
+// read from a damaged file without a NUL is still bounded.
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  std::size_t length = 0;
+  while (length < N && field[length] != '\0') {
+    ++length;
+  }
+  return std::string_view(field, length);
+}
+
+// The common text-field rule: keeps the first N-1 characters of `entry` and fills the
+// rest of the field with NUL, so the field always ends inside its width.
+template <std::size_t N>
+void StoreField(char (&field)[N], std::string_view entry) {
+  std::size_t kept = entry.size() < N - 1 ? entry.size() : N - 1;
+  for (std::size_t i = 0; i < N; ++i) {
+    field[i] = i < kept ? entry[i] : '\0';
+  }
+}
+
+// The media name that belongs to a media letter 'A'..'F' ("3.5 HD" ... "Hard Drive"); an
+// empty text for any other letter.
+const char* MediaName(char letter);
+
+}  // namespace store
