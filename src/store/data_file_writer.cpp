@@ -1,0 +1,23 @@
+// The record-by-record writer of the data file.
+#include "store/data_file_writer.h"
+
+#include "store/catalogue.h"
+
+namespace store {
+
+DataFileWriter::DataFileWriter() : file_(kDataFilePath, kDataBackupPath) {}
+
+std::optional<char> DataFileWriter::Open() {
+  return file_.Open();
+}
+
+std::optional<char> DataFileWriter::Write(const program_info& record) {
+  RecordBytes bytes = EncodeRecord(record);
+  return file_.Write(bytes.data(), bytes.size());
+}
+
+std::optional<char> DataFileWriter::Close() {
+  return file_.Commit();
+}
+
+}  // namespace store

@@ -1,0 +1,27 @@
+// Writing a new data file record by record, as the records are typed: the new file takes
+// the place of the old one only when it is closed, so the old catalogue stays on disk until
+// then (and afterwards as the backup).
+#pragma once
+
+#include <optional>
+
+#include "store/atomic_file.h"
+#include "store/program_info.h"
+
+namespace store {
+
+// Open, Write for each record, Close; each answers nothing or the failure letter for
+// FileError. A writer dropped before Close leaves the old data file as it was.
+class DataFileWriter {
+ public:
+  DataFileWriter();
+
+  std::optional<char> Open();
+  std::optional<char> Write(const program_info& record);
+  std::optional<char> Close();
+
+ private:
+  AtomicFile file_;
+};
+
+}  // namespace store
