@@ -6,8 +6,8 @@ namespace platform {
 
 void textcolor(int colour);  // 140 is blinking light red
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Reads one key from the terminal in raw mode; without a terminal one byte of standard input
-// (or nothing, at end of input).
+// Reads one key from the terminal in raw mode; without a terminal one byte of standard input.
+// Answers EOF (-1) at the end of input, so it never waits where no user can answer.
 int getch();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -12,7 +13,7 @@ inline constexpr std::uint16_t kCloseRequestKey = 0xFF00;
 
 // Called by backends.
 void PushKey(std::uint16_t bios_code);
-void PushPointerMove(int x, int y);             // 640x480 coordinates
+void PushPointerMove(int x, int y);               // 640x480 coordinates
 void PushPointerButtons(int x, int y, int mask);  // bit 0 left, bit 1 right, bit 2 middle
 void PushCloseRequest();
 
@@ -22,5 +23,20 @@ std::uint64_t InputSerial();
 
 // Empties both queues (for tests that start afresh).
 void ClearInput();
+
+// Read by the keyboard service: the oldest waiting key, left in place or taken.
+std::optional<std::uint16_t> PeekKey();
+std::optional<std::uint16_t> TakeKey();
+
+// Read by the mouse driver. A move carries no button mask; a button change carries the
+// whole new mask and the position it happened at.
+struct PointerEvent {
+  int x = 0;
+  int y = 0;
+  std::optional<int> buttons;
+};
+bool HasPointerEvents();
+// Takes the oldest pointer event; taking one counts as applying input (InputSerial grows).
+std::optional<PointerEvent> TakePointerEvent();
 
 }  // namespace platform

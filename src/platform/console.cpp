@@ -1,0 +1,115 @@
+// The text console. Colours become ANSI escape sequences only on a terminal, so output
+// sent to a file or a pipe stays plain text; a key read never waits without a user.
+#include "platform/console.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr int kNormalColour = 7;  // LIGHTGRAY: the console's own colour
+constexpr int kBlink = 128;
+
+int text_colour = kNormalColour;
+
+// The escape sequence that selects a console colour (0..15, plus 128 to blink).
+std::string AnsiColour(int colour) {
+  // Console colour bits are blue, green, red; ANSI numbers red, green, blue.
+  static constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int base = (colour & 8) != 0 ? 90 : 30;
+  std::string sequence = "\x1b[";
+  if ((colour & kBlink) != 0) {
+    sequence += "5;";
+  }
+  sequence += std::to_string(base + kAnsiOf[colour & 7]);
+  sequence += 'm';
+  return sequence;
+}
+
+// Standard input in raw mode for as long as the object lives.
+class RawTerminal {
+ public:
+  explicit RawTerminal(int fd) : fd_(fd) {
+    if (tcgetattr(fd_, &saved_) != 0) {
+      return;
+    }
+    termios raw = saved_;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    active_ = tcsetattr(fd_, TCSANOW, &raw) == 0;
+  }
+  ~RawTerminal() {
+    if (active_) {
+      tcsetattr(fd_, TCSANOW, &saved_);
+    }
+  }
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+
+ private:
+  int fd_;
+  termios saved_{};
+  bool active_ = false;
+};
+
+int ReadOneByte(int fd) {
+  unsigned char byte = 0;
+  ssize_t got;
+  do {
+    got = ::read(fd, &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  return got == 1 ? byte : EOF;
+}
+
+}  // namespace
+
+void textcolor(int colour) {
+  text_colour = colour;
+}
+
+int cprintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list measure;
+  va_copy(measure, args);
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  if (length < 0) {
+    va_end(args);
+    return length;
+  }
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
+  va_end(args);
+  text.resize(static_cast<std::size_t>(length));
+
+  const bool coloured = text_colour != kNormalColour && isatty(STDOUT_FILENO) == 1;
+  if (coloured) {
+    std::fputs(AnsiColour(text_colour).c_str(), stdout);
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (coloured) {
+    std::fputs("\x1b[0m", stdout);
+  }
+  std::fflush(stdout);
+  return length;
+}
+
+int getch() {
+  std::fflush(stdout);
+  if (isatty(STDIN_FILENO) == 1) {
+    RawTerminal raw(STDIN_FILENO);
+    return ReadOneByte(STDIN_FILENO);
+  }
+  return ReadOneByte(STDIN_FILENO);
+}
+
+}  // namespace platform
