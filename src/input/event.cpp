@@ -1,0 +1,76 @@
+// GetEvent: the mouse first, then the keyboard, until a button is held or a key waits.
+// Where the original polled without pause, this one sleeps in the backend whenever polling
+// again could not give a different answer, so an idle program uses no processor time.
+#include "input/event.h"
+
+#include <optional>
+
+#include "input/mouse.h"
+#include "platform/backend.h"
+#include "platform/input_queue.h"
+#include "platform/keyboard.h"
+
+namespace input {
+
+const std::uint16_t ctrlkeys[26] = {
+    0x1E01, 0x3002, 0x2E03, 0x2004, 0x1205, 0x2106, 0x2207, 0x2308, 0x1709,
+    0x240A, 0x250B, 0x260C, 0x320D, 0x310E, 0x180F, 0x1910, 0x1011, 0x1312,
+    0x1F13, 0x1414, 0x1615, 0x2F16, 0x1117, 0x2D18, 0x1519, 0x2C1A,
+};
+
+namespace {
+
+// The input serial right after the last mouse event GetEvent returned. While the button
+// stays held and nothing new has arrived, another event would repeat that one exactly.
+std::optional<std::uint64_t> serial_of_last_mouse_event;
+
+bool NothingNewSinceLastMouseEvent() {
+  return serial_of_last_mouse_event == platform::InputSerial();
+}
+
+void WaitForInput() {
+  platform::ActiveBackend().Wait(std::nullopt);
+}
+
+}  // namespace
+
+int KeyEvent() {
+  if (platform::bioskey(1) != 0) {
+    return platform::bioskey(0);
+  }
+  return 0;
+}
+
+void GetEvent(EventMsg& e) {
+  for (;;) {
+    if (mouse.Event() != 0) {
+      if (!NothingNewSinceLastMouseEvent()) {
+        break;
+      }
+      WaitForInput();
+      continue;
+    }
+    e.key = static_cast<std::uint16_t>(KeyEvent());
+    if (e.key != 0) {
+      break;
+    }
+    WaitForInput();
+  }
+
+  e.buttons = static_cast<std::int16_t>(mouse.GetButton());
+  if (e.buttons != 0) {
+    e.kind = 1;
+    int x = 0, y = 0;
+    mouse.GetXY(x, y);
+    e.x = static_cast<std::int16_t>(x);
+    e.y = static_cast<std::int16_t>(y);
+    serial_of_last_mouse_event = platform::InputSerial();
+  } else {
+    e.kind = 2;
+    e.x = -1;
+    e.y = -1;
+    serial_of_last_mouse_event.reset();
+  }
+}
+
+}  // namespace input
