@@ -1,0 +1,121 @@
+// PNG by hand: signature, IHDR, PLTE, one IDAT holding a zlib stream of stored blocks, IEND.
+// Each chunk is length, type, data, and the CRC-32 of type and data.
+#include "backends/script/png_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+namespace script {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kMaxStoredBlock = 65535;
+
+std::array<std::uint32_t, 256> MakeCrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) {
+      c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    table[n] = c;
+  }
+  return table;
+}
+
+void PutBigEndian32(Bytes& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value >> 24));
+  out.push_back(static_cast<std::uint8_t>(value >> 16));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+  out.push_back(static_cast<std::uint8_t>(value));
+}
+
+void PutChunk(Bytes& out, std::string_view type, const Bytes& data) {
+  PutBigEndian32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t type_start = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), data.begin(), data.end());
+  PutBigEndian32(out, Crc32(std::span(out).subspan(type_start)));
+}
+
+// A zlib stream (no compression) of `raw`: header, stored blocks of at most 65535 bytes,
+// each with its length and the length's complement, then the Adler-32 of `raw`.
+Bytes ZlibStored(const Bytes& raw) {
+  Bytes out = {0x78, 0x01};
+  std::size_t offset = 0;
+  do {
+    const std::size_t length = std::min(kMaxStoredBlock, raw.size() - offset);
+    const bool last = offset + length == raw.size();
+    out.push_back(last ? 1 : 0);
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.push_back(static_cast<std::uint8_t>(length >> 8));
+    out.push_back(static_cast<std::uint8_t>(~length));
+    out.push_back(static_cast<std::uint8_t>(~length >> 8));
+    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
+               raw.begin() + static_cast<std::ptrdiff_t>(offset + length));
+    offset += length;
+  } while (offset < raw.size());
+  PutBigEndian32(out, Adler32(raw));
+  return out;
+}
+
+}  // namespace
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
+  static const std::array<std::uint32_t, 256> table = MakeCrcTable();
+  std::uint32_t c = ~crc;
+  for (std::uint8_t byte : bytes) {
+    c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
+  }
+  return ~c;
+}
+
+std::uint32_t Adler32(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint32_t kModulus = 65521;
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : bytes) {
+    a = (a + byte) % kModulus;
+    b = (b + a) % kModulus;
+  }
+  return b << 16 | a;
+}
+
+bool WriteIndexedPng(const std::string& path, int width, int height,
+                     std::span<const std::uint8_t> pixels, std::span<const platform::Rgb> palette) {
+  Bytes header;
+  PutBigEndian32(header, static_cast<std::uint32_t>(width));
+  PutBigEndian32(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, 3, 0, 0, 0});  // depth 8, indexed, deflate, filter, no interlace
+
+  Bytes colours;
+  for (const platform::Rgb& rgb : palette) {
+    colours.insert(colours.end(), {rgb.r, rgb.g, rgb.b});
+  }
+
+  // Each row starts with its filter type, 0 (none).
+  Bytes raw;
+  raw.reserve(static_cast<std::size_t>((width + 1) * height));
+  for (int row = 0; row < height; ++row) {
+    raw.push_back(0);
+    const auto start = pixels.begin() + static_cast<std::ptrdiff_t>(row) * width;
+    raw.insert(raw.end(), start, start + width);
+  }
+
+  Bytes file(kSignature.begin(), kSignature.end());
+  PutChunk(file, "IHDR", header);
+  PutChunk(file, "PLTE", colours);
+  PutChunk(file, "IDAT", ZlibStored(raw));
+  PutChunk(file, "IEND", {});
+
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace script

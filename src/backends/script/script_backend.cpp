@@ -1,0 +1,134 @@
+// The scripted backend: delivers one script item a wait, advances its clock to each
+// deadline at once, and counts presents.
+#include "backends/script/script_backend.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "backends/script/png_writer.h"
+#include "platform/bios_keys.h"
+#include "platform/framebuffer.h"
+#include "platform/input_queue.h"
+#include "platform/mouse_driver.h"
+#include "platform/pointer_image.h"
+
+namespace script {
+
+ScriptExhausted::ScriptExhausted(const std::string& screen)
+    : std::runtime_error("script ran dry while the program waited for input in \"" + screen +
+                         "\"") {}
+
+ScriptBackend& ScriptBackend::Add(Item item) {
+  items_.push_back(item);
+  return *this;
+}
+
+ScriptBackend& ScriptBackend::Key(std::uint16_t bios_code) {
+  return Add({.kind = ItemKind::kKey, .key = bios_code});
+}
+
+ScriptBackend& ScriptBackend::Text(std::string_view text) {
+  for (char c : text) {
+    const std::uint16_t code = platform::BiosCodeForChar(c);
+    if (code == 0) {
+      throw std::invalid_argument("script Text holds a character that is not printable ASCII");
+    }
+    Key(code);
+  }
+  return *this;
+}
+
+ScriptBackend& ScriptBackend::Ctrl(char letter) {
+  const std::uint16_t code = platform::BiosCodeForCtrl(letter);
+  if (code == 0) {
+    throw std::invalid_argument("script Ctrl takes a letter");
+  }
+  return Key(code);
+}
+
+ScriptBackend& ScriptBackend::Move(int x, int y) {
+  return Add({.kind = ItemKind::kMove, .x = x, .y = y});
+}
+
+ScriptBackend& ScriptBackend::Press(int x, int y, int mask) {
+  return Add({.kind = ItemKind::kButtons, .x = x, .y = y, .mask = mask});
+}
+
+ScriptBackend& ScriptBackend::Release(int x, int y) {
+  return Add({.kind = ItemKind::kButtons, .x = x, .y = y, .mask = 0});
+}
+
+ScriptBackend& ScriptBackend::Click(int x, int y) {
+  return Add({.kind = ItemKind::kClick, .x = x, .y = y, .mask = 1});
+}
+
+ScriptBackend& ScriptBackend::CloseRequest() {
+  return Add({.kind = ItemKind::kCloseRequest});
+}
+
+bool ScriptBackend::Open(std::string& reason) {
+  if (open_failure_) {
+    reason = *open_failure_;
+    open_failure_.reset();
+    return false;
+  }
+  open_ = true;
+  return true;
+}
+
+void ScriptBackend::Close() {
+  open_ = false;
+}
+
+void ScriptBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
+  if (platform::screen().TakeChanged()) {
+    ++presents_;
+  }
+  if (deadline_ms) {
+    now_ms_ = std::max(now_ms_, *deadline_ms);
+    return;
+  }
+  if (items_.empty()) {
+    throw ScriptExhausted(platform::CurrentScreen());
+  }
+  const Item item = items_.front();
+  items_.pop_front();
+  Deliver(item);
+}
+
+void ScriptBackend::Deliver(const Item& item) {
+  switch (item.kind) {
+    case ItemKind::kKey:
+      platform::PushKey(item.key);
+      break;
+    case ItemKind::kMove:
+      platform::PushPointerMove(item.x, item.y);
+      break;
+    case ItemKind::kButtons:
+      platform::PushPointerButtons(item.x, item.y, item.mask);
+      break;
+    case ItemKind::kClick:
+      platform::PushPointerButtons(item.x, item.y, item.mask);
+      platform::PushPointerButtons(item.x, item.y, 0);
+      break;
+    case ItemKind::kCloseRequest:
+      platform::PushCloseRequest();
+      break;
+  }
+}
+
+bool ScriptBackend::WritePng(const std::string& path, bool with_pointer) const {
+  const platform::Framebuffer::Pixels& shown = platform::screen().pixels();
+  std::vector<std::uint8_t> frame(shown.begin(), shown.end());
+  const platform::MouseDriver& driver = platform::mouse_driver();
+  if (with_pointer && driver.PointerVisible()) {
+    platform::ForEachPointerPixel(driver.x(), driver.y(), [&frame](int x, int y, int colour) {
+      frame[static_cast<std::size_t>(y * platform::kScreenWidth + x)] =
+          static_cast<std::uint8_t>(colour);
+    });
+  }
+  return WriteIndexedPng(path, platform::kScreenWidth, platform::kScreenHeight, frame,
+                         platform::kPalette);
+}
+
+}  // namespace script

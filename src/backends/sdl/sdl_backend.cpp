@@ -1,0 +1,260 @@
+// The SDL2 window. Input is translated as it arrives: text input and a few key-downs into
+// BIOS codes, mouse events into 640x480 pointer events, a close request into the reserved
+// key. The picture is converted and uploaded once per wait, and only when it changed.
+#include "backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "backends/sdl/key_mapping.h"
+#include "backends/sdl/window_layout.h"
+#include "platform/framebuffer.h"
+#include "platform/input_queue.h"
+#include "platform/mouse_driver.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr char kWindowTitle[] = "Zandrel v3.0";
+
+// SDL's button numbers to the mouse driver's mask bits: left 0, right 1, middle 2.
+int MaskBitOf(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+PointerState DriverPointer() {
+  const platform::MouseDriver& driver = platform::mouse_driver();
+  return PointerState{driver.PointerVisible(), driver.x(), driver.y()};
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+  Close();
+}
+
+bool SdlBackend::Open(std::string& reason) {
+  Close();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  sdl_started_ = true;
+
+  SDL_DisplayMode display{};
+  initial_scale_ =
+      SDL_GetDesktopDisplayMode(0, &display) == 0 ? WindowScale(display.w, display.h) : 1;
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             platform::kScreenWidth * initial_scale_,
+                             platform::kScreenHeight * initial_scale_,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 platform::kScreenWidth, platform::kScreenHeight);
+  }
+  if (texture_ == nullptr) {
+    reason = SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, platform::kScreenWidth / 2, platform::kScreenHeight / 2);
+  SDL_StartTextInput();
+  button_mask_ = 0;
+  full_screen_ = false;
+  present_requested_ = true;
+  return true;
+}
+
+void SdlBackend::Close() {
+  if (texture_ != nullptr) {
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+  if (renderer_ != nullptr) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (sdl_started_) {
+    SDL_Quit();
+    sdl_started_ = false;
+  }
+}
+
+std::uint64_t SdlBackend::NowMs() {
+  return SDL_GetTicks64();
+}
+
+void SdlBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
+  if (window_ == nullptr) {
+    // Text mode: nothing to show and no events to wait for, only the time to let pass.
+    if (deadline_ms && *deadline_ms > NowMs()) {
+      SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(*deadline_ms - NowMs(), UINT32_MAX)));
+    }
+    return;
+  }
+  PresentIfNeeded();
+
+  SDL_Event event;
+  int got = 0;
+  if (!deadline_ms) {
+    got = SDL_WaitEvent(&event);
+  } else if (const std::uint64_t now = NowMs(); now < *deadline_ms) {
+    got = SDL_WaitEventTimeout(
+        &event, static_cast<int>(std::min<std::uint64_t>(*deadline_ms - now, INT_MAX)));
+  } else {
+    got = SDL_PollEvent(&event);
+  }
+  if (got == 0) {
+    return;
+  }
+  // Everything already queued goes in at once, so a burst of input costs one wake-up.
+  do {
+    Handle(event);
+  } while (SDL_PollEvent(&event) != 0);
+}
+
+void SdlBackend::PresentIfNeeded() {
+  const bool picture_changed = platform::screen().TakeChanged();
+  if (picture_changed || present_requested_ || DriverPointer() != presented_pointer_) {
+    Present();
+  }
+}
+
+void SdlBackend::Present() {
+  if (renderer_ == nullptr) {
+    return;
+  }
+  presented_pointer_ = DriverPointer();
+  present_requested_ = false;
+
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    ConvertFrame(platform::screen().pixels(), presented_pointer_,
+                 static_cast<std::uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(texture_);
+  }
+  int output_width = 0, output_height = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  const Viewport viewport = Letterbox(output_width, output_height);
+  const SDL_Rect destination{viewport.x, viewport.y, viewport.width, viewport.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      platform::PushCloseRequest();
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event);
+      break;
+    case SDL_TEXTINPUT:
+      for (std::uint16_t code : TextCodes(event.text.text, SDL_GetModState())) {
+        platform::PushKey(code);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      HandlePointer(event.motion.x, event.motion.y, std::nullopt);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      HandlePointer(event.button.x, event.button.y, button_mask_ | MaskBitOf(event.button.button));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      HandlePointer(event.button.x, event.button.y, button_mask_ & ~MaskBitOf(event.button.button));
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A release outside the window may never be reported; let no button stay held.
+          if (button_mask_ != 0) {
+            button_mask_ = 0;
+            platform::PushPointerButtons(platform::mouse_driver().x(), platform::mouse_driver().y(),
+                                         0);
+          }
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          present_requested_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      present_requested_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::HandleKeyDown(const SDL_Event& event) {
+  const SDL_Keysym& key = event.key.keysym;
+  if (IsFullScreenToggle(key)) {
+    if (event.key.repeat == 0) {
+      ToggleFullScreen();
+    }
+    return;
+  }
+  if (std::optional<std::uint16_t> code = KeyDownCode(key)) {
+    platform::PushKey(*code);
+  }
+}
+
+void SdlBackend::ToggleFullScreen() {
+  full_screen_ = !full_screen_;
+  SDL_SetWindowFullscreen(window_, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  present_requested_ = true;
+}
+
+// Window coordinates to output pixels (they differ on high-density displays), then through
+// the letterbox to the 640x480 screen. Over the picture our own arrow stands for the host
+// pointer; over the bars the host pointer shows.
+void SdlBackend::HandlePointer(int window_x, int window_y, std::optional<int> buttons) {
+  int window_width = 1, window_height = 1, output_width = 1, output_height = 1;
+  SDL_GetWindowSize(window_, &window_width, &window_height);
+  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  window_width = std::max(window_width, 1);
+  window_height = std::max(window_height, 1);
+  const ScreenPoint point =
+      ToScreen(Letterbox(output_width, output_height), window_x * output_width / window_width,
+               window_y * output_height / window_height);
+  SDL_ShowCursor(point.on_picture ? SDL_DISABLE : SDL_ENABLE);
+  if (buttons) {
+    button_mask_ = *buttons;
+    platform::PushPointerButtons(point.x, point.y, button_mask_);
+  } else {
+    platform::PushPointerMove(point.x, point.y);
+  }
+}
+
+}  // namespace sdl

@@ -1,0 +1,58 @@
+// The real window: an SDL2 window that shows the framebuffer scaled by whole pixels and
+// letterboxed, turns keyboard and mouse input into BIOS codes and pointer events, and
+// sleeps in the event queue while the program waits, so an idle program uses no CPU.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "backends/sdl/frame_converter.h"
+#include "platform/backend.h"
+
+union SDL_Event;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace sdl {
+
+class SdlBackend : public platform::Backend {
+ public:
+  SdlBackend() = default;
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Opens the window; without a display answers false with SDL's reason.
+  bool Open(std::string& reason) override;
+  void Close() override;
+  // Presents when the picture or the pointer changed or the window system asked for it,
+  // then sleeps in SDL's event queue until an event arrives or the deadline passes.
+  void Wait(std::optional<std::uint64_t> deadline_ms) override;
+  std::uint64_t NowMs() override;
+
+  // Converts, uploads and shows the framebuffer now, whatever changed.
+  void Present();
+  // The window's scale when it was opened (1 on a 1024x768 display, 2 on 1920x1080).
+  int initial_scale() const { return initial_scale_; }
+
+ private:
+  void PresentIfNeeded();
+  void Handle(const SDL_Event& event);
+  void HandleKeyDown(const SDL_Event& event);
+  void HandlePointer(int window_x, int window_y, std::optional<int> buttons);
+  void ToggleFullScreen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool sdl_started_ = false;
+  bool present_requested_ = false;
+  bool full_screen_ = false;
+  int initial_scale_ = 1;
+  int button_mask_ = 0;
+  PointerState presented_pointer_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,29 @@
+// Where the 640x480 picture sits in the window: the starting scale, the letterboxed
+// viewport that keeps its aspect, and the way back from window pixels to screen pixels.
+#pragma once
+
+namespace sdl {
+
+// The largest whole scale (at least 1) at which the picture fits in 90% of the display.
+int WindowScale(int display_width, int display_height);
+
+// The rectangle of the output, in output pixels, that shows the picture: as large as the
+// output allows at 4:3, centred, with black bars on the other sides.
+struct Viewport {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+Viewport Letterbox(int output_width, int output_height);
+
+// An output pixel mapped to the 640x480 screen, clamped to it, and whether it lay on the
+// picture rather than on a bar.
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+  bool on_picture = false;
+};
+ScreenPoint ToScreen(const Viewport& viewport, int output_x, int output_y);
+
+}  // namespace sdl
