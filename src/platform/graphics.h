@@ -30,11 +30,14 @@ enum Colour : int {
 };
 
 inline constexpr int DETECT = 0;
+inline constexpr int VGA = 9;    // the driver initgraph reports
+inline constexpr int VGAHI = 2;  // its 640x480, 16-colour mode
 inline constexpr int grOk = 0;
 inline constexpr int grNotDetected = -2;
 inline constexpr int grInvalidFont = -13;
 
 inline constexpr int COPY_PUT = 0;
+inline constexpr int EMPTY_FILL = 0;
 inline constexpr int SOLID_FILL = 1;
 
 inline constexpr int DEFAULT_FONT = 0;

@@ -1,0 +1,72 @@
+// The screen's pixel store, the 16-colour palette it is shown through, and the pixel-level
+// operations of the graphics interface.
+#include "platform/framebuffer.h"
+
+namespace platform {
+
+const std::array<Rgb, 16> kPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+namespace {
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+}  // namespace
+
+void Framebuffer::Set(int x, int y, int colour) {
+  if (!OnScreen(x, y)) {
+    return;
+  }
+  // Colour numbers wrap into 0..15 as on a 16-colour display.
+  pixels_[static_cast<std::size_t>(y) * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  changed_ = true;
+}
+
+int Framebuffer::Get(int x, int y) const {
+  if (!OnScreen(x, y)) {
+    return 0;
+  }
+  return pixels_[static_cast<std::size_t>(y) * kScreenWidth + x];
+}
+
+void Framebuffer::Fill(int colour) {
+  pixels_.fill(static_cast<std::uint8_t>(colour & 15));
+  changed_ = true;
+}
+
+bool Framebuffer::TakeChanged() {
+  const bool changed = changed_;
+  changed_ = false;
+  return changed;
+}
+
+Framebuffer& screen() {
+  static Framebuffer framebuffer;
+  return framebuffer;
+}
+
+void putpixel(int x, int y, int colour) {
+  screen().Set(x, y, colour);
+}
+
+int getpixel(int x, int y) {
+  return screen().Get(x, y);
+}
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// Entering and leaving graphics mode, its error reports, the built-in driver and fonts, and
+// the operations on the whole screen.
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/drawing_state.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+
+namespace platform {
+
+const BuiltinDriver EGAVGA_driver{"EGAVGA"};
+const BuiltinFont gothic_font{GOTHIC_FONT};
+const BuiltinFont sansserif_font{SANS_SERIF_FONT};
+
+namespace {
+
+struct GraphMode {
+  bool open = false;
+  int result = grOk;
+  std::string backend_reason;  // why the backend could not open, for grapherrormsg
+};
+
+GraphMode& graph_mode() {
+  static GraphMode mode;
+  return mode;
+}
+
+}  // namespace
+
+int registerbgidriver(const BuiltinDriver& driver) {
+  // There is one driver, and it is always part of the program.
+  return &driver == &EGAVGA_driver ? VGA : grNotDetected;
+}
+
+int registerbgifont(const BuiltinFont& font) {
+  if (font.number == SANS_SERIF_FONT || font.number == GOTHIC_FONT) {
+    return font.number;
+  }
+  return grInvalidFont;
+}
+
+void initgraph(int* graphdriver, int* graphmode, const char* /*driver_path*/) {
+  GraphMode& mode = graph_mode();
+  std::string reason;
+  if (!ActiveBackend().Open(reason)) {
+    mode.result = grNotDetected;
+    mode.backend_reason = reason;
+    if (graphdriver != nullptr) {
+      *graphdriver = grNotDetected;
+    }
+    return;
+  }
+  mode.open = true;
+  mode.result = grOk;
+  if (graphdriver != nullptr) {
+    *graphdriver = VGA;
+  }
+  if (graphmode != nullptr) {
+    *graphmode = VGAHI;
+  }
+  ResetDrawingState();
+  screen().Fill(BLACK);
+}
+
+int graphresult() {
+  const int result = graph_mode().result;
+  graph_mode().result = grOk;
+  return result;
+}
+
+const char* grapherrormsg(int errorcode) {
+  switch (errorcode) {
+    case grOk:
+      return "No error";
+    case grNotDetected:
+      if (!graph_mode().backend_reason.empty()) {
+        return graph_mode().backend_reason.c_str();
+      }
+      return "Graphics hardware not detected";
+    case grInvalidFont:
+      return "Invalid font file";
+    default:
+      return "Unknown graphics error";
+  }
+}
+
+void closegraph() {
+  if (!graph_mode().open) {
+    return;
+  }
+  graph_mode().open = false;
+  ActiveBackend().Close();
+}
+
+int getmaxx() {
+  return kScreenWidth - 1;
+}
+
+int getmaxy() {
+  return kScreenHeight - 1;
+}
+
+void cleardevice() {
+  screen().Fill(BLACK);
+  drawing_state().x = 0;
+  drawing_state().y = 0;
+}
+
+}  // namespace platform
