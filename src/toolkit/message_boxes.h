@@ -9,6 +9,9 @@
 
 namespace toolkit {
 
+// Each box creates its buttons in DrawWindow (call RunWindow only after it); destroying
+// the box deletes the buttons, then puts the saved screen back.
+
 // Answers 1 (OK: Enter, Ctrl+O, click) or 4 (any key whose character is Escape).
 class OKWindw : public CapTWindw {
  public:

@@ -1,0 +1,51 @@
+// The caption window: the panel with a sunken caption bar.
+#include "toolkit/cap_windw.h"
+
+#include "input/mouse.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "toolkit/text_layout.h"
+
+namespace toolkit {
+
+CapWindw::CapWindw(int x, int y, int width, int height, int inner_frame, int save_background,
+                   const char* caption)
+    : Windw(x, y, width, height, inner_frame, save_background) {
+  CopyBounded(this->caption, caption);
+}
+
+void CapWindw::DrawWindow() {
+  Windw::DrawWindow();
+  DrawCapBar();
+}
+
+void CapWindw::SetCaption(const char* new_caption) {
+  CopyBounded(caption, new_caption);
+  DrawCapBar();
+}
+
+void CapWindw::DrawCapBar() {
+  const int left = x;
+  const int top = y;
+  const int right = x + width;
+
+  input::mouse.HideMouse();
+  platform::NoteScreen(caption);
+  // The strip: white along its left and top, black along its right and bottom.
+  platform::setcolor(platform::WHITE);
+  platform::moveto(left + 20, top + 40);
+  platform::lineto(left + 20, top + 20);
+  platform::lineto(right - 20, top + 20);
+  platform::setcolor(platform::BLACK);
+  platform::lineto(right - 20, top + 40);
+  platform::lineto(left + 20, top + 40);
+
+  platform::setfillstyle(platform::SOLID_FILL, platform::DARKGRAY);
+  platform::bar(left + 21, top + 21, right - 21, top + 39);
+
+  platform::setcolor(platform::WHITE);
+  platform::outtextxy(CentredTextStart(left + width / 2, caption), top + 27, caption);
+  input::mouse.ShowMouse();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,147 @@
+// The text-entry windows: the black entry field, typing and Backspace, and their loops.
+#include "toolkit/input_windw.h"
+
+#include <cstring>
+
+#include "input/mouse.h"
+#include "platform/graphics.h"
+#include "toolkit/button_codes.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr int kButtonWidth = 64;
+constexpr int kMaxEntryLength = kInputTextSize - 1;
+constexpr char kBackspace = 8;
+constexpr int kEnterCharacter = 13;
+
+// The entry field of a window whose frame starts at (left, top) and is `width` wide.
+struct EntryField {
+  int left;
+  int top;
+  int width;
+
+  int Right() const { return left + width - 15; }
+  // How many characters the field shows: 25 in a 230-wide window.
+  int Visible() const { return (width - 30) / 8; }
+
+  void Clear() const {
+    platform::setfillstyle(platform::SOLID_FILL, platform::BLACK);
+    platform::bar(left + 15, top + 85, Right(), top + 99);
+  }
+  void Show(const char* text) const {
+    platform::setcolor(platform::WHITE);
+    platform::outtextxy(left + 15, top + 88, text);
+  }
+};
+
+void DrawEntryField(const EntryField& field) {
+  input::mouse.HideMouse();
+  field.Clear();
+  input::mouse.ShowMouse();
+}
+
+// Appends a printable character or erases the last one for Backspace; the field always
+// shows the last Visible() characters of the entry. While the entry still fits, the whole
+// text is drawn again over itself, which leaves the old characters as they were.
+void TypeCharacter(char (&text)[kInputTextSize], const EntryField& field, char ch) {
+  const int length = static_cast<int>(std::strlen(text));
+  const int visible = field.Visible();
+  const auto code = static_cast<signed char>(ch);  // 128..255 are negative: refused
+
+  input::mouse.HideMouse();
+  platform::settextjustify(platform::LEFT_TEXT, platform::TOP_TEXT);
+  if (code >= 32 && code <= 126 && length < kMaxEntryLength) {
+    text[length] = ch;
+    text[length + 1] = '\0';
+    if (length < visible) {
+      field.Show(text);
+    } else {
+      field.Clear();
+      field.Show(text + (length + 1 - visible));
+    }
+  } else if (ch == kBackspace && length > 0) {
+    const int shortened = length - 1;
+    text[shortened] = '\0';
+    field.Clear();
+    field.Show(shortened <= visible ? text : text + (shortened - visible));
+  }
+  input::mouse.ShowMouse();
+}
+
+char CharacterOf(const input::EventMsg& e) {
+  return static_cast<char>(e.key & 0xFF);
+}
+
+}  // namespace
+
+InputWindw::InputWindw(const char* caption, const char* line1, const char* line2)
+    : CapTWindw(caption, line1, line2) {}
+
+InputWindw::~InputWindw() = default;
+
+void InputWindw::DrawWindow() {
+  CapTWindw::DrawWindow();
+  const int centre = x + width / 2;
+  ok_button = MakeButton(centre - 70, y + 108, "^OK", kButtonWidth);
+  ok_button->DrawWindow();
+  cancel_button = MakeButton(centre + 6, y + 108, "^Cancel", kButtonWidth);
+  cancel_button->DrawWindow();
+  DrawEntryField({x, y, width});
+}
+
+void InputWindw::RunWindow() {
+  button_code = 0;
+  do {
+    input::GetEvent(event);
+    if (ok_button->Clicked(event) != 0) {
+      button_code = kButtonOK;
+    } else if (cancel_button->Clicked(event) != 0) {
+      button_code = kButtonCancel;
+    } else if (event.kind == 2) {
+      HandleInput(CharacterOf(event));
+    }
+  } while (button_code == 0);
+}
+
+void InputWindw::HandleInput(char ch) {
+  TypeCharacter(text, {x, y, width}, ch);
+}
+
+void InputWindw::GetInput(char* dest) const {
+  std::memcpy(dest, text, sizeof text);
+}
+
+ItemWindw::ItemWindw(const char* caption, const char* line1, const char* line2)
+    : CapTWindw(caption, line1, line2) {}
+
+ItemWindw::~ItemWindw() = default;
+
+void ItemWindw::DrawWindow() {
+  CapTWindw::DrawWindow();
+  DrawEntryField({x, y, width});
+}
+
+void ItemWindw::RunWindow() {
+  for (;;) {
+    input::GetEvent(event);
+    if (event.kind != 2) {
+      continue;
+    }
+    if ((event.key & 0xFF) == kEnterCharacter) {
+      return;
+    }
+    HandleInput(CharacterOf(event));
+  }
+}
+
+void ItemWindw::HandleInput(char ch) {
+  TypeCharacter(text, {x, y, width}, ch);
+}
+
+void ItemWindw::GetInput(char* dest) const {
+  std::memcpy(dest, text, sizeof text);
+}
+
+}  // namespace toolkit
