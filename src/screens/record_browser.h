@@ -9,11 +9,13 @@ struct program_info;
 
 namespace screens {
 
-// Shows the records of the list starting at `first` (not null) until the user cancels.
+// Shows the records of the list starting at `first` until the user cancels; an empty list
+// shows nothing.
 void ViewAll(store::program_info* first);
 
-// Shows the list starting at `first` (not null) under `caption` until the user presses
-// Select; `chosen` is then the node on the screen (the caller's own node, not a copy).
+// Shows the list starting at `first` under `caption` until the user presses
+// Select; `chosen` is then the node on the screen (the caller's own node, not a copy). An
+// empty list shows nothing and leaves `chosen` as it was.
 void View2Pick(const char* caption, store::program_info* first, store::program_info*& chosen);
 
 // Draws the eight labelled lines of `record` on a window face: labels in black, values in

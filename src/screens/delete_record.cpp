@@ -1,0 +1,57 @@
+// Removing a record: the picker chooses it, a Yes/No question confirms, and on Yes the node
+// is unlinked from the catalogue and freed. On No the question stays on the screen under a
+// notice that nothing was removed.
+#include "screens/delete_record.h"
+
+#include "input/mouse.h"
+#include "screens/record_browser.h"
+#include "store/program_info.h"
+#include "toolkit/button_codes.h"
+#include "toolkit/message_boxes.h"
+
+namespace screens {
+namespace {
+
+using store::program_info;
+
+// Takes `node` out of the list that starts at `first`, mending the links both ways.
+void Unlink(program_info*& first, program_info* node) {
+  if (node->prev == nullptr && node->next == nullptr) {
+    first = nullptr;
+  } else if (node->prev == nullptr) {
+    first = node->next;
+    first->prev = nullptr;
+  } else {
+    node->prev->next = node->next;
+    if (node->next != nullptr) {
+      node->next->prev = node->prev;
+    }
+  }
+}
+
+}  // namespace
+
+void DelData(program_info*& first) {
+  program_info* picked = nullptr;
+  View2Pick("Remove Record", first, picked);
+  if (picked == nullptr) {
+    return;
+  }
+
+  // Destroyed last, so the notice of a No opens on top of it.
+  toolkit::YesNoWindw question("Delete record", "Are you sure you wish to", "delete this record?");
+  question.DrawWindow();
+  question.RunWindow();
+
+  if (question.GetButton() == toolkit::kButtonYes) {
+    Unlink(first, picked);
+    delete picked;
+    input::mouse.ShowMouse();
+  } else {
+    toolkit::OKWindw notice("Not Deleted", "Your record was not removed.", "");
+    notice.DrawWindow();
+    notice.RunWindow();
+  }
+}
+
+}  // namespace screens

@@ -1,0 +1,89 @@
+// The field selection dialog. The field names are plain texts; a field is taken as soon as
+// the pointer with a mouse button down is inside its hit rectangle, without waiting for the
+// release. The rectangles follow the texts only roughly, as users of the dialog know it.
+#include "screens/field_dialog.h"
+
+#include <memory>
+
+#include "input/event.h"
+#include "input/mouse.h"
+#include "platform/graphics.h"
+#include "toolkit/button.h"
+#include "toolkit/cap_windw.h"
+
+namespace screens {
+namespace {
+
+constexpr int kTextX = 225;
+constexpr char kCancelLetter = 'Z';
+
+// A field name, where it is drawn, and the rectangle a click on it must fall into; all four
+// bounds are exclusive.
+struct FieldChoice {
+  const char* text;
+  int text_y;
+  char letter;
+  int left, top, right, bottom;
+};
+
+constexpr FieldChoice kChoices[] = {
+    {"Title", 135, 'T', 224, 134, 262, 149},         {"Publisher", 150, 'L', 224, 150, 292, 164},
+    {"Computer Type", 165, 'C', 224, 165, 405, 179}, {"Version", 180, 'V', 224, 180, 277, 194},
+    {"Software Type", 195, 'Y', 224, 195, 405, 209}, {"Media", 210, 'M', 224, 210, 262, 224},
+    {"Copyright", 225, 'R', 224, 225, 292, 239},     {"Cost", 240, 'S', 224, 240, 255, 254},
+};
+
+// The strip that holds every hit rectangle; clicks outside it are not looked at further.
+constexpr int kStripLeft = 224, kStripTop = 134, kStripRight = 405, kStripBottom = 254;
+
+bool StrictlyInside(int x, int y, int left, int top, int right, int bottom) {
+  return left < x && x < right && top < y && y < bottom;
+}
+
+// The letter of the last field whose rectangle holds (x, y), or `letter` unchanged.
+char FieldAt(int x, int y, char letter) {
+  if (!StrictlyInside(x, y, kStripLeft, kStripTop, kStripRight, kStripBottom)) {
+    return letter;
+  }
+  for (const FieldChoice& choice : kChoices) {
+    if (StrictlyInside(x, y, choice.left, choice.top, choice.right, choice.bottom)) {
+      letter = choice.letter;
+    }
+  }
+  return letter;
+}
+
+}  // namespace
+
+char SelectField() {
+  auto window = std::make_unique<toolkit::CapWindw>(200, 80, 180, 225, 1, 1, "Field Selection");
+  auto cancel = toolkit::MakeButton(225, 250, "^Cancel", 64);
+
+  input::mouse.HideMouse();
+  window->DrawWindow();
+  cancel->DrawWindow();
+  platform::setcolor(platform::BLUE);
+  for (const FieldChoice& choice : kChoices) {
+    platform::outtextxy(kTextX, choice.text_y, choice.text);
+  }
+  input::mouse.ShowMouse();
+
+  char letter = '\0';
+  input::EventMsg event;
+  while (letter == '\0') {
+    input::GetEvent(event);
+    if (cancel->Clicked(event)) {
+      letter = kCancelLetter;
+    }
+    if (event.kind == 1) {
+      letter = FieldAt(event.x, event.y, letter);
+    }
+  }
+
+  // The window puts back the screen under the whole dialog, the button included.
+  window.reset();
+  cancel.reset();
+  return letter;
+}
+
+}  // namespace screens

@@ -1,0 +1,68 @@
+// The media selection dialog: six buttons in two columns; no Cancel, so Escape and every
+// key but the six hotkeys are ignored.
+#include "screens/media_dialog.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "input/event.h"
+#include "input/mouse.h"
+#include "toolkit/button.h"
+#include "toolkit/cap_windw.h"
+
+namespace screens {
+namespace {
+
+struct MediaChoice {
+  const char* caption;
+  int x, y;
+  char letter;
+};
+
+constexpr MediaChoice kChoices[] = {
+    {"^A 3.5 HD", 274, 150, 'A'},  {"^B 3.5 DD", 379, 150, 'B'}, {"^C 5.25 HD", 274, 190, 'C'},
+    {"^D 5.25 DD", 379, 190, 'D'}, {"^E CD-ROM", 274, 230, 'E'}, {"^F Hd-Drv", 379, 230, 'F'},
+};
+constexpr int kChoiceCount = sizeof kChoices / sizeof kChoices[0];
+constexpr int kButtonWidth = 80;
+
+}  // namespace
+
+char MediaButtons(const char* prefix) {
+  // The caption is the prefix run together with "Media", cut to what a caption holds.
+  char caption[toolkit::CapWindw::kCaptionSize];
+  std::snprintf(caption, sizeof caption, "%sMedia", prefix != nullptr ? prefix : "");
+
+  auto window = std::make_unique<toolkit::CapWindw>(249, 100, 250, 190, 1, 1, caption);
+  std::unique_ptr<toolkit::Button> buttons[kChoiceCount];
+  for (int i = 0; i < kChoiceCount; ++i) {
+    buttons[i] =
+        toolkit::MakeButton(kChoices[i].x, kChoices[i].y, kChoices[i].caption, kButtonWidth);
+  }
+
+  window->DrawWindow();
+  for (auto& button : buttons) {
+    button->DrawWindow();
+  }
+  input::mouse.ShowMouse();
+
+  char letter = '\0';
+  input::EventMsg event;
+  while (letter == '\0') {
+    input::GetEvent(event);
+    for (int i = 0; i < kChoiceCount; ++i) {
+      if (buttons[i]->Clicked(event)) {
+        letter = kChoices[i].letter;
+      }
+    }
+  }
+
+  // The window puts back the screen under it (the buttons lie inside), then the buttons go.
+  window.reset();
+  for (auto& button : buttons) {
+    button.reset();
+  }
+  return letter;
+}
+
+}  // namespace screens
