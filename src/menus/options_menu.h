@@ -1,9 +1,7 @@
 // The options menu: toggles, views and saves the display options and shows a help box.
 #pragma once
 
-namespace store {
-struct configure;
-}  // namespace store
+#include "store/configure.h"
 
 namespace menus {
 
