@@ -1,0 +1,163 @@
+// GetEvent and KeyEvent through the script backend: key codes, key events' fields, keys
+// held back while a mouse button is down, and waiting instead of repeating events.
+#include "input/event.h"
+
+#include <gtest/gtest.h>
+
+#include "input/mouse.h"
+#include "platform/bios_keys.h"
+#include "platform/input_queue.h"
+#include "platform/mouse_driver.h"
+#include "support/scripted_test.h"
+
+namespace {
+
+using input::EventMsg;
+using input::GetEvent;
+
+class EventTest : public ScriptedTest {
+ protected:
+  EventMsg Next() {
+    EventMsg e;
+    GetEvent(e);
+    return e;
+  }
+};
+
+TEST(CtrlKeys, EveryEntryIsTheLetterKeysScanCodeAndItsControlCharacter) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::uint16_t code = input::ctrlkeys[letter - 'A'];
+    EXPECT_EQ(code, platform::BiosCodeForCtrl(letter)) << "Ctrl+" << letter;
+    EXPECT_EQ(code & 0xFF, letter - 'A' + 1) << "Ctrl+" << letter;
+  }
+}
+
+struct KeyCase {
+  const char* what;
+  void (*type)(script::ScriptBackend&);
+  std::uint16_t code;
+};
+
+TEST_F(EventTest, KeysArriveAsKeyEventsWithTheirBiosCodes) {
+  const KeyCase cases[] = {
+      {"Ctrl+O", [](script::ScriptBackend& s) { s.Ctrl('O'); }, 0x180F},
+      {"Ctrl+c", [](script::ScriptBackend& s) { s.Ctrl('c'); }, 0x2E03},
+      {"Enter", [](script::ScriptBackend& s) { s.Key(input::kEnterKey); }, 0x1C0D},
+      {"Escape", [](script::ScriptBackend& s) { s.Key(input::kEscapeKey); }, 0x011B},
+      {"a", [](script::ScriptBackend& s) { s.Text("a"); }, 0x1E61},
+      {"A", [](script::ScriptBackend& s) { s.Text("A"); }, 0x1E41},
+      {"space", [](script::ScriptBackend& s) { s.Text(" "); }, 0x3920},
+      {"?", [](script::ScriptBackend& s) { s.Text("?"); }, 0x353F},
+      {"7", [](script::ScriptBackend& s) { s.Text("7"); }, 0x0837},
+  };
+  for (const KeyCase& c : cases) {
+    c.type(script());
+    const EventMsg e = Next();
+    EXPECT_EQ(e.kind, 2) << c.what;
+    EXPECT_EQ(e.key, c.code) << c.what;
+    EXPECT_EQ(e.x, -1) << c.what;
+    EXPECT_EQ(e.y, -1) << c.what;
+    EXPECT_EQ(e.buttons, 0) << c.what;
+  }
+}
+
+TEST_F(EventTest, TextIsTypedOneKeyAWait) {
+  script().Text("Ab1");
+  EXPECT_EQ(Next().key, 0x1E41);
+  EXPECT_EQ(script().Pending(), 2u);
+  EXPECT_EQ(Next().key, 0x3062);
+  EXPECT_EQ(Next().key, 0x0231);
+}
+
+TEST_F(EventTest, KeyTypedWhileAButtonIsHeldArrivesOnlyAfterTheRelease) {
+  script().Press(100, 50).Text("x").Move(110, 60).Release(110, 60);
+
+  EventMsg e = Next();
+  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(e.x, 100);
+  EXPECT_EQ(e.y, 50);
+  EXPECT_EQ(e.buttons, 1);
+
+  e = Next();  // the key came in; the button is still held, so it stays queued
+  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(platform::PeekKey(), std::optional<std::uint16_t>(0x2D78));
+
+  e = Next();
+  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(e.x, 110);
+  EXPECT_EQ(e.y, 60);
+
+  e = Next();  // released: now the key
+  EXPECT_EQ(e.kind, 2);
+  EXPECT_EQ(e.key, 0x2D78);
+  EXPECT_EQ(script().Pending(), 0u);
+}
+
+TEST_F(EventTest, HeldButtonWithNothingNewWaitsForInputInsteadOfRepeating) {
+  script().Press(30, 40, 2);
+  const EventMsg e = Next();
+  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(e.buttons, 2);
+  // Another event would be the same one again: GetEvent must wait, and the empty script
+  // says so instead of the test spinning.
+  EXPECT_THROW(Next(), script::ScriptExhausted);
+}
+
+TEST_F(EventTest, EveryButtonOfTheMaskIsReported) {
+  script().Press(1, 1, 1).Press(1, 1, 3).Press(1, 1, 7);
+  EXPECT_EQ(Next().buttons, 1);
+  EXPECT_EQ(Next().buttons, 3);
+  EXPECT_EQ(Next().buttons, 7);
+}
+
+TEST_F(EventTest, ClickIsSeenHeldByOnePollAndReleasedByTheNext) {
+  script().Click(200, 100).Text("k");
+  const EventMsg e = Next();
+  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(e.x, 200);
+  EXPECT_EQ(e.y, 100);
+  EXPECT_EQ(input::mouse.Event(), 0);
+  EXPECT_EQ(input::mouse.GetButton(), 0);
+  EXPECT_EQ(Next().key, 0x256B);
+}
+
+TEST_F(EventTest, WithoutAMouseDriverOnlyKeyEventsComeBack) {
+  platform::mouse_driver().set_present(false);
+  input::mouse.Reinstall();
+  ASSERT_EQ(input::mouse.GotMouse(), 0);
+
+  script().Press(10, 10).Click(20, 20).Ctrl('Q');
+  const EventMsg e = Next();
+  EXPECT_EQ(e.kind, 2);
+  EXPECT_EQ(e.key, 0x1011);
+  EXPECT_EQ(input::mouse.Event(), 0);
+}
+
+TEST_F(EventTest, KeyEventAnswersZeroAtOnceWhenNoKeyWaits) {
+  EXPECT_EQ(input::KeyEvent(), 0);  // the empty script is never asked
+  platform::PushKey(0x1E61);
+  EXPECT_EQ(input::KeyEvent(), 0x1E61);
+  EXPECT_EQ(input::KeyEvent(), 0);
+}
+
+TEST_F(EventTest, CloseRequestArrivesOnceAsTheReservedKey) {
+  platform::PushCloseRequest();
+  platform::PushCloseRequest();  // clicked twice before the program looked
+  EXPECT_EQ(Next().key, platform::kCloseRequestKey);
+  EXPECT_EQ(input::KeyEvent(), 0);
+
+  script().CloseRequest();
+  EXPECT_EQ(Next().key, platform::kCloseRequestKey);
+}
+
+TEST_F(EventTest, RunningDryNamesTheScreenTheProgramWaitedIn) {
+  platform::NoteScreen("Main Menu");
+  try {
+    Next();
+    FAIL() << "GetEvent returned with an empty script";
+  } catch (const script::ScriptExhausted& dry) {
+    EXPECT_STREQ(dry.what(), "script ran dry while the program waited for input in \"Main Menu\"");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The Mouse over the driver: the hide counter, the range, ButtonUp, and doing nothing at
+// all without a driver.
+#include "input/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include "input/event.h"
+#include "platform/input_queue.h"
+#include "platform/mouse_driver.h"
+#include "support/scripted_test.h"
+
+namespace {
+
+using input::mouse;
+
+bool PointerVisible() {
+  return platform::mouse_driver().PointerVisible();
+}
+
+class MouseTest : public ScriptedTest {};
+
+TEST_F(MouseTest, ResetLeavesThePointerHiddenAndCentred) {
+  EXPECT_NE(mouse.GotMouse(), 0);
+  EXPECT_FALSE(PointerVisible());
+  EXPECT_EQ(platform::mouse_driver().x(), 320);
+  EXPECT_EQ(platform::mouse_driver().y(), 240);
+}
+
+TEST_F(MouseTest, HidesNestAndShowNeverRaisesTheCounterAboveVisible) {
+  mouse.ShowMouse();
+  EXPECT_TRUE(PointerVisible());
+  mouse.ShowMouse();  // already visible: this one must not be banked
+  mouse.HideMouse();
+  EXPECT_FALSE(PointerVisible());
+  mouse.ShowMouse();
+  EXPECT_TRUE(PointerVisible());
+
+  for (int depth = 1; depth <= 3; ++depth) {
+    for (int i = 0; i < depth; ++i) {
+      mouse.HideMouse();
+    }
+    for (int i = 0; i < depth; ++i) {
+      EXPECT_FALSE(PointerVisible()) << depth << " hides, " << i << " shows";
+      mouse.ShowMouse();
+    }
+    EXPECT_TRUE(PointerVisible()) << depth << " hides and as many shows";
+  }
+}
+
+TEST_F(MouseTest, PositionsAreClampedToTheLimits) {
+  mouse.SetLimits(0, 629, 0, 469);
+  script().Press(639, 479).Release(-20, -5).Move(300, 200);
+  input::EventMsg e;
+  input::GetEvent(e);
+  EXPECT_EQ(e.x, 629);
+  EXPECT_EQ(e.y, 469);
+  mouse.ButtonUp();
+  int x = 0, y = 0;
+  mouse.GetXY(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(MouseTest, NarrowingTheLimitsMovesThePointerInside) {
+  mouse.SetLimits(400, 500, 300, 350);  // the reset pointer at (320, 240) is outside
+  EXPECT_EQ(platform::mouse_driver().x(), 400);
+  EXPECT_EQ(platform::mouse_driver().y(), 300);
+}
+
+TEST_F(MouseTest, ButtonUpWaitsThroughMovesUntilTheRelease) {
+  script().Press(5, 5).Move(6, 6).Move(7, 8).Release(9, 9).Text("z");
+  input::EventMsg e;
+  input::GetEvent(e);
+  ASSERT_EQ(e.kind, 1);
+  mouse.ButtonUp();
+  EXPECT_EQ(mouse.GetButton(), 0);
+  int x = 0, y = 0;
+  mouse.GetXY(x, y);
+  EXPECT_EQ(x, 9);
+  EXPECT_EQ(y, 9);
+  EXPECT_EQ(script().Pending(), 1u);  // the key after the release was not needed
+}
+
+TEST_F(MouseTest, ButtonUpAfterAKeyEventReturnsAtOnce) {
+  script().Key(input::kEnterKey);
+  input::EventMsg e;
+  input::GetEvent(e);
+  ASSERT_EQ(e.kind, 2);
+  mouse.ButtonUp();  // an empty script would throw if it waited
+  SUCCEED();
+}
+
+TEST_F(MouseTest, ButtonUpAfterAClickNeedsNoFurtherInput) {
+  script().Click(50, 60);
+  input::EventMsg e;
+  input::GetEvent(e);
+  ASSERT_EQ(e.kind, 1);
+  mouse.ButtonUp();
+  EXPECT_EQ(mouse.GetButton(), 0);
+}
+
+TEST_F(MouseTest, WithoutADriverEveryOperationDoesNothing) {
+  platform::mouse_driver().set_present(false);
+  mouse.Reinstall();
+  EXPECT_EQ(mouse.GotMouse(), 0);
+
+  mouse.ShowMouse();
+  EXPECT_FALSE(PointerVisible());
+  mouse.SetLimits(10, 20, 10, 20);
+  EXPECT_EQ(platform::mouse_driver().x(), 320);
+  platform::PushPointerButtons(15, 15, 1);
+  EXPECT_EQ(mouse.Event(), 0);
+  mouse.ButtonUp();
+  int x = -7, y = -7;
+  mouse.GetXY(x, y);
+  EXPECT_EQ(x, -7);
+  EXPECT_EQ(y, -7);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The script backend itself: the PNG it writes is a valid file that decodes to the screen
+// (with the pointer when it is shown), and a backend told to fail makes graphics fail.
+#include "backends/script/script_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "input/mouse.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+#include "platform/input_queue.h"
+#include "platform/mouse_driver.h"
+#include "support/scripted_test.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t BigEndian32(const Bytes& bytes, std::size_t at) {
+  return std::uint32_t{bytes.at(at)} << 24 | std::uint32_t{bytes.at(at + 1)} << 16 |
+         std::uint32_t{bytes.at(at + 2)} << 8 | bytes.at(at + 3);
+}
+
+// CRC-32 one bit at a time, independent of the writer's table.
+std::uint32_t SlowCrc32(const Bytes& bytes, std::size_t from, std::size_t to) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = from; i < to; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+  }
+  return ~crc;
+}
+
+struct DecodedPng {
+  std::uint32_t width = 0, height = 0;
+  int depth = 0, colour_type = 0;
+  Bytes palette;
+  Bytes indices;  // one byte a pixel, filter bytes removed
+};
+
+// Reads back a PNG of the kind the writer makes (8-bit indexed, stored zlib blocks),
+// checking the signature, every chunk's CRC and the zlib stream's Adler-32.
+::testing::AssertionResult DecodePng(const std::string& path, DecodedPng& png) {
+  std::ifstream in(path, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (file.size() < 8 || !std::equal(signature.begin(), signature.end(), file.begin())) {
+    return ::testing::AssertionFailure() << "no PNG signature";
+  }
+  Bytes zlib;
+  std::vector<std::string> chunk_order;
+  for (std::size_t at = 8; at < file.size();) {
+    const std::uint32_t length = BigEndian32(file, at);
+    const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    const std::size_t data = at + 8;
+    if (SlowCrc32(file, at + 4, data + length) != BigEndian32(file, data + length)) {
+      return ::testing::AssertionFailure() << "bad CRC on chunk " << type;
+    }
+    chunk_order.push_back(type);
+    const Bytes body(file.begin() + static_cast<std::ptrdiff_t>(data),
+                     file.begin() + static_cast<std::ptrdiff_t>(data + length));
+    if (type == "IHDR") {
+      png.width = BigEndian32(body, 0);
+      png.height = BigEndian32(body, 4);
+      png.depth = body.at(8);
+      png.colour_type = body.at(9);
+    } else if (type == "PLTE") {
+      png.palette = body;
+    } else if (type == "IDAT") {
+      zlib.insert(zlib.end(), body.begin(), body.end());
+    }
+    at = data + length + 4;
+  }
+  if (chunk_order.front() != "IHDR" || chunk_order.back() != "IEND") {
+    return ::testing::AssertionFailure() << "IHDR must come first and IEND last";
+  }
+  if (zlib.size() < 6 || (zlib[0] * 256 + zlib[1]) % 31 != 0 || (zlib[0] & 0x0F) != 8) {
+    return ::testing::AssertionFailure() << "bad zlib header";
+  }
+  Bytes raw;
+  std::size_t at = 2;
+  for (bool last = false; !last;) {
+    last = (zlib.at(at) & 1) != 0;
+    if ((zlib.at(at) >> 1 & 3) != 0) {
+      return ::testing::AssertionFailure() << "block that is not stored";
+    }
+    const unsigned length = zlib.at(at + 1) | zlib.at(at + 2) << 8;
+    const unsigned complement = zlib.at(at + 3) | zlib.at(at + 4) << 8;
+    if ((length ^ 0xFFFF) != complement) {
+      return ::testing::AssertionFailure() << "stored block length check fails";
+    }
+    raw.insert(raw.end(), zlib.begin() + static_cast<std::ptrdiff_t>(at + 5),
+               zlib.begin() + static_cast<std::ptrdiff_t>(at + 5 + length));
+    at += 5 + length;
+  }
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  if ((b << 16 | a) != BigEndian32(zlib, at)) {
+    return ::testing::AssertionFailure() << "bad Adler-32";
+  }
+  if (raw.size() != static_cast<std::size_t>(png.height) * (png.width + 1)) {
+    return ::testing::AssertionFailure() << "image data of " << raw.size() << " bytes";
+  }
+  for (std::uint32_t row = 0; row < png.height; ++row) {
+    const auto start = raw.begin() + static_cast<std::ptrdiff_t>(row * (png.width + 1));
+    if (*start != 0) {
+      return ::testing::AssertionFailure() << "row " << row << " has filter " << int{*start};
+    }
+    png.indices.insert(png.indices.end(), start + 1, start + 1 + png.width);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class ScriptBackendTest : public ScriptedTest {
+ protected:
+  static int At(const DecodedPng& png, int x, int y) {
+    return png.indices.at(static_cast<std::size_t>(y) * png.width + static_cast<std::size_t>(x));
+  }
+};
+
+TEST_F(ScriptBackendTest, PngIsAValidIndexedImageOfTheScreenThroughThePalette) {
+  platform::screen().Fill(platform::BLUE);
+  platform::screen().Set(0, 0, platform::YELLOW);
+  platform::screen().Set(639, 479, platform::LIGHTRED);
+  DecodedPng png;
+  ASSERT_TRUE(DecodePng(SavePng("script_backend_plain"), png));
+
+  EXPECT_EQ(png.width, 640u);
+  EXPECT_EQ(png.height, 480u);
+  EXPECT_EQ(png.depth, 8);
+  EXPECT_EQ(png.colour_type, 3);
+  ASSERT_EQ(png.palette.size(), 48u);
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(png.palette[i * 3], platform::kPalette[i].r) << "colour " << i;
+    EXPECT_EQ(png.palette[i * 3 + 1], platform::kPalette[i].g) << "colour " << i;
+    EXPECT_EQ(png.palette[i * 3 + 2], platform::kPalette[i].b) << "colour " << i;
+  }
+  EXPECT_EQ(png.palette[12 * 3], 0xFF);  // LIGHTRED is FF5555
+  EXPECT_EQ(png.palette[12 * 3 + 1], 0x55);
+  EXPECT_EQ(At(png, 0, 0), platform::YELLOW);
+  EXPECT_EQ(At(png, 639, 479), platform::LIGHTRED);
+  EXPECT_EQ(At(png, 320, 240), platform::BLUE);  // the hidden pointer is not drawn
+}
+
+TEST_F(ScriptBackendTest, PngShowsThePointerOnlyWhileItIsVisibleAndAskedFor) {
+  platform::screen().Fill(platform::GREEN);
+  input::mouse.ShowMouse();
+  platform::PushPointerMove(100, 200);
+  input::mouse.Event();
+  ASSERT_EQ(platform::mouse_driver().x(), 100);
+
+  DecodedPng with;
+  ASSERT_TRUE(DecodePng(SavePng("script_backend_pointer"), with));
+  EXPECT_EQ(At(with, 100, 200), platform::BLACK);  // the tip is outline
+  EXPECT_EQ(At(with, 101, 202), platform::WHITE);  // the body is white
+  EXPECT_EQ(At(with, 99, 200), platform::GREEN);   // nothing left of the tip
+  EXPECT_EQ(Pixel(100, 200), platform::GREEN);     // never in the framebuffer
+
+  DecodedPng without;
+  ASSERT_TRUE(DecodePng(SavePng("script_backend_no_pointer", false), without));
+  EXPECT_EQ(At(without, 100, 200), platform::GREEN);
+
+  input::mouse.HideMouse();
+  DecodedPng hidden;
+  ASSERT_TRUE(DecodePng(SavePng("script_backend_hidden_pointer"), hidden));
+  EXPECT_EQ(At(hidden, 101, 202), platform::GREEN);
+}
+
+TEST_F(ScriptBackendTest, PointerNearTheEdgeIsClippedToTheScreen) {
+  platform::screen().Fill(platform::GREEN);
+  input::mouse.ShowMouse();
+  platform::PushPointerMove(639, 479);
+  input::mouse.Event();
+  DecodedPng png;
+  ASSERT_TRUE(DecodePng(SavePng("script_backend_corner_pointer"), png));
+  EXPECT_EQ(At(png, 639, 479), platform::BLACK);
+}
+
+TEST_F(ScriptBackendTest, BackendToldToFailMakesGraphicsFailWithItsReason) {
+  platform::closegraph();
+  script().FailOpen("No available video device");
+  int driver = platform::DETECT, mode = 0;
+  platform::initgraph(&driver, &mode, "");
+  const int result = platform::graphresult();
+  EXPECT_NE(result, platform::grOk);
+  EXPECT_STREQ(platform::grapherrormsg(result), "No available video device");
+  EXPECT_FALSE(script().IsOpen());
+}
+
+TEST_F(ScriptBackendTest, ScriptCharactersOutsidePrintableAsciiAreRefused) {
+  EXPECT_THROW(script().Text("tab\there"), std::invalid_argument);
+  EXPECT_THROW(script().Ctrl('1'), std::invalid_argument);
+}
+
+}  // namespace
