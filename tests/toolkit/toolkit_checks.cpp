@@ -1,0 +1,118 @@
+// Checks shared by the toolkit tests.
+#include "toolkit/toolkit_checks.h"
+
+#include <cstring>
+#include <sstream>
+#include <utility>
+
+#include "platform/bitmap_font.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+
+namespace toolkit_checks {
+
+namespace {
+
+// The colour of an edge pixel, or -1 inside the edges. The dark lines are drawn after the
+// light ones, so they own the corner at the top right and the bottom row but its left end.
+int EdgeColour(int left, int top, int right, int bottom, int x, int y, int light, int dark) {
+  if (x == right) {
+    return dark;
+  }
+  if (y == bottom) {
+    return x == left ? light : dark;
+  }
+  if (x == left || y == top) {
+    return light;
+  }
+  if (x == right - 1) {
+    return dark;
+  }
+  if (y == bottom - 1) {
+    return x == left + 1 ? light : dark;
+  }
+  if (x == left + 1 || y == top + 1) {
+    return light;
+  }
+  return -1;
+}
+
+}  // namespace
+
+::testing::AssertionResult EdgesAre(int left, int top, int right, int bottom, int light, int dark) {
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const int expected = EdgeColour(left, top, right, bottom, x, y, light, dark);
+      const int actual = platform::screen().Get(x, y);
+      if (expected >= 0 && actual != expected) {
+        return ::testing::AssertionFailure()
+               << "edge of (" << left << ", " << top << ")-(" << right << ", " << bottom << ") at ("
+               << x << ", " << y << ") is " << actual << ", expected " << expected;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TextIsAt(int x, int y, const char* text, int colour, int background) {
+  const int length = static_cast<int>(std::strlen(text));
+  for (int i = 0; i < length; ++i) {
+    const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(text[i]));
+    for (int row = 0; row < platform::kGlyphSize; ++row) {
+      for (int column = 0; column < platform::kGlyphSize; ++column) {
+        const bool ink = (glyph[row] & (0x80 >> column)) != 0;
+        const int expected = ink ? colour : background;
+        const int px = x + 8 * i + column;
+        const int py = y + row;
+        const int actual = platform::screen().Get(px, py);
+        if (actual != expected) {
+          return ::testing::AssertionFailure()
+                 << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px << ", " << py
+                 << ") of '" << text[i] << "' is " << actual << ", expected " << expected;
+        }
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void DrawPattern() {
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      platform::putpixel(x, y, (x / 3 + y / 5 + x * y) % 16);
+    }
+  }
+}
+
+int ChangedOutside(const std::vector<std::uint8_t>& before, int left, int top, int right,
+                   int bottom) {
+  int changed = 0;
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+      const auto index = static_cast<std::size_t>(y * platform::kScreenWidth + x);
+      if (!inside && platform::screen().Get(x, y) != before[index]) {
+        ++changed;
+      }
+    }
+  }
+  return changed;
+}
+
+WaitObserver::WaitObserver(std::function<void()> on_wait)
+    : inner_(platform::ActiveBackend()), on_wait_(std::move(on_wait)) {
+  platform::SetBackend(this);
+}
+
+WaitObserver::~WaitObserver() {
+  platform::SetBackend(&inner_);
+}
+
+void WaitObserver::Wait(std::optional<std::uint64_t> deadline_ms) {
+  if (!deadline_ms) {
+    on_wait_();
+  }
+  inner_.Wait(deadline_ms);
+}
+
+}  // namespace toolkit_checks
