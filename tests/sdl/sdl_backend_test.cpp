@@ -1,0 +1,222 @@
+// The SDL2 backend without a display: its geometry and key mapping as plain functions, and a
+// smoke run on SDL's dummy video driver with synthetic events pushed into SDL's queue.
+#include "backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/key_mapping.h"
+#include "backends/sdl/window_layout.h"
+#include "platform/framebuffer.h"
+#include "platform/input_queue.h"
+
+namespace {
+
+TEST(SdlWindowScale, IsTheLargestWholeScaleWithinNinetyPercentOfTheDisplay) {
+  struct Case {
+    int width, height, scale;
+  };
+  const Case cases[] = {
+      {1024, 768, 1},  {1920, 1080, 2}, {1280, 1024, 1}, {2560, 1440, 2},
+      {3840, 2160, 4}, {800, 600, 1},   {640, 480, 1},   {1440, 1080, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sdl::WindowScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+  }
+}
+
+TEST(SdlLetterbox, KeepsFourToThreeCentredWithBars) {
+  struct Case {
+    int width, height;
+    sdl::Viewport expected;
+  };
+  const Case cases[] = {
+      {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+      {800, 1000, {0, 200, 800, 600}},     // bars above and below
+      {641, 480, {0, 0, 640, 480}},
+  };
+  for (const Case& c : cases) {
+    const sdl::Viewport v = sdl::Letterbox(c.width, c.height);
+    EXPECT_EQ(v.x, c.expected.x) << c.width << "x" << c.height;
+    EXPECT_EQ(v.y, c.expected.y) << c.width << "x" << c.height;
+    EXPECT_EQ(v.width, c.expected.width) << c.width << "x" << c.height;
+    EXPECT_EQ(v.height, c.expected.height) << c.width << "x" << c.height;
+  }
+}
+
+TEST(SdlLetterbox, MapsOutputPixelsBackToTheScreenAndClampsTheBars) {
+  const sdl::Viewport v = sdl::Letterbox(1920, 1080);  // scale 2.25 from x 240
+  struct Case {
+    int x, y, screen_x, screen_y;
+    bool on_picture;
+  };
+  const Case cases[] = {
+      {240, 0, 0, 0, true},         {1679, 1079, 639, 479, true}, {960, 540, 320, 240, true},
+      {242, 2, 0, 0, true},         {243, 3, 1, 1, true},         {239, 500, 0, 222, false},
+      {1680, 500, 639, 222, false}, {0, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    const sdl::ScreenPoint p = sdl::ToScreen(v, c.x, c.y);
+    EXPECT_EQ(p.x, c.screen_x) << c.x << "," << c.y;
+    EXPECT_EQ(p.y, c.screen_y) << c.x << "," << c.y;
+    EXPECT_EQ(p.on_picture, c.on_picture) << c.x << "," << c.y;
+  }
+}
+
+SDL_Keysym KeyOf(SDL_Keycode sym, Uint16 mod = KMOD_NONE,
+                 SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+  SDL_Keysym key{};
+  key.sym = sym;
+  key.mod = mod;
+  key.scancode = scancode;
+  return key;
+}
+
+TEST(SdlKeyMapping, KeyDownsGiveTheCodesOfTheKeysThatTypeNoText) {
+  struct Case {
+    const char* what;
+    SDL_Keysym key;
+    std::optional<std::uint16_t> code;
+  };
+  const Case cases[] = {
+      {"Enter", KeyOf(SDLK_RETURN), 0x1C0D},
+      {"keypad Enter", KeyOf(SDLK_KP_ENTER), 0x1C0D},
+      {"Backspace", KeyOf(SDLK_BACKSPACE), 0x0E08},
+      {"Tab", KeyOf(SDLK_TAB), 0x0F09},
+      {"Escape", KeyOf(SDLK_ESCAPE), 0x011B},
+      {"Ctrl+O", KeyOf(SDLK_o, KMOD_LCTRL), 0x180F},
+      {"Ctrl+Shift+Z", KeyOf(SDLK_z, KMOD_RCTRL | KMOD_LSHIFT), 0x2C1A},
+      {"Ctrl on a non-Latin layout", KeyOf(0x0444, KMOD_LCTRL, SDL_SCANCODE_A), 0x1E01},
+      {"plain letter (text input types it)", KeyOf(SDLK_a), std::nullopt},
+      {"Ctrl+Alt+letter (a layout's character)", KeyOf(SDLK_q, KMOD_LCTRL | KMOD_RALT),
+       std::nullopt},
+      {"Ctrl+digit", KeyOf(SDLK_1, KMOD_LCTRL), std::nullopt},
+      {"F1", KeyOf(SDLK_F1), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sdl::KeyDownCode(c.key), c.code) << c.what;
+  }
+  EXPECT_TRUE(sdl::IsFullScreenToggle(KeyOf(SDLK_RETURN, KMOD_LALT)));
+  EXPECT_TRUE(sdl::IsFullScreenToggle(KeyOf(SDLK_KP_ENTER, KMOD_RALT)));
+  EXPECT_FALSE(sdl::IsFullScreenToggle(KeyOf(SDLK_RETURN)));
+}
+
+TEST(SdlKeyMapping, TextInputGivesPrintableAsciiOnlyAndNothingUnderCtrl) {
+  using Codes = std::vector<std::uint16_t>;
+  EXPECT_EQ(sdl::TextCodes("aA ~", KMOD_NONE), (Codes{0x1E61, 0x1E41, 0x3920, 0x297E}));
+  EXPECT_EQ(sdl::TextCodes("Z", KMOD_LSHIFT), (Codes{0x2C5A}));
+  EXPECT_EQ(sdl::TextCodes("caf\xC3\xA9!", KMOD_NONE), (Codes{0x2E63, 0x1E61, 0x2166, 0x0221}));
+  EXPECT_EQ(sdl::TextCodes("o", KMOD_LCTRL), Codes{});
+  EXPECT_EQ(sdl::TextCodes("@", KMOD_LCTRL | KMOD_RALT), (Codes{0x0340}));
+}
+
+class SdlDummyTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+  void SetUp() override {
+    platform::ClearInput();
+    std::string reason;
+    ASSERT_TRUE(backend_.Open(reason)) << reason;
+  }
+  void TearDown() override { backend_.Close(); }
+
+  // Lets the backend take everything SDL has queued, without blocking.
+  void Pump() { backend_.Wait(backend_.NowMs()); }
+
+  static void PushKeyDown(SDL_Keycode sym, Uint16 mod) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym = KeyOf(sym, mod);
+    SDL_PushEvent(&event);
+  }
+  static void PushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+  }
+  static void PushButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+  }
+
+  static std::vector<std::uint16_t> TakeKeys() {
+    std::vector<std::uint16_t> keys;
+    while (std::optional<std::uint16_t> key = platform::TakeKey()) {
+      keys.push_back(*key);
+    }
+    return keys;
+  }
+
+  sdl::SdlBackend backend_;
+};
+
+TEST_F(SdlDummyTest, OpensAtScaleOneOnTheDummyDisplay) {
+  EXPECT_EQ(backend_.initial_scale(), 1);  // the dummy display is 1024x768
+}
+
+TEST_F(SdlDummyTest, EachPressReachesTheProgramOnceAndAltEnterNever) {
+  PushKeyDown(SDLK_a, KMOD_NONE);  // a letter's key-down and its text are one press
+  PushText("a");
+  PushKeyDown(SDLK_o, KMOD_LCTRL);
+  PushKeyDown(SDLK_RETURN, KMOD_LALT);  // full screen, kept by the window
+  PushKeyDown(SDLK_RETURN, KMOD_NONE);
+  PushKeyDown(SDLK_ESCAPE, KMOD_NONE);
+  Pump();
+  EXPECT_EQ(TakeKeys(), (std::vector<std::uint16_t>{0x1E61, 0x180F, 0x1C0D, 0x011B}));
+}
+
+TEST_F(SdlDummyTest, MouseButtonsBecomeTheDriversMaskAtScreenCoordinates) {
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 50);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 101, 51);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 102, 52);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 103, 53);
+  Pump();
+  const int masks[] = {1, 3, 2, 6};
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<platform::PointerEvent> event = platform::TakePointerEvent();
+    ASSERT_TRUE(event.has_value()) << "event " << i;
+    EXPECT_EQ(event->buttons, masks[i]) << "event " << i;
+    EXPECT_EQ(event->x, 100 + i) << "event " << i;
+    EXPECT_EQ(event->y, 50 + i) << "event " << i;
+  }
+}
+
+TEST_F(SdlDummyTest, QuitBecomesOneCloseRequest) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  SDL_PushEvent(&quit);
+  Pump();
+  EXPECT_EQ(TakeKeys(), (std::vector<std::uint16_t>{platform::kCloseRequestKey}));
+}
+
+TEST_F(SdlDummyTest, WaitPresentsTheChangedFramebuffer) {
+  platform::screen().MarkChanged();
+  Pump();
+  EXPECT_FALSE(platform::screen().TakeChanged());
+}
+
+TEST(SdlWithoutDisplay, OpenFailsWithSdlsReason) {
+  setenv("SDL_VIDEODRIVER", "no_such_display", 1);
+  sdl::SdlBackend backend;
+  std::string reason;
+  EXPECT_FALSE(backend.Open(reason));
+  EXPECT_FALSE(reason.empty());
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+}  // namespace
