@@ -93,7 +93,8 @@ bool PosixFileOps::Remove(const char* path) {
 }
 
 bool FailNthCall::FailsNow(const char* operation) {
-  if (++calls_ != fail_at_) {
+  operations_.push_back(operation);
+  if (static_cast<int>(operations_.size()) != fail_at_) {
     return false;
   }
   failed_operation_ = operation;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace store {
 
@@ -50,7 +51,8 @@ class PosixFileOps : public FileOps {
 };
 
 // For tests: passes every call on to the real operations except the `fail_at`-th one
-// (counting from 1), which fails with EIO without doing anything.
+// (counting from 1), which fails with EIO without doing anything; 0 fails none. Keeps the
+// name of every operation called, in order, so a test can see what each call was.
 class FailNthCall : public FileOps {
  public:
   explicit FailNthCall(int fail_at) : fail_at_(fail_at) {}
@@ -68,14 +70,14 @@ class FailNthCall : public FileOps {
   // Whether the failing call was reached, and which operation it was.
   bool Fired() const { return failed_operation_ != nullptr; }
   const char* FailedOperation() const { return failed_operation_; }
-  int Calls() const { return calls_; }
+  const std::vector<const char*>& Operations() const { return operations_; }
 
  private:
   // Counts the call; answers true when this one is to fail.
   bool FailsNow(const char* operation);
 
   int fail_at_;
-  int calls_ = 0;
+  std::vector<const char*> operations_;
   const char* failed_operation_ = nullptr;
   PosixFileOps real_;
 };

@@ -1,0 +1,125 @@
+// Replacing a file through every possible failure: whichever step fails, the file is the old
+// one or the new one, byte for byte, and no new file is left behind.
+#include "store/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "save_steps.h"
+#include "store/file_ops.h"
+#include "support/store_files.h"
+
+namespace {
+
+using testing_support::FileExists;
+using testing_support::FolderEntries;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+const std::string kOld = "the old catalogue";
+const std::string kOlder = "the catalogue before it";
+const std::string kNew = "the new catalogue, longer";
+
+struct StartingState {
+  const char* name;
+  bool has_folder;
+};
+
+class AtomicSaveWalk : public ::testing::TestWithParam<StartingState> {
+ protected:
+  void Prepare() {
+    std::error_code error;
+    std::filesystem::remove_all("data", error);
+    if (GetParam().has_folder) {
+      WriteFileBytes("data/program.dat", kOld);
+      WriteFileBytes("data/program.dat.bak", kOlder);
+    }
+  }
+
+  TempFolder folder_;
+};
+
+TEST_P(AtomicSaveWalk, EveryFailingStepLeavesTheOldFileOrTheNewOne) {
+  const std::vector<std::string> names = {"program.dat", "program.dat.bak"};
+  for (int fail_at = 1;; ++fail_at) {
+    Prepare();
+    store::FailNthCall ops(fail_at);
+    std::optional<char> failed;
+    {
+      store::ScopedFileOps installed(ops);
+      failed = store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak");
+    }
+    if (!ops.Fired()) {
+      EXPECT_FALSE(failed);
+      break;
+    }
+    const std::string operation = ops.FailedOperation();
+    SCOPED_TRACE("call " + std::to_string(fail_at) + " (" + operation + ") fails");
+    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(), fail_at - 1));
+
+    // Nothing but the file and its backup, whatever happened.
+    for (const std::string& entry : FolderEntries("data")) {
+      EXPECT_TRUE(entry == names[0] || entry == names[1]) << "left behind: " << entry;
+    }
+    const std::string now = ReadFileBytes("data/program.dat");
+    if (!failed || (operation == "sync folder" && *failed == 'C')) {
+      EXPECT_EQ(now, kNew);  // in place; a failed folder sync only makes it undurable
+    } else if (GetParam().has_folder) {
+      EXPECT_EQ(now, kOld);
+    } else {
+      EXPECT_FALSE(FileExists("data/program.dat"));
+    }
+    if (GetParam().has_folder) {
+      const std::string backup = ReadFileBytes("data/program.dat.bak");
+      EXPECT_TRUE(backup == kOld || backup == kOlder) << "backup holds \"" << backup << '"';
+    } else {
+      EXPECT_FALSE(FileExists("data/program.dat.bak"));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, AtomicSaveWalk,
+                         ::testing::Values(StartingState{"OverAnOldFile", true},
+                                           StartingState{"WithoutTheDataFolder", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomicSave, AFileWithoutBackupReplacesTheOldOneInTheCurrentFolder) {
+  TempFolder folder;
+  WriteFileBytes("settings", kOld);
+
+  EXPECT_FALSE(store::SaveFileAtomically("settings", kNew));
+
+  EXPECT_EQ(ReadFileBytes("settings"), kNew);
+  EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"settings"});
+}
+
+// A filesystem that has no hard links, as some removable media have.
+class NoHardLinks : public store::PosixFileOps {
+ public:
+  bool Link(const char*, const char*) override {
+    errno = EPERM;
+    return false;
+  }
+};
+
+TEST(AtomicSave, WithoutHardLinksTheBackupIsACopy) {
+  TempFolder folder;
+  WriteFileBytes("data/program.dat", kOld);
+  NoHardLinks ops;
+  {
+    store::ScopedFileOps installed(ops);
+    EXPECT_FALSE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
+  }
+
+  EXPECT_EQ(ReadFileBytes("data/program.dat"), kNew);
+  EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), kOld);
+  EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
+}
+
+}  // namespace

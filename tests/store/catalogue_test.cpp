@@ -1,0 +1,225 @@
+// The catalogue list and the data file: what a save writes and what a load rebuilds.
+#include "store/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "support/store_files.h"
+
+namespace {
+
+using store::program_info;
+using testing_support::FileExists;
+using testing_support::FolderEntries;
+using testing_support::MakeRecord;
+using testing_support::OwnedCatalogue;
+using testing_support::ReadFileBytes;
+using testing_support::RecordFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+// The text bytes of each node, in list order.
+std::vector<std::string> TextBytes(const OwnedCatalogue& list) {
+  std::vector<std::string> texts;
+  for (const program_info* node : list.Nodes()) {
+    texts.emplace_back(store::EncodeRecord(*node).data(), store::kTextSize);
+  }
+  return texts;
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) {
+    byte = static_cast<char>(generator());
+  }
+  return bytes;
+}
+
+// Each record's link area replaced by zeros, the rest as it stands; a short tail dropped.
+std::string AsSaved(const std::string& file) {
+  std::string saved = file.substr(0, file.size() / store::kRecordSize * store::kRecordSize);
+  for (std::size_t at = store::kTextSize; at < saved.size(); at += store::kRecordSize) {
+    saved.replace(at, store::kRecordSize - store::kTextSize, store::kRecordSize - store::kTextSize,
+                  '\0');
+  }
+  return saved;
+}
+
+class CatalogueFileTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(CatalogueFileTest, SaveThenLoadGivesTheSameRecordsInTheSameOrder) {
+  OwnedCatalogue saved({
+      MakeRecord("Windows", "Microsoft", "Operating System", "IBM", "3.11", "3.5 HD", "1992",
+                 "157.25"),
+      MakeRecord("Deluxe Paint", "Electronic Arts", "Graphics", "Amiga", "IV", "3.5 DD", "1991",
+                 "99"),
+      MakeRecord("Windows", "Microsoft", "Operating System", "IBM", "3.11", "3.5 HD", "1992",
+                 "157.25"),  // records may repeat
+      MakeRecord("", "", "", "", "", "", "", ""),
+  });
+  // Bytes behind a field's NUL are kept too.
+  saved.first()->next->cost[8] = 'z';
+
+  store::SaveAll(saved.first());
+  OwnedCatalogue loaded;
+  store::LoadAll(loaded.first());
+
+  EXPECT_EQ(TextBytes(loaded), TextBytes(saved));
+  EXPECT_EQ(ReadFileBytes("data/program.dat").size(), 4 * store::kRecordSize);
+}
+
+TEST_F(CatalogueFileTest, LoadTakesEveryWholeRecordAndIgnoresAShortLastPiece) {
+  struct Case {
+    std::size_t size;
+    std::size_t records;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {114, 0}, {115, 1}, {116, 1}, {345, 3}, {346, 3}, {459, 3}};
+  for (const Case& c : cases) {
+    std::string file = RandomBytes(c.size, static_cast<unsigned>(c.size));
+    WriteFileBytes("data/program.dat", file);
+
+    OwnedCatalogue loaded;
+    store::LoadAll(loaded.first());
+
+    std::vector<std::string> texts = TextBytes(loaded);
+    ASSERT_EQ(texts.size(), c.records) << "file of " << c.size << " bytes";
+    EXPECT_EQ(c.records == 0, loaded.first() == nullptr);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i], file.substr(i * store::kRecordSize, store::kTextSize))
+          << "record " << i << " of a file of " << c.size << " bytes";
+    }
+  }
+}
+
+TEST_F(CatalogueFileTest, LinkAreasAreIgnoredOnLoadAndWrittenAsZeros) {
+  // Random bytes everywhere, link areas and fields without NULs included: any 115 bytes
+  // are a record, and saving them back changes nothing but the link areas.
+  std::string file = RandomBytes(7 * store::kRecordSize + 60, 99);
+  WriteFileBytes("data/program.dat", file);
+
+  OwnedCatalogue loaded;
+  store::LoadAll(loaded.first());
+  ASSERT_EQ(loaded.Nodes().size(), 7u);
+  EXPECT_EQ(loaded.Nodes().back()->next, nullptr);
+  store::SaveAll(loaded.first());
+
+  EXPECT_EQ(ReadFileBytes("data/program.dat"), AsSaved(file));
+}
+
+TEST_F(CatalogueFileTest, AFieldWithoutNulIsReadOnlyUpToItsWidth) {
+  // 8-bit characters in every byte of every field, no NUL anywhere.
+  std::string file(store::kRecordSize, '\xB2');
+  WriteFileBytes("data/program.dat", file);
+
+  OwnedCatalogue loaded;
+  store::LoadAll(loaded.first());
+  ASSERT_EQ(loaded.Nodes().size(), 1u);
+  const program_info& record = *loaded.first();
+
+  EXPECT_EQ(store::FieldText(record.title), std::string(20, '\xB2'));
+  EXPECT_EQ(store::FieldText(record.computer), std::string(10, '\xB2'));
+  EXPECT_EQ(store::FieldText(record.media), std::string(12, '\xB2'));
+  EXPECT_EQ(store::FieldText(record.copyright), std::string(5, '\xB2'));
+  EXPECT_EQ(store::FieldText(record.cost), std::string(10, '\xB2'));
+}
+
+TEST_F(CatalogueFileTest, AnEmptyCatalogueSavesAnEmptyFile) {
+  WriteFileBytes("data/program.dat", RecordFileBytes({MakeRecord("Old")}));
+
+  store::SaveAll(nullptr);
+
+  ASSERT_TRUE(FileExists("data/program.dat"));
+  EXPECT_EQ(ReadFileBytes("data/program.dat"), "");
+  OwnedCatalogue loaded;
+  store::LoadAll(loaded.first());
+  EXPECT_EQ(loaded.first(), nullptr);
+}
+
+TEST_F(CatalogueFileTest, ASaveWithoutTheDataFolderCreatesIt) {
+  OwnedCatalogue saved({MakeRecord("Lotus 1-2-3")});
+
+  store::SaveAll(saved.first());
+
+  EXPECT_EQ(ReadFileBytes("data/program.dat"), RecordFileBytes({MakeRecord("Lotus 1-2-3")}));
+  EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
+}
+
+TEST_F(CatalogueFileTest, TheReplacedFileIsKeptAsOneGenerationOfBackup) {
+  OwnedCatalogue first_run({MakeRecord("One")});
+  OwnedCatalogue second_run({MakeRecord("One"), MakeRecord("Two")});
+  OwnedCatalogue third_run({MakeRecord("Three")});
+
+  store::SaveAll(first_run.first());
+  store::SaveAll(second_run.first());
+  store::SaveAll(third_run.first());
+
+  EXPECT_EQ(ReadFileBytes("data/program.dat"), RecordFileBytes({MakeRecord("Three")}));
+  EXPECT_EQ(ReadFileBytes("data/program.dat.bak"),
+            RecordFileBytes({MakeRecord("One"), MakeRecord("Two")}));
+  EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
+}
+
+TEST_F(CatalogueFileTest, ASaveRemovesTheLeftoversOfAKilledSave) {
+  WriteFileBytes("data/.program.dat.tmp-4242-1", "half a record");
+  WriteFileBytes("data/.program.dat.tmp-77-3", "");
+  WriteFileBytes("data/notes.txt", "mine");  // not the save's: stays
+  OwnedCatalogue saved({MakeRecord("dBase")});
+
+  store::SaveAll(saved.first());
+
+  EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"notes.txt", "program.dat"}));
+  EXPECT_EQ(ReadFileBytes("data/notes.txt"), "mine");
+}
+
+TEST(CatalogueList, Add2ListAppendsACopyAndLeavesTheSourceAlone) {
+  OwnedCatalogue source({MakeRecord("A"), MakeRecord("B")});
+  program_info* b = source.first()->next;
+  OwnedCatalogue results;
+
+  store::Add2List(b, results.first());  // onto an empty list
+  ASSERT_EQ(results.Nodes().size(), 1u);
+  EXPECT_NE(results.first(), b);
+  EXPECT_EQ(results.first()->prev, nullptr);
+  EXPECT_EQ(results.first()->next, nullptr);
+  EXPECT_EQ(store::FieldText(results.first()->title), "B");
+
+  store::Add2List(source.first(), results.first());  // at the end
+  std::vector<const program_info*> nodes = results.Nodes();
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(store::FieldText(nodes[0]->title), "B");
+  EXPECT_EQ(store::FieldText(nodes[1]->title), "A");
+
+  EXPECT_EQ(source.Nodes().size(), 2u);
+  EXPECT_EQ(b->prev, source.first());
+  EXPECT_EQ(b->next, nullptr);
+}
+
+TEST(CatalogueList, ABuilderContinuesAnExistingList) {
+  OwnedCatalogue list({MakeRecord("A"), MakeRecord("B")});
+
+  store::ListBuilder more(list.first());
+  more.AppendCopy(MakeRecord("C"));
+  more.AppendCopy(MakeRecord("D"));
+
+  std::vector<const program_info*> nodes = list.Nodes();
+  ASSERT_EQ(nodes.size(), 4u);
+  EXPECT_EQ(store::FieldText(nodes[2]->title), "C");
+  EXPECT_EQ(store::FieldText(nodes[3]->title), "D");
+  EXPECT_EQ(nodes[3]->next, nullptr);
+}
+
+TEST(CatalogueList, RemoveFreesEveryNodeAndEmptiesTheList) {
+  OwnedCatalogue list({MakeRecord("A"), MakeRecord("B"), MakeRecord("C")});
+  store::Remove(list.first());
+  EXPECT_EQ(list.first(), nullptr);
+  store::Remove(list.first());  // an empty list: nothing to do
+  EXPECT_EQ(list.first(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The record's file form and its text-field rules.
+#include "store/program_info.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+using store::program_info;
+
+TEST(RecordCodec, EachFieldSitsAtItsOffsetAndTheLinkAreaIsZero) {
+  program_info record;
+  std::memset(record.title, 'T', sizeof record.title);
+  std::memset(record.publisher, 'P', sizeof record.publisher);
+  std::memset(record.type, 'Y', sizeof record.type);
+  std::memset(record.computer, 'C', sizeof record.computer);
+  std::memset(record.version, 'V', sizeof record.version);
+  std::memset(record.media, 'M', sizeof record.media);
+  std::memset(record.copyright, 'R', sizeof record.copyright);
+  std::memset(record.cost, 'S', sizeof record.cost);
+  program_info neighbour;
+  record.prev = &neighbour;
+  record.next = &neighbour;
+
+  std::string bytes(store::EncodeRecord(record).data(), store::kRecordSize);
+
+  std::string expected = std::string(20, 'T') + std::string(20, 'P') + std::string(20, 'Y') +
+                         std::string(10, 'C') + std::string(10, 'V') + std::string(12, 'M') +
+                         std::string(5, 'R') + std::string(10, 'S') + std::string(8, '\0');
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(RecordCodec, DecodingKeepsAllTextBytesAndLeavesTheLinksAlone) {
+  std::mt19937 generator(7);
+  store::RecordBytes in;
+  for (char& byte : in) {
+    byte = static_cast<char>(generator());
+  }
+  program_info record;
+  program_info neighbour;
+  record.next = &neighbour;
+
+  store::DecodeRecord(in.data(), record);
+
+  EXPECT_EQ(record.next, &neighbour);
+  EXPECT_EQ(record.prev, nullptr);
+  store::RecordBytes out = store::EncodeRecord(record);
+  EXPECT_EQ(std::string(out.data(), store::kTextSize), std::string(in.data(), store::kTextSize));
+  EXPECT_EQ(std::string(out.data() + store::kTextSize, 8), std::string(8, '\0'));
+}
+
+TEST(FieldText, StopsAtTheFirstNulOrAtTheFieldsWidth) {
+  char five[5];
+  std::memcpy(five, "ab\0cd", 5);
+  EXPECT_EQ(store::FieldText(five), "ab");
+  std::memcpy(five, "\0bcde", 5);
+  EXPECT_EQ(store::FieldText(five), "");
+  std::memcpy(five, "1992\0", 5);
+  EXPECT_EQ(store::FieldText(five), "1992");
+  std::memcpy(five, "\xE9\xFF\x80zz", 5);  // no NUL at all: the width bounds it
+  EXPECT_EQ(store::FieldText(five), "\xE9\xFF\x80zz");
+}
+
+TEST(StoreField, KeepsSizeLessOneCharactersAndFillsTheRestWithNul) {
+  struct Case {
+    const char* entry;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"IBM", "IBM"},
+      {"123456789", "123456789"},            // exactly size - 1
+      {"1234567890", "123456789"},           // one too many
+      {"Commodore Amiga 500", "Commodore"},  // far too many
+  };
+  for (const Case& c : cases) {
+    char field[10];
+    std::memset(field, 'x', sizeof field);  // what was there before must not survive
+    store::StoreField(field, c.entry);
+    std::string expected(c.kept);
+    expected.resize(sizeof field, '\0');
+    EXPECT_EQ(std::string(field, sizeof field), expected) << "entry \"" << c.entry << '"';
+  }
+}
+
+TEST(MediaName, NamesTheSixMediaLetters) {
+  EXPECT_STREQ(store::MediaName('A'), "3.5 HD");
+  EXPECT_STREQ(store::MediaName('B'), "3.5 DD");
+  EXPECT_STREQ(store::MediaName('C'), "5.25 HD");
+  EXPECT_STREQ(store::MediaName('D'), "5.25 DD");
+  EXPECT_STREQ(store::MediaName('E'), "CD-ROM");
+  EXPECT_STREQ(store::MediaName('F'), "Hard Drive");
+  EXPECT_STREQ(store::MediaName('G'), "");
+  EXPECT_STREQ(store::MediaName('a'), "");
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// A save that fails at any step of writing the data file: the user sees the FileError box
+// naming the step, the run ends with status 3, and the file on disk is still the old one,
+// byte for byte, with no new file left beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "box_probe.h"
+#include "input/event.h"
+#include "save_steps.h"
+#include "store/catalogue.h"
+#include "store/data_file_writer.h"
+#include "store/file_ops.h"
+#include "support/scripted_test.h"
+#include "support/store_files.h"
+
+namespace {
+
+using store_testing::BoxProbe;
+using store_testing::DifferingPixels;
+using store_testing::ExpectedBox;
+using store_testing::ReadSeenBox;
+using store_testing::SeenBox;
+using testing_support::FileExists;
+using testing_support::FolderEntries;
+using testing_support::MakeRecord;
+using testing_support::OwnedCatalogue;
+using testing_support::ReadFileBytes;
+using testing_support::RecordFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+const char* Verb(char letter) {
+  switch (letter) {
+    case 'O':
+      return "opening ";
+    case 'W':
+      return "writing ";
+    default:
+      return "closing ";
+  }
+}
+
+class SaveFailureTest : public ScriptedTest {
+ protected:
+  SaveFailureTest()
+      : old_file_(RecordFileBytes({MakeRecord("Old One"), MakeRecord("Old Two")})),
+        catalogue_({MakeRecord("New One", "Maker", "Game", "IBM", "1.0", "CD-ROM", "1994", "5"),
+                    MakeRecord("New Two"), MakeRecord("New Three")}),
+        new_file_(RecordFileBytes(
+            {MakeRecord("New One", "Maker", "Game", "IBM", "1.0", "CD-ROM", "1994", "5"),
+             MakeRecord("New Two"), MakeRecord("New Three")})) {}
+
+  void PutOldFile(bool with_folder) {
+    std::error_code error;
+    std::filesystem::remove_all("data", error);
+    if (with_folder) {
+      WriteFileBytes("data/program.dat", old_file_);
+    }
+  }
+
+  // Only the data file and its backup, and the data file `expected` (none when empty).
+  void ExpectOnDisk(const std::string& expected) {
+    for (const std::string& entry : FolderEntries("data")) {
+      EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak") << "left: " << entry;
+    }
+    if (expected.empty()) {
+      EXPECT_FALSE(FileExists("data/program.dat"));
+    } else {
+      EXPECT_EQ(ReadFileBytes("data/program.dat"), expected);
+    }
+  }
+
+  // Walks a save through a failure of each of its file operations in turn.
+  void WalkEveryFailure(bool with_folder) {
+    PutOldFile(with_folder);
+    store::FailNthCall clean(0);
+    {
+      store::ScopedFileOps installed(clean);
+      store::SaveAll(catalogue_.first());
+    }
+    const std::vector<const char*> operations = clean.Operations();
+    for (std::size_t index = 0; index < operations.size(); ++index) {
+      SCOPED_TRACE("call " + std::to_string(index + 1) + " (" + operations[index] + ") fails");
+      PutOldFile(with_folder);
+      const std::optional<char> letter = store_testing::ExpectedLetter(operations, index);
+      const int fail_at = static_cast<int>(index) + 1;
+      if (!letter) {
+        store::FailNthCall ops(fail_at);
+        store::ScopedFileOps installed(ops);
+        store::SaveAll(catalogue_.first());
+        ExpectOnDisk(new_file_);
+        continue;
+      }
+      EXPECT_EXIT(
+          {
+            BoxProbe probe(script(), folder_.path() + "/seen");
+            script().Key(input::kEnterKey);
+            store::FailNthCall ops(fail_at);
+            store::ScopedFileOps installed(ops);
+            store::SaveAll(catalogue_.first());
+          },
+          ::testing::ExitedWithCode(3), "Abnormal program termination");
+      ExpectBoxWasShown(std::string("Error ") + Verb(*letter) + "data/program.dat file.");
+      const bool placed = std::string(operations[index]) == "sync folder" && *letter == 'C';
+      ExpectOnDisk(placed ? new_file_ : with_folder ? old_file_ : "");
+    }
+  }
+
+  void ExpectBoxWasShown(const std::string& caption) {
+    SeenBox seen = ReadSeenBox(folder_.path() + "/seen");
+    ASSERT_TRUE(seen.waited) << "the child never waited for the user";
+    EXPECT_EQ(seen.caption, caption);
+    EXPECT_EQ(DifferingPixels(seen.frame, ExpectedBox(caption.c_str())), 0);
+    EXPECT_TRUE(seen.left_graphics);
+  }
+
+  TempFolder folder_;
+  const std::string old_file_;
+  OwnedCatalogue catalogue_;
+  const std::string new_file_;
+};
+
+TEST_F(SaveFailureTest, EveryFailingStepOverAnOldFileKeepsIt) {
+  WalkEveryFailure(true);
+}
+
+TEST_F(SaveFailureTest, EveryFailingStepWithoutTheDataFolderLeavesNoFile) {
+  WalkEveryFailure(false);
+}
+
+// The writer for a file typed record by record: the old file stays until Close, a writer
+// given up on leaves it as it was, and a failing step is answered with its letter.
+TEST(DataFileWriter, TheOldFileStaysUntilTheNewOneIsClosed) {
+  TempFolder folder;
+  const std::string old_file = RecordFileBytes({MakeRecord("Old")});
+  WriteFileBytes("data/program.dat", old_file);
+  {
+    store::DataFileWriter abandoned;
+    ASSERT_FALSE(abandoned.Open());
+    ASSERT_FALSE(abandoned.Write(MakeRecord("Lost")));
+  }
+  EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
+  EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
+
+  store::DataFileWriter writer;
+  ASSERT_FALSE(writer.Open());
+  for (const char* title : {"A", "B", "C"}) {
+    ASSERT_FALSE(writer.Write(MakeRecord(title)));
+    EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
+  }
+  ASSERT_FALSE(writer.Close());
+
+  EXPECT_EQ(ReadFileBytes("data/program.dat"),
+            RecordFileBytes({MakeRecord("A"), MakeRecord("B"), MakeRecord("C")}));
+  EXPECT_EQ(ReadFileBytes("data/program.dat").size(), 345u);
+  EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), old_file);
+}
+
+TEST(DataFileWriter, ClosingWithNoRecordsLeavesAnEmptyFile) {
+  TempFolder folder;
+  store::DataFileWriter writer;
+  ASSERT_FALSE(writer.Open());
+  ASSERT_FALSE(writer.Close());
+  ASSERT_TRUE(FileExists("data/program.dat"));
+  EXPECT_EQ(ReadFileBytes("data/program.dat"), "");
+}
+
+TEST(DataFileWriter, EachFailingStepAnswersItsLetter) {
+  TempFolder folder;
+  for (int fail_at = 1;; ++fail_at) {
+    store::FailNthCall ops(fail_at);
+    std::optional<char> failed;
+    {
+      store::ScopedFileOps installed(ops);
+      store::DataFileWriter writer;
+      failed = writer.Open();
+      for (const char* title : {"A", "B"}) {
+        if (!failed) {
+          failed = writer.Write(MakeRecord(title));
+        }
+      }
+      if (!failed) {
+        failed = writer.Close();
+      }
+    }
+    if (!ops.Fired()) {
+      EXPECT_FALSE(failed);
+      break;
+    }
+    SCOPED_TRACE(std::string("call ") + std::to_string(fail_at) + " (" + ops.FailedOperation() +
+                 ") fails");
+    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(), fail_at - 1));
+    for (const std::string& entry : FolderEntries("data")) {
+      EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak") << "left: " << entry;
+    }
+  }
+}
+
+}  // namespace
