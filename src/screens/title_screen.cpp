@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/bit_image.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -27,21 +28,6 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-unsigned Word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return bytes[at] | (bytes[at + 1] << 8);
-}
-
-// True when `picture` holds a header and at least as many pixel bytes as its width and
-// height call for: four bit planes of ceil(width / 8) bytes for each row.
-bool IsWholePicture(const std::vector<std::uint8_t>& picture) {
-  if (picture.size() < 4) {
-    return false;
-  }
-  const std::size_t width = Word(picture, 0) + 1;
-  const std::size_t height = Word(picture, 2) + 1;
-  return picture.size() >= 4 + (width + 7) / 8 * 4 * height;
-}
 
 }  // namespace
 
@@ -71,10 +57,13 @@ void DisplayDisk() {
     return;
   }
   std::vector<std::uint8_t> picture;
-  if (!LoadImage(picture) || !IsWholePicture(picture)) {
+  platform::BitImage image;
+  // A damaged file (empty, or shorter than its width and height need) is not drawn.
+  if (!LoadImage(picture) || !platform::DecodeBitImage(picture, image)) {
     return;
   }
-  platform::putimage(kPictureLeft, kPictureTop, picture.data(), platform::COPY_PUT);
+  // Drawn as putimage's COPY_PUT draws it, replacing what is under it.
+  platform::PutBitImage(kPictureLeft, kPictureTop, image);
 }
 
 void TitleScreen(const char* heading) {
