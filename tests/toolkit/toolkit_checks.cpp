@@ -76,6 +76,24 @@ int EdgeColour(int left, int top, int right, int bottom, int x, int y, int light
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult ButtonAt(int x, int y, const char* shown) {
+  if (auto edges = EdgesAre(x, y, x + 64, y + 32, platform::WHITE, platform::DARKGRAY); !edges) {
+    return edges;
+  }
+  const int text_left = x + 32 - 4 * static_cast<int>(std::strlen(shown));
+  if (auto text = TextIsAt(text_left, y + 12, shown, platform::BLACK, platform::LIGHTGRAY); !text) {
+    return text;
+  }
+  for (int underline_x = text_left; underline_x <= text_left + 6; ++underline_x) {
+    if (platform::screen().Get(underline_x, y + 20) != platform::BLACK) {
+      return ::testing::AssertionFailure()
+             << "button at (" << x << ", " << y << "): no underline at (" << underline_x << ", "
+             << y + 20 << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 void DrawPattern() {
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {

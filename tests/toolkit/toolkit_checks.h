@@ -20,6 +20,9 @@ namespace toolkit_checks {
 // `background`, every pixel of its 8n x 8 box compared.
 ::testing::AssertionResult TextIsAt(int x, int y, const char* text, int colour, int background);
 
+// A 64-wide button drawn raised at (x, y) showing `shown` with its first letter underlined.
+::testing::AssertionResult ButtonAt(int x, int y, const char* shown);
+
 // Covers the screen with a pattern of all 16 colours, so a restored background is told from
 // a cleared one.
 void DrawPattern();
