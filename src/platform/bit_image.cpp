@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
@@ -119,7 +120,6 @@ void PutBitImage(int left, int top, const BitImage& image) {
       framebuffer.Set(left + x, top + y, image.At(x, y));
     }
   }
-  framebuffer.MarkChanged();
 }
 
 unsigned imagesize(int left, int top, int right, int bottom) {
@@ -148,7 +148,6 @@ void putimage(int left, int top, const void* bitmap, int /*op*/) {
   Framebuffer& framebuffer = screen();
   Unpack(data, width, height,
          [&](int x, int y, int colour) { framebuffer.Set(left + x, top + y, colour); });
-  framebuffer.MarkChanged();
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Entering and leaving graphics mode, its error reports, the built-in driver and fonts, and
 // the operations on the whole screen.
+#include <cstring>
 #include <string>
 
 #include "platform/backend.h"
@@ -30,7 +31,7 @@ GraphMode& graph_mode() {
 
 int registerbgidriver(const BuiltinDriver& driver) {
   // There is one driver, and it is always part of the program.
-  return &driver == &EGAVGA_driver ? VGA : grNotDetected;
+  return std::strcmp(driver.name, EGAVGA_driver.name) == 0 ? VGA : grNotDetected;
 }
 
 int registerbgifont(const BuiltinFont& font) {

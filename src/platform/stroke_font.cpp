@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "platform/hershey_data.h"
 
