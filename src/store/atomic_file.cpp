@@ -40,10 +40,23 @@ const char* SyncTarget(const std::string& folder) {
   return folder.empty() ? "." : folder.c_str();
 }
 
-// New files of a save of `path` are named ".<name>.tmp-<unique>" in the same folder.
-std::string TemporaryPrefix(const std::string& path) {
-  std::string folder = FolderOf(path);
-  return (folder.empty() ? "" : folder + "/") + "." + NameOf(path) + ".tmp-";
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) {
+    return name;
+  }
+  std::string path(folder);
+  path += '/';
+  path += name;
+  return path;
+}
+
+// New files of a save of `path` are named ".<name>.tmp-<unique>" in the same folder; this
+// is the part before <unique>.
+std::string TemporaryStem(const std::string& path) {
+  std::string stem(".");
+  stem += NameOf(path);
+  stem += ".tmp-";
+  return stem;
 }
 
 bool IsFolder(const std::string& path) {
@@ -60,14 +73,14 @@ bool IsRegularFile(const std::string& path) {
 // harm: the next name is chosen so as not to meet it.
 void RemoveStaleTemporaries(const std::string& path) {
   std::string folder = FolderOf(path);
-  std::string prefix = "." + NameOf(path) + ".tmp-";
+  const std::string stem = TemporaryStem(path);
   std::error_code error;
   std::vector<std::string> stale;
   for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end;
        !error && entry != end; entry.increment(error)) {
     std::string name = entry->path().filename().string();
-    if (name.starts_with(prefix)) {
-      stale.push_back((folder.empty() ? "" : folder + "/") + name);
+    if (name.starts_with(stem)) {
+      stale.push_back(InFolder(folder, name));
     }
   }
   for (const std::string& temporary : stale) {
@@ -79,9 +92,12 @@ void RemoveStaleTemporaries(const std::string& path) {
 int CreateTemporary(const std::string& path, std::string& temporary) {
   static unsigned counter = 0;
   constexpr int kAttempts = 32;
-  std::string prefix = TemporaryPrefix(path) + std::to_string(::getpid()) + "-";
+  std::string prefix = InFolder(FolderOf(path), TemporaryStem(path));
+  prefix += std::to_string(::getpid());
+  prefix += '-';
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    temporary = prefix + std::to_string(++counter);
+    temporary = prefix;
+    temporary += std::to_string(++counter);
     int fd = ActiveFileOps().OpenExclusive(temporary.c_str());
     if (fd >= 0 || errno != EEXIST) {
       return fd;
