@@ -31,7 +31,8 @@ GraphMode& graph_mode() {
 
 int registerbgidriver(const BuiltinDriver& driver) {
   // There is one driver, and it is always part of the program.
-  return std::strcmp(driver.name, EGAVGA_driver.name) == 0 ? VGA : grNotDetected;
+  const bool ours = driver.name != nullptr && std::strcmp(driver.name, EGAVGA_driver.name) == 0;
+  return ours ? VGA : grNotDetected;
 }
 
 int registerbgifont(const BuiltinFont& font) {
