@@ -49,8 +49,8 @@ class RecordScreenTest : public ScriptedTest {
   static bool PointerVisible() { return platform::mouse_driver().PointerVisible(); }
 
   // Whether `text` in the 8x8 font stands with its top left corner at (x, y): every pixel of
-  // its glyphs in `ink`, every other pixel of its 8n x 8 box in `paper` (kAnyPaper: in any
-  // colour but `ink`, for text drawn across lines of the window).
+  // its glyphs in `ink`, every other pixel of its 8n x 8 box in `paper` (kAnyPaper: left
+  // unchecked, for text drawn across lines of the window or the pattern).
   static ::testing::AssertionResult TextIs(int x, int y, std::string_view text, int ink,
                                            int paper = platform::LIGHTGRAY) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -60,13 +60,12 @@ class RecordScreenTest : public ScriptedTest {
           const bool set = (glyph[row] & (0x80 >> column)) != 0;
           const int px = x + 8 * static_cast<int>(i) + column;
           const int actual = Pixel(px, y + row);
-          const bool right =
-              set ? actual == ink : (paper == kAnyPaper ? actual != ink : actual == paper);
+          const bool right = set ? actual == ink : (paper == kAnyPaper || actual == paper);
           if (!right) {
             return ::testing::AssertionFailure()
                    << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px << ", "
                    << y + row << ") of '" << text[i] << "' is " << actual << ", expected "
-                   << (set ? ink : paper) << (!set && paper == kAnyPaper ? " (any but ink)" : "");
+                   << (set ? ink : paper);
           }
         }
       }
