@@ -2,6 +2,7 @@
 // of the run: which of the title screen, the Create button and the farewell face appear.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct ConfigCase {
   std::vector<std::string> arguments;
   unsigned expected_ms;
 };
+
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ConfigTest : public RunTest, public ::testing::WithParamInterface<ConfigCase> {};
 
