@@ -1,0 +1,153 @@
+// Helpers for the menu tests.
+#include "menu_session.h"
+
+#include <cstring>
+#include <utility>
+
+#include "input/mouse.h"
+#include "menus/main_menu.h"
+#include "platform/bitmap_font.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+
+namespace menu_session {
+
+namespace {
+
+bool Shows(int x, int y, const char* text, int colour) {
+  const int length = static_cast<int>(std::strlen(text));
+  for (int i = 0; i < length; ++i) {
+    const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(text[i]));
+    for (int row = 0; row < platform::kGlyphSize; ++row) {
+      for (int column = 0; column < platform::kGlyphSize; ++column) {
+        const bool set = (glyph[row] & (0x80 >> column)) != 0;
+        const bool coloured = platform::screen().Get(x + 8 * i + column, y + row) == colour;
+        if (set != coloured) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// Whether `text` stands anywhere on the screen in `colour`.
+bool ShowsAnywhere(const char* text, int colour) {
+  const int width = 8 * static_cast<int>(std::strlen(text));
+  for (int y = 0; y + platform::kGlyphSize <= platform::kScreenHeight; ++y) {
+    for (int x = 0; x + width <= platform::kScreenWidth; ++x) {
+      if (Shows(x, y, text, colour)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool HasColour(int left, int top, int right, int bottom, int colour) {
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      if (platform::screen().Get(x, y) == colour) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The menus' caption bars, where each one writes its caption.
+struct MenuCaption {
+  const char* caption;
+  int x;
+  int y;
+};
+constexpr MenuCaption kMenuCaptions[] = {
+    {"Main Menu", 255, 77},
+    {"E.R.A. Menu", 300, 137},
+    {"Options Menu", 253, 137},
+};
+
+// Where the record browser and the picker write a record's title.
+constexpr int kTitleX = 296;
+constexpr int kTitleY = 135;
+
+}  // namespace
+
+::testing::AssertionResult TextIsAt(int x, int y, const char* text, int colour) {
+  if (Shows(x, y, text, colour)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "\"" << text << "\" is not drawn in colour " << colour
+                                       << " at (" << x << ", " << y << ")";
+}
+
+std::string VisibleScreen() {
+  const std::string noted = platform::CurrentScreen();
+  if (!noted.empty() && ShowsAnywhere(noted.c_str(), platform::WHITE)) {
+    return noted;
+  }
+  for (const MenuCaption& menu : kMenuCaptions) {
+    if (Shows(menu.x, menu.y, menu.caption, platform::WHITE)) {
+      return menu.caption;
+    }
+  }
+  return "";
+}
+
+std::string ShownTitle(const std::vector<std::string>& candidates) {
+  for (const std::string& title : candidates) {
+    // The cell after the title must be empty, or a title would pass for any longer one
+    // that begins with it.
+    const int after = kTitleX + 8 * static_cast<int>(title.size());
+    if (Shows(kTitleX, kTitleY, title.c_str(), platform::RED) &&
+        !HasColour(after, kTitleY, after + 7, kTitleY + 7, platform::RED)) {
+      return title;
+    }
+  }
+  return "";
+}
+
+Watcher::Watcher(std::function<void()> on_wait)
+    : inner_(platform::ActiveBackend()), on_wait_(std::move(on_wait)) {
+  platform::SetBackend(this);
+}
+
+Watcher::~Watcher() {
+  platform::SetBackend(&inner_);
+}
+
+void Watcher::Wait(std::optional<std::uint64_t> deadline_ms) {
+  if (!deadline_ms) {
+    on_wait_();
+  }
+  inner_.Wait(deadline_ms);
+}
+
+ScreenTrace::ScreenTrace(std::function<void(const std::string& screen)> also)
+    : watcher_([this, also = std::move(also)] {
+        screens_.push_back(VisibleScreen());
+        if (also) {
+          also(screens_.back());
+        }
+      }) {}
+
+void RunMainMenu(store::configure& cfg) {
+  input::mouse.ShowMouse();
+  menus::MainMenu(cfg);
+}
+
+store::configure Options(bool debug) {
+  store::configure cfg;
+  cfg.debug_mode = debug ? 1 : 0;
+  return cfg;
+}
+
+}  // namespace menu_session
+
+ScriptedTest::Frame MenuTest::PlainMainMenu(bool debug) {
+  platform::cleardevice();
+  script().Ctrl('Q').Ctrl('N');
+  store::configure cfg = menu_session::Options(debug);
+  menu_session::RunMainMenu(cfg);
+  return Snapshot();
+}

@@ -1,0 +1,78 @@
+// Helpers for the menu tests: a look at the screen each time the program waits for the
+// user (which window is in front, which record the browser shows), 8x8 text at exact
+// pixels, and the start of a run at the main menu as the program's entry starts it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "store/configure.h"
+#include "support/scripted_test.h"
+#include "support/store_files.h"
+
+namespace menu_session {
+
+// Whether the 8x8 font's `text` is drawn with its top left corner at (x, y) in `colour`:
+// every set pixel of each glyph has that colour and no clear pixel has it.
+::testing::AssertionResult TextIsAt(int x, int y, const char* text, int colour);
+
+// The caption of the window the user sees in front: the window drawn last when its caption
+// is still on the screen, else the menu whose caption bar is showing, else "".
+std::string VisibleScreen();
+
+// The title the record browser or picker shows, out of `candidates`; "" when none is shown.
+std::string ShownTitle(const std::vector<std::string>& candidates);
+
+// While alive, stands in front of the active backend and calls `on_wait` each time the
+// program waits for input, before the next script item is delivered.
+class Watcher : public platform::Backend {
+ public:
+  explicit Watcher(std::function<void()> on_wait);
+  ~Watcher() override;
+
+  bool Open(std::string& reason) override { return inner_.Open(reason); }
+  void Close() override { inner_.Close(); }
+  void Wait(std::optional<std::uint64_t> deadline_ms) override;
+  std::uint64_t NowMs() override { return inner_.NowMs(); }
+
+ private:
+  platform::Backend& inner_;
+  std::function<void()> on_wait_;
+};
+
+// Records the window in front at every wait for input, and optionally more.
+class ScreenTrace {
+ public:
+  // `also` runs at each wait after the window was recorded (for PNGs and other looks).
+  explicit ScreenTrace(std::function<void(const std::string& screen)> also = nullptr);
+
+  const std::vector<std::string>& screens() const { return screens_; }
+
+ private:
+  std::vector<std::string> screens_;
+  Watcher watcher_;
+};
+
+// Shows the pointer, as the program's entry does, and runs the main menu until it returns.
+void RunMainMenu(store::configure& cfg);
+
+// Options with the debug option on or off, the rest as a run without options file starts.
+store::configure Options(bool debug);
+
+}  // namespace menu_session
+
+// A scripted session in a fresh current folder of its own, so every test starts without
+// data/program.dat and database.cfg unless it writes them.
+class MenuTest : public ScriptedTest {
+ protected:
+  // Clears the screen, runs a main menu that is left at once with No, and answers the screen
+  // it leaves: the menu exactly as first drawn.
+  Frame PlainMainMenu(bool debug);
+
+  testing_support::TempFolder folder_;
+};
