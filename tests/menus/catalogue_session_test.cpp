@@ -1,0 +1,157 @@
+// Whole sessions through the real main menu that change or read the catalogue, from keys
+// and clicks to the bytes of data/program.dat after Quit.
+#include <string>
+#include <vector>
+
+#include "input/event.h"
+#include "menu_session.h"
+#include "support/store_files.h"
+
+namespace {
+
+using menu_session::Options;
+using menu_session::RunMainMenu;
+using menu_session::ScreenTrace;
+using menu_session::ShownTitle;
+using testing_support::MakeRecord;
+using testing_support::ReadFileBytes;
+using testing_support::RecordFileBytes;
+using testing_support::WriteFileBytes;
+
+constexpr std::size_t kRecord = 115;
+const char* const kDataFile = "data/program.dat";
+
+// Puts `text` into a zero-filled record image at a field's offset.
+void Put(std::string& record, std::size_t offset, const std::string& text) {
+  record.replace(offset, text.size(), text);
+}
+
+// The titles the record browser showed, in order.
+class BrowserTitles {
+ public:
+  explicit BrowserTitles(std::vector<std::string> candidates)
+      : trace_([this, candidates = std::move(candidates)](const std::string& screen) {
+          if (screen == "Program Record") {
+            titles_.push_back(ShownTitle(candidates));
+          }
+        }) {}
+
+  const std::vector<std::string>& titles() const { return titles_; }
+  const std::vector<std::string>& screens() const { return trace_.screens(); }
+
+ private:
+  std::vector<std::string> titles_;
+  ScreenTrace trace_;
+};
+
+TEST_F(MenuTest, RecordAddedThroughTheEraMenuIsSavedOnYes) {
+  // E.R.A. and Add by mouse, the six text prompts by keys, Hard Drive by its button.
+  script().Click(226, 196).Click(286, 256);
+  script().Text("ABCDEFGHIJKLMNOPQRSTUVWXY").Key(input::kEnterKey);
+  script().Text("Tarvik Systems").Key(input::kEnterKey);
+  script().Text("IBM PC/AT XT").Key(input::kEnterKey);
+  script().Click(419, 246);
+  script().Text("Word Processor").Key(input::kEnterKey);
+  script().Text("3.11").Key(input::kEnterKey);
+  script().Text("19934").Key(input::kEnterKey);
+  script().Text("157.25").Key(input::kEnterKey);
+  script().Ctrl('M').Ctrl('Q').Ctrl('Y');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+
+  std::string expected(kRecord, '\0');
+  Put(expected, 0, "ABCDEFGHIJKLMNOPQRS");  // 19 of the 25 characters
+  Put(expected, 20, "Tarvik Systems");
+  Put(expected, 40, "Word Processor");
+  Put(expected, 60, "IBM PC/AT");
+  Put(expected, 70, "3.11");
+  Put(expected, 80, "Hard Drive");
+  Put(expected, 92, "1993");
+  Put(expected, 97, "157.25");
+  EXPECT_EQ(ReadFileBytes(kDataFile), expected);
+}
+
+TEST_F(MenuTest, NoLeavesTheDataFileAsItWas) {
+  WriteFileBytes(kDataFile, RecordFileBytes({MakeRecord("Alpha")}));
+  const std::string before = ReadFileBytes(kDataFile);
+  script().Ctrl('E').Ctrl('A');
+  for (int prompt = 0; prompt < 3; ++prompt) {
+    script().Text("x").Key(input::kEnterKey);
+  }
+  script().Ctrl('A');
+  for (int prompt = 0; prompt < 4; ++prompt) {
+    script().Text("x").Key(input::kEnterKey);
+  }
+  script().Ctrl('M').Ctrl('Q').Ctrl('N');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+  EXPECT_EQ(ReadFileBytes(kDataFile), before);
+}
+
+TEST_F(MenuTest, EditingOneFieldOfTheSecondRecordChangesOnlyThatField) {
+  WriteFileBytes(
+      kDataFile,
+      RecordFileBytes({
+          MakeRecord("Alpha", "Pub A", "Game", "IBM", "1.0", "3.5 HD", "1990", "10"),
+          MakeRecord("Bravo", "Pub B", "Editor", "Amiga", "2.0", "CD-ROM", "1991", "20"),
+          MakeRecord("Charlie", "Pub C", "Shell", "Atari", "3.0", "3.5 DD", "1992", "30"),
+      }));
+  const std::string before = ReadFileBytes(kDataFile);
+
+  // Edit, Next to the second record, Select, Publisher in the field dialog, the new value.
+  script().Ctrl('E').Ctrl('E').Ctrl('N').Ctrl('S').Click(250, 157);
+  script().Text("NewPub").Key(input::kEnterKey);
+  script().Ctrl('M').Ctrl('Q').Ctrl('Y');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+
+  std::string expected = before;
+  std::string publisher(20, '\0');
+  Put(publisher, 0, "NewPub");
+  expected.replace(kRecord + 20, 20, publisher);
+  EXPECT_EQ(ReadFileBytes(kDataFile), expected);
+}
+
+TEST_F(MenuTest, RemovingTheFirstAMiddleAndTheLastRecordKeepsTheRestInOrder) {
+  const std::vector<std::string> titles = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+  WriteFileBytes(kDataFile,
+                 RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo"), MakeRecord("Charlie"),
+                                  MakeRecord("Delta"), MakeRecord("Echo")}));
+  BrowserTitles browser(titles);
+
+  script().Ctrl('E');
+  script().Ctrl('R').Ctrl('S').Ctrl('Y');                      // Alpha, the first
+  script().Ctrl('R').Ctrl('N').Ctrl('S').Ctrl('Y');            // Charlie, in the middle
+  script().Ctrl('R').Ctrl('N').Ctrl('N').Ctrl('S').Ctrl('Y');  // Echo, the last
+  script().Ctrl('M');
+  // Browse forwards past the end and backwards past the start.
+  script().Ctrl('V').Ctrl('N').Ctrl('N').Ctrl('P').Ctrl('P').Key(input::kEscapeKey);
+  script().Ctrl('Q').Ctrl('Y');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+
+  EXPECT_EQ(browser.titles(),
+            (std::vector<std::string>{"Bravo", "Delta", "Delta", "Bravo", "Bravo"}));
+  EXPECT_EQ(ReadFileBytes(kDataFile), RecordFileBytes({MakeRecord("Bravo"), MakeRecord("Delta")}));
+}
+
+TEST_F(MenuTest, SearchBrowsesTheMatchesAndLeavesTheCatalogueAlone) {
+  WriteFileBytes(kDataFile,
+                 RecordFileBytes({MakeRecord("Alpha", "Acme"), MakeRecord("Bravo", "Other"),
+                                  MakeRecord("Charlie", "ACME")}));
+  const std::string before = ReadFileBytes(kDataFile);
+  BrowserTitles browser({"Alpha", "Bravo", "Charlie"});
+
+  // Search by publisher, ignoring case; browse the two matches both ways.
+  script().Ctrl('S').Click(250, 157).Text("acme").Key(input::kEnterKey);
+  script().Ctrl('N').Ctrl('N').Ctrl('P').Key(input::kEscapeKey);
+  script().Ctrl('Q').Ctrl('Y');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+
+  EXPECT_EQ(browser.titles(), (std::vector<std::string>{"Alpha", "Charlie", "Charlie", "Alpha"}));
+  EXPECT_EQ(browser.screens().back(), "Quit");
+  EXPECT_EQ(ReadFileBytes(kDataFile), before);
+}
+
+}  // namespace
