@@ -1,0 +1,268 @@
+// The search: every field by whole-field equality ignoring case (media by exact name), the
+// key cut to the field's width, the browser over the matches only, the not-found box, and
+// the ways to call it off. The catalogue is never changed.
+#include "screens/search.h"
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "input/event.h"
+#include "screens/record_screen_test.h"
+#include "support/store_files.h"
+
+namespace {
+
+using platform::BLACK;
+using platform::DARKGRAY;
+using platform::RED;
+using platform::WHITE;
+using testing_support::MakeRecord;
+using testing_support::OwnedCatalogue;
+
+// Where to click in the field dialog for each field.
+constexpr int kFieldX = 230;
+constexpr int kTitleY = 140, kPublisherY = 155, kComputerY = 170, kVersionY = 185,
+              kSoftwareTypeY = 200, kMediaY = 215, kCopyrightY = 230, kCostY = 245;
+
+class SearchTest : public RecordScreenTest {
+ protected:
+  SearchTest()
+      : catalogue_({
+            MakeRecord("Windows", "Microsoft", "Operating System", "IBM", "3.11", "3.5 HD", "1993",
+                       "107.25"),
+            MakeRecord("windows", "Acme", "Game", "ibm", "1.0", "Hard Drive", "1990", ""),
+            MakeRecord("Windows NT", "MICROSOFT", "operating system", "Amiga", "3.1", "CD-ROM", "",
+                       "99"),
+            MakeRecord("Deluxe Paint", "", "Graphics", "Amiga", "", "5.25 DD", "1988", "50"),
+            MakeRecord("ABCDEFGHIJKLMNOPQRS", "Long", "Tool", "Mac", "2", "3.5 DD", "1993", "10"),
+        }) {}
+
+  void SetUp() override {
+    RecordScreenTest::SetUp();
+    for (const store::program_info* node : catalogue_.Nodes()) {
+      nodes_before_.push_back(node);
+      bytes_before_.push_back(testing_support::RecordFileBytes({*node}));
+    }
+  }
+
+  // The browser shows exactly this title: nothing red after it.
+  static void ExpectTitle(const std::string& title) {
+    // The engraved frame at x 443 runs under a long title.
+    EXPECT_TRUE(TextIs(296, 135, title, RED, kAnyPaper));
+    EXPECT_TRUE(NoPixelOf(296 + 8 * static_cast<int>(title.size()), 135, 451, 142, RED));
+  }
+
+  // Scripts the browser over the matches: each title in turn with Next, a Next more at the
+  // last one (which stays), a Prev back when there are two or more, then Cancel.
+  void ExpectBrowsed(const std::vector<std::string>& titles) {
+    for (const std::string& title : titles) {
+      WhenWaiting([title] { ExpectTitle(title); });
+      script().Ctrl('N');
+    }
+    WhenWaiting([last = titles.back()] { ExpectTitle(last); });
+    if (titles.size() > 1) {
+      script().Ctrl('P');
+      WhenWaiting([before = titles[titles.size() - 2]] { ExpectTitle(before); });
+    }
+    script().Key(input::kEscapeKey);
+  }
+
+  // The not-found box is on the screen; Enter closes it.
+  void ExpectNotFound() {
+    WhenWaiting([] {
+      EXPECT_TRUE(TextIs(320 - 4 * 11, 191, "Bad search:", WHITE, DARKGRAY));
+      EXPECT_TRUE(TextIs(320 - 4 * 10, 220, "Not Found!", BLACK));
+      EXPECT_TRUE(TextIs(320 - 4 * 10, 235, "Try again.", BLACK));
+    });
+    script().Key(input::kEnterKey);
+  }
+
+  // Same nodes, same links, same bytes as before the search.
+  void ExpectCatalogueUnchanged() const {
+    const std::vector<const store::program_info*> nodes = catalogue_.Nodes();
+    ASSERT_EQ(nodes, nodes_before_);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      EXPECT_EQ(testing_support::RecordFileBytes({*nodes[i]}), bytes_before_[i]) << "record " << i;
+    }
+  }
+
+  OwnedCatalogue catalogue_;
+  std::vector<const store::program_info*> nodes_before_;
+  std::vector<std::string> bytes_before_;
+};
+
+struct TextCase {
+  const char* name;
+  int field_y;
+  const char* caption;
+  const char* prompt;
+  const char* key;
+  std::vector<std::string> found;  // empty: the not-found box
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SearchTextTest : public SearchTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(SearchTextTest, FindsTheRecordsWhoseWholeFieldEqualsTheKey) {
+  const TextCase& c = GetParam();
+  script().Click(kFieldX, c.field_y);
+  WhenWaiting([&] {
+    EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(c.caption)), 191, c.caption, WHITE,
+                       DARKGRAY));
+    EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(c.prompt)), 232, c.prompt, BLACK));
+  });
+  script().Text(c.key).Key(input::kEnterKey);
+  if (c.found.empty()) {
+    ExpectNotFound();
+  } else {
+    ExpectBrowsed(c.found);
+  }
+
+  screens::SearchRecord(catalogue_.first());
+
+  EXPECT_EQ(script().Pending(), 0u);
+  ExpectScreenAsBefore();
+  EXPECT_TRUE(PointerVisible());
+  ExpectCatalogueUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SearchTextTest,
+    ::testing::Values(
+        TextCase{"TitleInAnyCase",
+                 kTitleY,
+                 "Search: Title",
+                 "Enter title name:",
+                 "WINDOWS",
+                 {"Windows", "windows"}},
+        TextCase{"TitleIsNoPrefixSearch", kTitleY, "Search: Title", "Enter title name:", "Win", {}},
+        TextCase{"LongTitleKeyIsCutTo19",
+                 kTitleY,
+                 "Search: Title",
+                 "Enter title name:",
+                 "ABCDEFGHIJKLMNOPQRSTUVWXY",
+                 {"ABCDEFGHIJKLMNOPQRS"}},
+        TextCase{"Publisher",
+                 kPublisherY,
+                 "Search: Publisher",
+                 "Enter publisher name:",
+                 "microsoft",
+                 {"Windows", "Windows NT"}},
+        TextCase{"EmptyPublisher",
+                 kPublisherY,
+                 "Search: Publisher",
+                 "Enter publisher name:",
+                 "",
+                 {"Deluxe Paint"}},
+        // Amiga sorts before IBM but is another computer.
+        TextCase{"ComputerByEquality",
+                 kComputerY,
+                 "Search: Computer",
+                 "Enter computer type:",
+                 "IBM",
+                 {"Windows", "windows"}},
+        TextCase{"ComputerInAnyCase",
+                 kComputerY,
+                 "Search: Computer",
+                 "Enter computer type:",
+                 "amiga",
+                 {"Windows NT", "Deluxe Paint"}},
+        TextCase{"ComputerSortingAfterEverything",
+                 kComputerY,
+                 "Search: Computer",
+                 "Enter computer type:",
+                 "Z",
+                 {}},
+        TextCase{"VersionWholeField",
+                 kVersionY,
+                 "Search: Version",
+                 "Enter program version:",
+                 "3.1",
+                 {"Windows NT"}},
+        TextCase{"SoftwareType",
+                 kSoftwareTypeY,
+                 "Search: Type",
+                 "Enter program type:",
+                 "OPERATING SYSTEM",
+                 {"Windows", "Windows NT"}},
+        TextCase{"Copyright",
+                 kCopyrightY,
+                 "Search: Copyright",
+                 "Enter copyright date:",
+                 "1993",
+                 {"Windows", "ABCDEFGHIJKLMNOPQRS"}},
+        TextCase{"EmptyCopyright",
+                 kCopyrightY,
+                 "Search: Copyright",
+                 "Enter copyright date:",
+                 "",
+                 {"Windows NT"}},
+        TextCase{
+            "CostAsText", kCostY, "Search: Cost", "Enter program price:", "99", {"Windows NT"}},
+        TextCase{
+            "CostWithDollarIsOtherText", kCostY, "Search: Cost", "Enter program price:", "$99", {}},
+        TextCase{"EmptyCost", kCostY, "Search: Cost", "Enter program price:", "", {"windows"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SearchTest, MediaMatchesTheExactName) {
+  script().Click(kFieldX, kMediaY);
+  WhenWaiting([] { EXPECT_TRUE(TextIs(374 - 4 * 13, 127, "Search: Media", WHITE, DARKGRAY)); });
+  script().Ctrl('F');
+  ExpectBrowsed({"windows"});
+
+  screens::SearchRecord(catalogue_.first());
+
+  ExpectScreenAsBefore();
+  ExpectCatalogueUnchanged();
+}
+
+TEST_F(SearchTest, MediaWithNoRecordGivesTheNotFoundBox) {
+  script().Click(kFieldX, kMediaY).Ctrl('C');
+  ExpectNotFound();
+
+  screens::SearchRecord(catalogue_.first());
+
+  EXPECT_EQ(script().Pending(), 0u);
+  ExpectScreenAsBefore();
+}
+
+TEST_F(SearchTest, CancelAnywhereEndsSilently) {
+  // Cancel in the field dialog, Escape in the entry window, Cancel after typing.
+  script().Key(input::kEscapeKey);
+  screens::SearchRecord(catalogue_.first());
+  script().Click(kFieldX, kTitleY).Key(input::kEscapeKey);
+  screens::SearchRecord(catalogue_.first());
+  script().Click(kFieldX, kCostY).Text("107.25").Ctrl('C');
+  screens::SearchRecord(catalogue_.first());
+
+  EXPECT_EQ(script().Pending(), 0u);
+  ExpectScreenAsBefore();
+  EXPECT_TRUE(PointerVisible());
+  ExpectCatalogueUnchanged();
+}
+
+TEST_F(SearchTest, EmptyCatalogueFindsNothing) {
+  script().Click(kFieldX, kTitleY).Key(input::kEnterKey);
+  ExpectNotFound();
+
+  screens::SearchRecord(nullptr);
+
+  EXPECT_EQ(script().Pending(), 0u);
+  ExpectScreenAsBefore();
+}
+
+TEST_F(SearchTest, NotFoundBoxClosesWithEscapeToo) {
+  WhenWaiting([] { EXPECT_TRUE(TextIs(280, 220, "Not Found!", BLACK)); });
+  script().Key(input::kEscapeKey);
+
+  screens::NotFound();
+
+  ExpectScreenAsBefore();
+}
+
+}  // namespace
