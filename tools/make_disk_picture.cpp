@@ -10,9 +10,10 @@ namespace {
 
 using namespace platform;
 
-// The picture is 161 pixels wide, so that at x 239 it is centred on the screen's column 319.
+// The picture is 161 pixels wide, so that at x 239 it is centred on the screen's column 319,
+// and low enough to leave a gap above the title screen's product line.
 constexpr int kWidth = 161;
-constexpr int kHeight = 166;
+constexpr int kHeight = 158;
 constexpr int kRight = kWidth - 1;
 constexpr int kBottom = kHeight - 1;
 constexpr int kCorner = 10;  // the cut corner at the top right
@@ -78,7 +79,7 @@ void DrawShutter() {
 
 // The paper label, sunk into the case, with the product's name written on its ruled lines.
 void DrawLabel() {
-  constexpr int left = 14, right = 146, top = 74, bottom = 158;
+  constexpr int left = 14, right = 146, top = 72, bottom = kBottom - 7;
   Bar(left, top, right, bottom, WHITE);
   Bevel(left - 1, top - 1, right + 1, bottom + 1, BLACK, LIGHTGRAY);
   Bar(left, top, right, top + 9, LIGHTRED);
@@ -89,7 +90,7 @@ void DrawLabel() {
   setcolor(BLUE);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   settextjustify(LEFT_TEXT, TOP_TEXT);
-  outtextxy(left + 12, top + 22, "ZANDREL v3.0");
+  outtextxy(left + 12, top + 22, "ZANDREL");
   outtextxy(left + 12, top + 38, "Catalogue");
   outtextxy(left + 12, top + 54, "Disk 1 of 1");
 }
@@ -97,7 +98,7 @@ void DrawLabel() {
 // The two square holes in the lower corners: the write-protect window on the left, its
 // slider pushed up so that the hole is open, and the high-density hole on the right.
 void DrawHoles() {
-  constexpr int top = 146, bottom = 157;
+  constexpr int bottom = kBottom - 7, top = bottom - 11;
   Bar(3, top, 10, bottom, BLACK);
   Bevel(2, top - 1, 11, bottom + 1, BLACK, LIGHTGRAY);
   Bar(4, top + 1, 9, top + 4, LIGHTGRAY);

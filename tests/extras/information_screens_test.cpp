@@ -1,6 +1,7 @@
 // The help screen, the about window and the no-data box: their texts at their pixels and
 // inside their windows, the ways out, and what each leaves on the screen behind it.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,10 @@ struct NoDataCase {
   int debug_mode;
   std::string first_line;
 };
+
+void PrintTo(const NoDataCase& box, std::ostream* out) {
+  *out << "debug_mode " << box.debug_mode;
+}
 
 class NoDataTest : public ExtrasTest, public ::testing::WithParamInterface<NoDataCase> {};
 
