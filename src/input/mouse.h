@@ -15,7 +15,7 @@ class Mouse {
   void SetLimits(int xmin, int xmax, int ymin, int ymax);
   void ShowMouse();
   void HideMouse();
-  int Event();  // polls: answers 1 while a button is held
+  int Event();      // polls: answers 1 while a button is held
   void ButtonUp();  // waits until no button is held
   int GetButton() const { return buttons; }
   void GetXY(int& x_out, int& y_out) const;

@@ -12,13 +12,21 @@ Backend* active_backend = nullptr;
 std::string current_screen;
 }  // namespace
 
-void NoteScreen(const char* name) { current_screen = name; }
+void NoteScreen(const char* name) {
+  current_screen = name;
+}
 
-const char* CurrentScreen() { return current_screen.c_str(); }
+const char* CurrentScreen() {
+  return current_screen.c_str();
+}
 
-void SetBackend(Backend* backend) { active_backend = backend; }
+void SetBackend(Backend* backend) {
+  active_backend = backend;
+}
 
-bool HasBackend() { return active_backend != nullptr; }
+bool HasBackend() {
+  return active_backend != nullptr;
+}
 
 Backend& ActiveBackend() {
   if (active_backend == nullptr) {
