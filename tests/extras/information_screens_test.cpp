@@ -23,12 +23,13 @@ struct ExpectedLine {
   std::string text;
 };
 
-// Each line starts at x 225 and must end before the window's inner right edge: the frame's
-// right edge is x + width, and one light and one dark pixel stand inside it.
+// Each line starts at x 225 and must end before the window's inner right edge, x + width - 2
+// (the raised border is two pixels wide). TextIs, which wants light-gray paper all around
+// the letters, also shows that no line touches the engraved frame 10 pixels further in.
 void ExpectLinesInside(const std::vector<ExpectedLine>& lines, int window_right) {
   for (const ExpectedLine& line : lines) {
     const int last_pixel = 225 + 8 * static_cast<int>(line.text.size()) - 1;
-    EXPECT_LE(last_pixel, window_right - 2) << "\"" << line.text << "\" runs out of its window";
+    EXPECT_LT(last_pixel, window_right - 2) << "\"" << line.text << "\" runs out of its window";
   }
 }
 
