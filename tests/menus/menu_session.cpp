@@ -34,9 +34,23 @@ bool Shows(int x, int y, const char* text, int colour) {
 // Whether `text` stands anywhere on the screen in `colour`.
 bool ShowsAnywhere(const char* text, int colour) {
   const int width = 8 * static_cast<int>(std::strlen(text));
+  // One pixel that the first glyph sets rules out most places before the whole comparison.
+  const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(text[0]));
+  int probe_row = 0;
+  int probe_column = 0;
+  while (probe_row < platform::kGlyphSize && glyph[probe_row] == 0) {
+    ++probe_row;
+  }
+  if (probe_row < platform::kGlyphSize) {
+    while ((glyph[probe_row] & (0x80 >> probe_column)) == 0) {
+      ++probe_column;
+    }
+  }
   for (int y = 0; y + platform::kGlyphSize <= platform::kScreenHeight; ++y) {
     for (int x = 0; x + width <= platform::kScreenWidth; ++x) {
-      if (Shows(x, y, text, colour)) {
+      const bool probe_fits = probe_row == platform::kGlyphSize ||
+                              platform::screen().Get(x + probe_column, y + probe_row) == colour;
+      if (probe_fits && Shows(x, y, text, colour)) {
         return true;
       }
     }
