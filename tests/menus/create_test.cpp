@@ -7,6 +7,7 @@
 
 #include "input/event.h"
 #include "menu_session.h"
+#include "platform/backend.h"
 #include "store/file_ops.h"
 #include "support/store_files.h"
 
@@ -86,6 +87,9 @@ TEST_P(CreateEntry, WritesTheTypedRecordsAndLoadsThemOnlyAfterOk) {
     created = created || screen == "Create Record";
     if (created && screen == "Main Menu") {
       file_sizes.push_back(ReadFileBytes(kDataFile).size());
+      if (file_sizes.size() == 1) {
+        EXPECT_STREQ(platform::CurrentScreen(), "Accessing Disk");  // around the closing
+      }
     }
     if (screen == "Program Record") {
       titles.push_back(ShownTitle(kTitles));

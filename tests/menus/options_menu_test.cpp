@@ -8,6 +8,7 @@
 #include "input/event.h"
 #include "menu_session.h"
 #include "menus/options_menu.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "store/file_ops.h"
 #include "support/store_files.h"
@@ -224,7 +225,8 @@ TEST_F(MenuTest, HelpButtonOfTheOptionsMenuShowsTheOptionTopic) {
 
 TEST_F(MenuTest, SaveWritesTheWholeRecordIncludingTheDebugWord) {
   WriteFileBytes(kOptionsFile, std::string(6, '\x07'));
-  ScreenTrace trace;
+  std::vector<std::string> drawn_last;  // the window drawn last, at each wait
+  ScreenTrace trace([&](const std::string&) { drawn_last.push_back(platform::CurrentScreen()); });
   store::configure cfg = Options(true);
   // Title off, jokes on, then Save; nothing is shown on success.
   script().Ctrl('O').Ctrl('T').Key(input::kEnterKey).Ctrl('J').Key(input::kEnterKey);
@@ -235,6 +237,9 @@ TEST_F(MenuTest, SaveWritesTheWholeRecordIncludingTheDebugWord) {
   EXPECT_EQ(trace.screens(), (std::vector<std::string>{
                                  "Main Menu", kOptionsMenu, "Title Screen Toggle", kOptionsMenu,
                                  "Toggle Joke", kOptionsMenu, kOptionsMenu, "Main Menu", "Quit"}));
+  // The disk notice was up during the save and is gone again.
+  ASSERT_EQ(drawn_last.size(), 9u);
+  EXPECT_EQ(drawn_last[6], "Accessing Disk");
   EXPECT_EQ(FolderEntries("."), (std::vector<std::string>{kOptionsFile}));
 }
 
