@@ -20,6 +20,11 @@ extern const std::uint16_t ctrlkeys[26];
 inline constexpr std::uint16_t kEnterKey = 0x1C0D;
 inline constexpr std::uint16_t kEscapeKey = 0x011B;
 
+// A key event whose character is Escape, whatever its scan code.
+inline bool IsEscapeCharacter(const EventMsg& e) {
+  return e.kind == 2 && (e.key & 0xFF) == 27;
+}
+
 // Takes a waiting key and answers its code, or answers 0 at once.
 int KeyEvent();
 

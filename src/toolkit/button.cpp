@@ -95,21 +95,7 @@ void Button::ClickButton() {
     }
   }
 
-  // Sunken edges: dark gray along the top and left, white along the bottom and right.
-  platform::setcolor(platform::DARKGRAY);
-  platform::moveto(right, top);
-  platform::lineto(left, top);
-  platform::lineto(left, bottom);
-  platform::moveto(right - 1, top + 1);
-  platform::lineto(left + 1, top + 1);
-  platform::lineto(left + 1, bottom - 1);
-  platform::setcolor(platform::WHITE);
-  platform::moveto(left + 1, bottom);
-  platform::lineto(right, bottom);
-  platform::lineto(right, top);
-  platform::moveto(left + 2, bottom - 1);
-  platform::lineto(right - 1, bottom - 1);
-  platform::lineto(right - 1, top + 1);
+  DrawEdges(left, top, right, bottom, platform::DARKGRAY, platform::WHITE);
 
   // Held sunken until the mouse button is released (at once after a key), then raised.
   input::mouse.ButtonUp();
@@ -122,6 +108,12 @@ std::unique_ptr<Button> MakeButton(int x, int y, const char* caption, int width)
   if (button == nullptr) {
     WindwError("Not enough memory.");
   }
+  return button;
+}
+
+std::unique_ptr<Button> ButtonRow::Place(int left, const char* caption) const {
+  std::unique_ptr<Button> button = MakeButton(left, top, caption, kButtonWidth);
+  button->DrawWindow();
   return button;
 }
 

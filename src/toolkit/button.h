@@ -36,4 +36,22 @@ class Button : public Windw {
 // there is no memory for it.
 std::unique_ptr<Button> MakeButton(int x, int y, const char* caption, int width);
 
+// The row of 64-pixel buttons along the bottom of a toolkit window, centred on `centre`:
+// three with left edges 73 apart (the middle one centred), or a pair 76 apart.
+struct ButtonRow {
+  static constexpr int kButtonWidth = 64;
+
+  int centre;
+  int top;
+
+  int Left() const { return centre - 105; }
+  int Middle() const { return centre - 32; }
+  int Right() const { return centre + 41; }
+  int PairLeft() const { return centre - 70; }
+  int PairRight() const { return centre + 6; }
+
+  // Creates the button whose left edge is at `left` in this row and draws it.
+  std::unique_ptr<Button> Place(int left, const char* caption) const;
+};
+
 }  // namespace toolkit

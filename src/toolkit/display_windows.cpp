@@ -8,29 +8,38 @@ namespace toolkit {
 
 namespace {
 
-constexpr int kButtonWidth = 64;
-
-// The three-button row: left edges 73 apart, the middle one centred, its top 50 pixels
-// above the window's bottom edge.
-struct ButtonRow {
-  int centre;
-  int top;
-
-  int Left() const { return centre - 105; }
-  int Middle() const { return centre - 32; }
-  int Right() const { return centre + 41; }
-};
-
+// The button row stands 50 pixels above the window's bottom edge.
 ButtonRow RowOf(int x, int y, int width, int height) {
   return {x + width / 2, y + height - 50};
 }
 
-// Asks the button for the event and, when it takes it, stores its code; so of several
-// buttons asked in turn the last that takes the event decides.
-void Offer(Button& button, const input::EventMsg& event, int code, std::int16_t& button_code) {
-  if (button.Clicked(event) != 0) {
-    button_code = static_cast<std::int16_t>(code);
+// Creates and draws the Next, Prev and third buttons of a three-button row.
+void PlaceNextPrevRow(const ButtonRow& row, std::unique_ptr<Button>& next,
+                      std::unique_ptr<Button>& prev, std::unique_ptr<Button>& third,
+                      const char* third_caption) {
+  next = row.Place(row.Left(), "^Next");
+  prev = row.Place(row.Middle(), "^Prev");
+  third = row.Place(row.Right(), third_caption);
+}
+
+// Waits until Next, Prev or the third button takes an event and answers its code. Every
+// button is offered each event, so of several that take it the last decides.
+std::int16_t AwaitNextPrevRow(input::EventMsg& event, Button& next, Button& prev, Button& third,
+                              int third_code) {
+  std::int16_t button_code = 0;
+  while (button_code == 0) {
+    input::GetEvent(event);
+    if (next.Clicked(event) != 0) {
+      button_code = kButtonNext;
+    }
+    if (prev.Clicked(event) != 0) {
+      button_code = kButtonPrev;
+    }
+    if (third.Clicked(event) != 0) {
+      button_code = static_cast<std::int16_t>(third_code);
+    }
   }
+  return button_code;
 }
 
 }  // namespace
@@ -44,24 +53,12 @@ EditDelWindw::~EditDelWindw() = default;
 void EditDelWindw::DrawWindow() {
   input::mouse.HideMouse();
   CapWindw::DrawWindow();
-  const ButtonRow row = RowOf(x, y, width, height);
-  next_button = MakeButton(row.Left(), row.top, "^Next", kButtonWidth);
-  next_button->DrawWindow();
-  prev_button = MakeButton(row.Middle(), row.top, "^Prev", kButtonWidth);
-  prev_button->DrawWindow();
-  select_button = MakeButton(row.Right(), row.top, "^Select", kButtonWidth);
-  select_button->DrawWindow();
+  PlaceNextPrevRow(RowOf(x, y, width, height), next_button, prev_button, select_button, "^Select");
   input::mouse.ShowMouse();
 }
 
 void EditDelWindw::RunWindow() {
-  button_code = 0;
-  while (button_code == 0) {
-    input::GetEvent(event);
-    Offer(*next_button, event, kButtonNext, button_code);
-    Offer(*prev_button, event, kButtonPrev, button_code);
-    Offer(*select_button, event, kButtonSelect, button_code);
-  }
+  button_code = AwaitNextPrevRow(event, *next_button, *prev_button, *select_button, kButtonSelect);
 }
 
 ShowAllWindw::ShowAllWindw(int x, int y, int width, int height, int inner_frame,
@@ -73,24 +70,12 @@ ShowAllWindw::~ShowAllWindw() = default;
 void ShowAllWindw::DrawWindow() {
   input::mouse.HideMouse();
   CapWindw::DrawWindow();
-  const ButtonRow row = RowOf(x, y, width, height);
-  next_button = MakeButton(row.Left(), row.top, "^Next", kButtonWidth);
-  next_button->DrawWindow();
-  prev_button = MakeButton(row.Middle(), row.top, "^Prev", kButtonWidth);
-  prev_button->DrawWindow();
-  cancel_button = MakeButton(row.Right(), row.top, "^Cancel", kButtonWidth);
-  cancel_button->DrawWindow();
+  PlaceNextPrevRow(RowOf(x, y, width, height), next_button, prev_button, cancel_button, "^Cancel");
   input::mouse.ShowMouse();
 }
 
 void ShowAllWindw::RunWindow() {
-  button_code = 0;
-  while (button_code == 0) {
-    input::GetEvent(event);
-    Offer(*next_button, event, kButtonNext, button_code);
-    Offer(*prev_button, event, kButtonPrev, button_code);
-    Offer(*cancel_button, event, kButtonCancel, button_code);
-  }
+  button_code = AwaitNextPrevRow(event, *next_button, *prev_button, *cancel_button, kButtonCancel);
 }
 
 DisplayWindw::DisplayWindw(int x, int y, int width, int height, int inner_frame,
@@ -103,18 +88,14 @@ void DisplayWindw::DrawWindow() {
   input::mouse.HideMouse();
   CapWindw::DrawWindow();
   const ButtonRow row = RowOf(x, y, width, height);
-  ok_button = MakeButton(row.Middle(), row.top, "^OK", kButtonWidth);
-  ok_button->DrawWindow();
+  ok_button = row.Place(row.Middle(), "^OK");
   input::mouse.ShowMouse();
 }
 
 void DisplayWindw::RunWindow() {
   for (;;) {
     input::GetEvent(event);
-    if (ok_button->Clicked(event) != 0) {
-      return;
-    }
-    if (event.kind == 2 && (event.key & 0xFF) == 27) {
+    if (ok_button->Clicked(event) != 0 || input::IsEscapeCharacter(event)) {
       return;
     }
   }

@@ -11,7 +11,6 @@ namespace toolkit {
 
 namespace {
 
-constexpr int kButtonWidth = 64;
 constexpr int kMaxEntryLength = kInputTextSize - 1;
 constexpr char kBackspace = 8;
 constexpr int kEnterCharacter = 13;
@@ -83,11 +82,9 @@ InputWindw::~InputWindw() = default;
 
 void InputWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const int centre = x + width / 2;
-  ok_button = MakeButton(centre - 70, y + 108, "^OK", kButtonWidth);
-  ok_button->DrawWindow();
-  cancel_button = MakeButton(centre + 6, y + 108, "^Cancel", kButtonWidth);
-  cancel_button->DrawWindow();
+  const ButtonRow row{x + width / 2, y + 108};
+  ok_button = row.Place(row.PairLeft(), "^OK");
+  cancel_button = row.Place(row.PairRight(), "^Cancel");
   DrawEntryField({x, y, width});
 }
 

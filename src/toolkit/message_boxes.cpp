@@ -5,17 +5,6 @@
 
 namespace toolkit {
 
-namespace {
-
-constexpr int kButtonWidth = 64;
-
-// A key whose character is Escape, whatever its scan code.
-bool IsEscapeCharacter(const input::EventMsg& e) {
-  return e.kind == 2 && (e.key & 0xFF) == 27;
-}
-
-}  // namespace
-
 OKWindw::OKWindw(const char* caption, const char* line1, const char* line2)
     : CapTWindw(caption, line1, line2) {}
 
@@ -23,10 +12,8 @@ OKWindw::~OKWindw() = default;
 
 void OKWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const int centre = x + width / 2;
-  const int row = y + height - 42;
-  ok_button = MakeButton(centre - 32, row, "^OK", kButtonWidth);
-  ok_button->DrawWindow();
+  const ButtonRow row{x + width / 2, y + height - 42};
+  ok_button = row.Place(row.Middle(), "^OK");
 }
 
 void OKWindw::RunWindow() {
@@ -35,7 +22,7 @@ void OKWindw::RunWindow() {
     input::GetEvent(event);
     if (ok_button->Clicked(event) != 0) {
       button_code = kButtonOK;
-    } else if (IsEscapeCharacter(event)) {
+    } else if (input::IsEscapeCharacter(event)) {
       button_code = kButtonCancel;
     }
   } while (button_code == 0);
@@ -48,11 +35,9 @@ YesNoWindw::~YesNoWindw() = default;
 
 void YesNoWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const int centre = x + width / 2;
-  yes_button = MakeButton(centre - 70, y + 108, "^Yes", kButtonWidth);
-  yes_button->DrawWindow();
-  no_button = MakeButton(centre + 6, y + 108, "^No", kButtonWidth);
-  no_button->DrawWindow();
+  const ButtonRow row{x + width / 2, y + 108};
+  yes_button = row.Place(row.PairLeft(), "^Yes");
+  no_button = row.Place(row.PairRight(), "^No");
 }
 
 void YesNoWindw::RunWindow() {
@@ -63,7 +48,7 @@ void YesNoWindw::RunWindow() {
       button_code = kButtonYes;
     } else if (no_button->Clicked(event) != 0) {
       button_code = kButtonNo;
-    } else if (IsEscapeCharacter(event)) {
+    } else if (input::IsEscapeCharacter(event)) {
       button_code = kButtonCancel;
     }
   } while (button_code == 0);
@@ -76,14 +61,10 @@ YesNoCanWindw::~YesNoCanWindw() = default;
 
 void YesNoCanWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const int centre = x + width / 2;
-  const int row = y + height - 42;
-  yes_button = MakeButton(centre - 105, row, "^Yes", kButtonWidth);
-  yes_button->DrawWindow();
-  no_button = MakeButton(centre - 32, row, "^No", kButtonWidth);
-  no_button->DrawWindow();
-  cancel_button = MakeButton(centre + 41, row, "^Cancel", kButtonWidth);
-  cancel_button->DrawWindow();
+  const ButtonRow row{x + width / 2, y + height - 42};
+  yes_button = row.Place(row.Left(), "^Yes");
+  no_button = row.Place(row.Middle(), "^No");
+  cancel_button = row.Place(row.Right(), "^Cancel");
 }
 
 void YesNoCanWindw::RunWindow() {

@@ -20,6 +20,24 @@ void WindwError(const char* message) {
   platform::abort();
 }
 
+void DrawEdges(int left, int top, int right, int bottom, int top_left, int bottom_right) {
+  platform::setcolor(top_left);
+  platform::moveto(right, top);
+  platform::lineto(left, top);
+  platform::lineto(left, bottom);
+  platform::moveto(right - 1, top + 1);
+  platform::lineto(left + 1, top + 1);
+  platform::lineto(left + 1, bottom - 1);
+
+  platform::setcolor(bottom_right);
+  platform::moveto(left + 1, bottom);
+  platform::lineto(right, bottom);
+  platform::lineto(right, top);
+  platform::moveto(left + 2, bottom - 1);
+  platform::lineto(right - 1, bottom - 1);
+  platform::lineto(right - 1, top + 1);
+}
+
 Windw::Windw(int x, int y, int width, int height, int inner_frame, int save_background)
     : x(static_cast<std::int16_t>(x)),
       y(static_cast<std::int16_t>(y)),
@@ -67,23 +85,7 @@ void Windw::DrawWindow() {
     image.reset(SaveRectangle(left, top, right, bottom));
   }
 
-  // Raised edges: white along the top and left, dark gray along the bottom and right.
-  platform::setcolor(platform::WHITE);
-  platform::moveto(right, top);
-  platform::lineto(left, top);
-  platform::lineto(left, bottom);
-  platform::moveto(right - 1, top + 1);
-  platform::lineto(left + 1, top + 1);
-  platform::lineto(left + 1, bottom - 1);
-
-  platform::setcolor(platform::DARKGRAY);
-  platform::moveto(left + 1, bottom);
-  platform::lineto(right, bottom);
-  platform::lineto(right, top);
-  platform::moveto(left + 2, bottom - 1);
-  platform::lineto(right - 1, bottom - 1);
-  platform::lineto(right - 1, top + 1);
-
+  DrawEdges(left, top, right, bottom, platform::WHITE, platform::DARKGRAY);
   platform::setfillstyle(platform::SOLID_FILL, platform::LIGHTGRAY);
   platform::bar(left + 2, top + 2, right - 2, bottom - 2);
 

@@ -14,6 +14,11 @@ namespace toolkit {
 // one key and ends the program at once with status 3.
 [[noreturn]] void WindwError(const char* message);
 
+// Draws the two-pixel border of the rectangle, `top_left` along its top and left edges and
+// `bottom_right` along its bottom and right: white over dark gray looks raised, the reverse
+// sunken.
+void DrawEdges(int left, int top, int right, int bottom, int top_left, int bottom_right);
+
 class Windw {
  public:
   // Stores the rectangle and flags; draws nothing. The frame runs from x to x + width and
