@@ -1,14 +1,13 @@
-// The catalogue at scale: loading, a search-like scan that collects matches, and saving,
+// The catalogue at scale: loading, the search's scan that collects matches, and saving,
 // for 1,000 to 1,000,000 records. Each should grow linearly with the number of records.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
+#include "screens/search.h"
 #include "store/catalogue.h"
 #include "store/program_info.h"
 
@@ -54,19 +53,6 @@ store::program_info* MakeCatalogue(std::int64_t count) {
   return first;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void SetCounters(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -91,14 +77,10 @@ void BM_LoadAll(benchmark::State& state) {
 
 void BM_SearchScan(benchmark::State& state) {
   store::program_info* catalogue = MakeCatalogue(state.range(0));
+  store::program_info key;
+  store::StoreField(key.computer, "amiga");
   for (auto _ : state) {
-    store::program_info* results = nullptr;
-    store::ListBuilder found(results);
-    for (store::program_info* node = catalogue; node != nullptr; node = node->next) {
-      if (EqualIgnoringCase(store::FieldText(node->computer), "amiga")) {
-        found.AppendCopy(*node);
-      }
-    }
+    store::program_info* results = screens::FindMatches(catalogue, 'C', key);
     benchmark::DoNotOptimize(results);
     store::Remove(results);
   }

@@ -4,7 +4,6 @@
 #include "screens/search.h"
 
 #include <cctype>
-#include <cstring>
 #include <string_view>
 
 #include "screens/field_dialog.h"
@@ -108,21 +107,32 @@ void SearchRecord(store::program_info* first) {
 
   if (letter == 'M') {
     store::StoreField(key.media, store::MediaName(MediaButtons("Search: ")));
+  } else {
+    const TextSearch* search = FindTextSearch(letter);
+    if (search == nullptr || !AskTextKey(*search, key)) {
+      return;
+    }
+  }
+  ShowResults(FindMatches(first, letter, key));
+}
+
+store::program_info* FindMatches(store::program_info* first, char letter,
+                                 const store::program_info& key) {
+  if (letter == 'M') {
     const std::string_view media = store::FieldText(key.media);
-    ShowResults(CollectMatches(first, [media](const store::program_info& record) {
+    return CollectMatches(first, [media](const store::program_info& record) {
       return store::FieldText(record.media) == media;
-    }));
-    return;
+    });
   }
 
   const TextSearch* search = FindTextSearch(letter);
-  if (search == nullptr || !AskTextKey(*search, key)) {
-    return;
+  if (search == nullptr) {
+    return nullptr;
   }
   const std::string_view wanted = search->field.read(key);
-  ShowResults(CollectMatches(first, [search, wanted](const store::program_info& record) {
+  return CollectMatches(first, [search, wanted](const store::program_info& record) {
     return EqualIgnoringCase(search->field.read(record), wanted);
-  }));
+  });
 }
 
 void NotFound() {

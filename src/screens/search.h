@@ -11,6 +11,13 @@ namespace screens {
 // `first`, or says that none matched. The list itself is only read.
 void SearchRecord(store::program_info* first);
 
+// Copies the records of the list at `first` whose field chosen by `letter` (a letter of the
+// field dialog) matches the same field of `key` into a new list, in list order. Media match
+// by name, the other fields whole, ignoring case. Null when none match or the letter names
+// no field.
+store::program_info* FindMatches(store::program_info* first, char letter,
+                                 const store::program_info& key);
+
 // The box that says a search found nothing.
 void NotFound();
 
