@@ -1,0 +1,260 @@
+// The catalogue through the real window: records added with the mouse and with the keyboard
+// and found again after a restart, a search, an edit and a removal, each checked on the
+// screen and in data/program.dat.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/catalogue_file.h"
+#include "e2e/harness.h"
+#include "e2e/screens.h"
+
+namespace e2e {
+namespace {
+
+// Screen positions of the buttons the tests press, one pixel inside each.
+struct Point {
+  int x, y;
+};
+constexpr Point kMainEra{226, 196};
+constexpr Point kEraAdd{286, 256};
+constexpr Point kEraMenu{286, 296};
+constexpr Point kQuitYes{247, 288};
+constexpr Point kPickerNext{269, 296};
+constexpr Point kPickerSelect{415, 296};
+constexpr Point kDeleteYes{282, 288};
+// The field names of the field selection dialog.
+constexpr Point kFieldPublisher{240, 157};
+constexpr Point kFieldVersion{240, 187};
+constexpr Point kFieldTitle{240, 141};
+// The media dialog's sixth button, "Hd-Drv".
+constexpr Point kMediaHardDrive{419, 246};
+
+const Record kWriter{"Word Writer", "Acme Soft",  "Word Processor", "IBM",
+                     "2.1",         "Hard Drive", "1993",           "49.95"};
+const Record kPaint{"Paint Box", "Pixel Works", "Graphics", "Amiga",
+                    "1.0",       "3.5 DD",      "1991",     "19.99"};
+const Record kLedger{"Ledger", "ACME SOFT", "Accounting", "Mac", "3.0", "CD-ROM", "1995", "99"};
+
+void Click(Session& session, Point point) {
+  session.Click(point.x, point.y);
+}
+
+::testing::AssertionResult StartAtMainMenu(Session& session) {
+  if (!session.ready()) {
+    return ::testing::AssertionFailure() << "no X server";
+  }
+  if (auto started = session.Start({"notitle"}); !started) {
+    return started;
+  }
+  session.ParkPointer();
+  return session.WaitFor("the main menu", screens::MainMenu);
+}
+
+::testing::AssertionResult QuitAndSave(Session& session) {
+  session.Key("ctrl+q");
+  if (auto asked = session.WaitFor("the save question", screens::QuitQuestion); !asked) {
+    return asked;
+  }
+  Click(session, kQuitYes);
+  return session.ExitsWith(0);
+}
+
+// One text prompt: waits for its empty entry window, types, sees the text, presses Enter.
+::testing::AssertionResult AnswerPrompt(Session& session, const std::string& text) {
+  if (auto open =
+          session.WaitFor("an empty text entry for \"" + text + "\"", screens::EmptyTextEntry);
+      !open) {
+    return open;
+  }
+  session.Type(text);
+  if (auto typed = session.WaitFor("the typed \"" + text + "\"", screens::TextEntryWithText);
+      !typed) {
+    return typed;
+  }
+  session.Key("Return");
+  return ::testing::AssertionSuccess();
+}
+
+// The add screen's prompts in their order, the media dialog fourth; `choose_media` presses
+// the media button.
+template <typename ChooseMedia>
+::testing::AssertionResult AnswerAddPrompts(Session& session, const Record& record,
+                                            ChooseMedia choose_media) {
+  for (const std::string* text : {&record.title, &record.publisher, &record.computer}) {
+    if (auto answered = AnswerPrompt(session, *text); !answered) {
+      return answered;
+    }
+  }
+  if (auto media = session.WaitFor("the media dialog", screens::MediaDialog); !media) {
+    return media;
+  }
+  choose_media();
+  for (const std::string* text : {&record.type, &record.version, &record.copyright, &record.cost}) {
+    if (auto answered = AnswerPrompt(session, *text); !answered) {
+      return answered;
+    }
+  }
+  return session.WaitFor("the E.R.A. menu after adding", screens::EraMenu);
+}
+
+FrameCondition BrowserShowing(const Record& record) {
+  return [record](const Frame& frame) {
+    return screens::RecordBrowser(frame) && screens::ShowsRecord(frame, record);
+  };
+}
+
+FrameCondition PickerShowing(const Record& record) {
+  return [record](const Frame& frame) {
+    return screens::RecordPicker(frame) && screens::ShowsRecord(frame, record);
+  };
+}
+
+// Waits until the pointer's arrow is drawn with its tip at (x, y): black tip, white inside.
+FrameCondition PointerAt(int x, int y) {
+  return [x, y](const Frame& frame) {
+    return frame.At(x, y) == colour::kBlack && frame.At(x + 1, y + 2) == colour::kWhite;
+  };
+}
+
+// Shows the pointer at (x, y) and writes the frame to the build's screenshot folder.
+void SaveScreenshot(Session& session, const std::string& name, int x, int y,
+                    const FrameCondition& screen) {
+  session.MoveTo(x, y);
+  Frame frame;
+  ASSERT_TRUE(session.WaitFor(
+      name + " with the pointer", [&](const Frame& f) { return PointerAt(x, y)(f) && screen(f); },
+      &frame));
+  const std::filesystem::path path = std::filesystem::path(ZANDREL_SCREENSHOTS) / (name + ".png");
+  EXPECT_TRUE(frame.SavePng(path)) << path;
+  session.ParkPointer();
+}
+
+TEST(Records, AddedWithMouseAndKeyboardAreThereAfterRestart) {
+  Session session;
+  ASSERT_TRUE(StartAtMainMenu(session));
+
+  // The first record with the mouse: E.R.A., Add, the prompts, the sixth media button, Menu.
+  Click(session, kMainEra);
+  ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));
+  Click(session, kEraAdd);
+  ASSERT_TRUE(AnswerAddPrompts(session, kWriter, [&] { Click(session, kMediaHardDrive); }));
+  Click(session, kEraMenu);
+  ASSERT_TRUE(session.WaitFor("the main menu after E.R.A.", screens::MainMenu));
+
+  // The second with the keyboard alone: Ctrl+E, Ctrl+A, Ctrl+B for "3.5 DD", Ctrl+M.
+  session.Key("ctrl+e");
+  ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));
+  session.Key("ctrl+a");
+  ASSERT_TRUE(AnswerAddPrompts(session, kPaint, [&] { session.Key("ctrl+b"); }));
+  session.Key("ctrl+m");
+  ASSERT_TRUE(session.WaitFor("the main menu after E.R.A.", screens::MainMenu));
+
+  ASSERT_TRUE(QuitAndSave(session));
+  const std::string saved = CatalogueBytes({kWriter, kPaint});
+  EXPECT_EQ(session.ReadFile("data/program.dat"), saved);
+
+  // A new run loads them: View shows the first, Next the second, in the order added.
+  ASSERT_TRUE(StartAtMainMenu(session));
+  SaveScreenshot(session, "main_menu", 236, 118, screens::MainMenu);
+  session.Key("ctrl+v");
+  ASSERT_TRUE(session.WaitFor("the browser on the first record", BrowserShowing(kWriter)));
+  SaveScreenshot(session, "record_browser", 340, 298, BrowserShowing(kWriter));
+  session.Key("ctrl+n");
+  ASSERT_TRUE(session.WaitFor("the browser on the second record", BrowserShowing(kPaint)));
+  session.Key("Escape");
+  ASSERT_TRUE(session.WaitFor("the main menu after View", screens::MainMenu));
+  session.Key("ctrl+q");
+  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
+  session.Key("ctrl+n");
+  ASSERT_TRUE(session.ExitsWith(0));
+  EXPECT_EQ(session.ReadFile("data/program.dat"), saved);
+}
+
+TEST(Records, SearchByPublisherShowsTheMatchesInOrder) {
+  Session session;
+  session.WriteFile("data/program.dat", CatalogueBytes({kWriter, kPaint, kLedger}));
+  ASSERT_TRUE(StartAtMainMenu(session));
+
+  // "acme soft" matches "Acme Soft" and "ACME SOFT" whatever the case, not "Pixel Works".
+  session.Key("ctrl+s");
+  ASSERT_TRUE(session.WaitFor("the field selection", screens::FieldSelection));
+  Click(session, kFieldPublisher);
+  ASSERT_TRUE(AnswerPrompt(session, "acme soft"));
+  ASSERT_TRUE(session.WaitFor("the first match", BrowserShowing(kWriter)));
+  session.Key("ctrl+n");
+  ASSERT_TRUE(session.WaitFor("the second match", BrowserShowing(kLedger)));
+  session.Key("Escape");
+  ASSERT_TRUE(session.WaitFor("the main menu after the search", screens::MainMenu));
+
+  // A title that no record has.
+  session.Key("ctrl+s");
+  ASSERT_TRUE(session.WaitFor("the field selection", screens::FieldSelection));
+  Click(session, kFieldTitle);
+  ASSERT_TRUE(AnswerPrompt(session, "Word"));
+  ASSERT_TRUE(session.WaitFor("the not-found box", screens::NotFoundBox));
+  session.Key("Return");
+  ASSERT_TRUE(session.WaitFor("the main menu after the search", screens::MainMenu));
+
+  session.Key("ctrl+q");
+  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
+  session.Key("ctrl+n");
+  ASSERT_TRUE(session.ExitsWith(0));
+}
+
+TEST(Records, EditedVersionIsShownAndSaved) {
+  Session session;
+  session.WriteFile("data/program.dat", CatalogueBytes({kWriter, kPaint}));
+  ASSERT_TRUE(StartAtMainMenu(session));
+
+  session.Key("ctrl+e");
+  ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));
+  session.Key("ctrl+e");
+  ASSERT_TRUE(session.WaitFor("the picker on the first record", PickerShowing(kWriter)));
+  Click(session, kPickerNext);
+  ASSERT_TRUE(session.WaitFor("the picker on the second record", PickerShowing(kPaint)));
+  Click(session, kPickerSelect);
+  ASSERT_TRUE(session.WaitFor("the field selection", screens::FieldSelection));
+  Click(session, kFieldVersion);
+  ASSERT_TRUE(AnswerPrompt(session, "4.0"));
+  ASSERT_TRUE(session.WaitFor("the E.R.A. menu after editing", screens::EraMenu));
+  session.Key("ctrl+m");
+  ASSERT_TRUE(session.WaitFor("the main menu", screens::MainMenu));
+
+  Record edited = kPaint;
+  edited.version = "4.0";
+  session.Key("ctrl+v");
+  ASSERT_TRUE(session.WaitFor("the browser on the first record", BrowserShowing(kWriter)));
+  session.Key("ctrl+n");
+  ASSERT_TRUE(session.WaitFor("the edited record", BrowserShowing(edited)));
+  session.Key("Escape");
+  ASSERT_TRUE(session.WaitFor("the main menu after View", screens::MainMenu));
+
+  ASSERT_TRUE(QuitAndSave(session));
+  EXPECT_EQ(session.ReadFile("data/program.dat"), CatalogueBytes({kWriter, edited}));
+}
+
+TEST(Records, RemovedMiddleRecordIsGoneFromTheSave) {
+  Session session;
+  session.WriteFile("data/program.dat", CatalogueBytes({kWriter, kPaint, kLedger}));
+  ASSERT_TRUE(StartAtMainMenu(session));
+
+  session.Key("ctrl+e");
+  ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));
+  session.Key("ctrl+r");
+  ASSERT_TRUE(session.WaitFor("the picker on the first record", PickerShowing(kWriter)));
+  session.Key("ctrl+n");
+  ASSERT_TRUE(session.WaitFor("the picker on the second record", PickerShowing(kPaint)));
+  session.Key("ctrl+s");
+  ASSERT_TRUE(session.WaitFor("the delete question", screens::DeleteQuestion));
+  Click(session, kDeleteYes);
+  ASSERT_TRUE(session.WaitFor("the E.R.A. menu after removing", screens::EraMenu));
+  session.Key("ctrl+m");
+  ASSERT_TRUE(session.WaitFor("the main menu", screens::MainMenu));
+
+  ASSERT_TRUE(QuitAndSave(session));
+  EXPECT_EQ(session.ReadFile("data/program.dat"), CatalogueBytes({kWriter, kLedger}));
+}
+
+}  // namespace
+}  // namespace e2e
