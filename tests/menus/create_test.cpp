@@ -18,11 +18,11 @@ using menu_session::RunMainMenu;
 using menu_session::ScreenTrace;
 using menu_session::ShownTitle;
 using menu_session::VisibleScreen;
-using menu_session::Watcher;
 using testing_support::FolderEntries;
 using testing_support::MakeRecord;
 using testing_support::ReadFileBytes;
 using testing_support::RecordFileBytes;
+using testing_support::WaitWatcher;
 using testing_support::WriteFileBytes;
 
 const char* const kDataFile = "data/program.dat";
@@ -173,7 +173,7 @@ TEST_P(CreateFileFailure, EndsTheRunThroughFileErrorAndKeepsThePreviousFile) {
       {
         store::FailNthCall failing(test.failing_call);
         store::ScopedFileOps seam(failing);
-        Watcher report([&failing] {
+        WaitWatcher report([&failing] {
           std::fprintf(stderr, "waiting in \"%s\" after a failed %s\n", VisibleScreen().c_str(),
                        failing.Fired() ? failing.FailedOperation() : "nothing");
         });

@@ -121,22 +121,6 @@ std::string ShownTitle(const std::vector<std::string>& candidates) {
   return "";
 }
 
-Watcher::Watcher(std::function<void()> on_wait)
-    : inner_(platform::ActiveBackend()), on_wait_(std::move(on_wait)) {
-  platform::SetBackend(this);
-}
-
-Watcher::~Watcher() {
-  platform::SetBackend(&inner_);
-}
-
-void Watcher::Wait(std::optional<std::uint64_t> deadline_ms) {
-  if (!deadline_ms) {
-    on_wait_();
-  }
-  inner_.Wait(deadline_ms);
-}
-
 ScreenTrace::ScreenTrace(std::function<void(const std::string& screen)> also)
     : watcher_([this, also = std::move(also)] {
         screens_.push_back(VisibleScreen());

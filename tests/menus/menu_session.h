@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "store/configure.h"
 #include "support/scripted_test.h"
 #include "support/store_files.h"
+#include "support/wait_watcher.h"
 
 namespace menu_session {
 
@@ -28,23 +27,6 @@ std::string VisibleScreen();
 // The title the record browser or picker shows, out of `candidates`; "" when none is shown.
 std::string ShownTitle(const std::vector<std::string>& candidates);
 
-// While alive, stands in front of the active backend and calls `on_wait` each time the
-// program waits for input, before the next script item is delivered.
-class Watcher : public platform::Backend {
- public:
-  explicit Watcher(std::function<void()> on_wait);
-  ~Watcher() override;
-
-  bool Open(std::string& reason) override { return inner_.Open(reason); }
-  void Close() override { inner_.Close(); }
-  void Wait(std::optional<std::uint64_t> deadline_ms) override;
-  std::uint64_t NowMs() override { return inner_.NowMs(); }
-
- private:
-  platform::Backend& inner_;
-  std::function<void()> on_wait_;
-};
-
 // Records the window in front at every wait for input, and optionally more.
 class ScreenTrace {
  public:
@@ -55,7 +37,7 @@ class ScreenTrace {
 
  private:
   std::vector<std::string> screens_;
-  Watcher watcher_;
+  testing_support::WaitWatcher watcher_;
 };
 
 // Shows the pointer, as the program's entry does, and runs the main menu until it returns.

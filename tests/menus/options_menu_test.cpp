@@ -21,9 +21,9 @@ using menu_session::RunMainMenu;
 using menu_session::ScreenTrace;
 using menu_session::TextIsAt;
 using menu_session::VisibleScreen;
-using menu_session::Watcher;
 using testing_support::FolderEntries;
 using testing_support::ReadFileBytes;
+using testing_support::WaitWatcher;
 using testing_support::WriteFileBytes;
 
 const char* const kOptionsFile = "database.cfg";
@@ -266,7 +266,7 @@ TEST_P(OptionSaveFailure, EndsTheRunThroughFileErrorAndKeepsAWholeFile) {
       {
         store::FailNthCall failing(test.failing_call);
         store::ScopedFileOps seam(failing);
-        Watcher report([&failing] {
+        WaitWatcher report([&failing] {
           std::fprintf(stderr, "waiting in \"%s\" after a failed %s\n", VisibleScreen().c_str(),
                        failing.Fired() ? failing.FailedOperation() : "nothing");
         });

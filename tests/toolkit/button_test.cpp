@@ -13,6 +13,8 @@
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "support/scripted_test.h"
+#include "support/text_check.h"
+#include "support/wait_watcher.h"
 #include "toolkit/button.h"
 #include "toolkit/toolkit_checks.h"
 
@@ -22,8 +24,8 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::LIGHTGRAY;
 using platform::WHITE;
+using testing_support::TextIs;
 using toolkit_checks::EdgesAre;
-using toolkit_checks::TextIsAt;
 
 class ButtonTest : public ScriptedTest {};
 
@@ -41,7 +43,7 @@ TEST_F(ButtonTest, OkFaceHasItsLetterUnderlined) {
   button.DrawWindow();
 
   EXPECT_TRUE(EdgesAre(100, 200, 164, 232, WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIsAt(124, 212, "OK", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(124, 212, "OK", BLACK, LIGHTGRAY));
   EXPECT_TRUE(RectIs(124, 220, 130, 220, BLACK));
   EXPECT_EQ(Pixel(123, 220), LIGHTGRAY);
   EXPECT_EQ(Pixel(131, 220), LIGHTGRAY);
@@ -70,7 +72,7 @@ TEST_F(ButtonTest, TheMarkIsTakenOutAndItsLetterUnderlined) {
     button.DrawWindow();
     const int length = static_cast<int>(std::string(c.shown).size());
     const int text_left = 120 - 4 * length;
-    EXPECT_TRUE(TextIsAt(text_left, 52, c.shown, BLACK, LIGHTGRAY)) << c.caption;
+    EXPECT_TRUE(TextIs(text_left, 52, c.shown, BLACK, LIGHTGRAY)) << c.caption;
     for (int i = 0; i < length; ++i) {
       const int colour = i == c.underlined ? BLACK : LIGHTGRAY;
       EXPECT_TRUE(RectIs(text_left + 8 * i, 60, text_left + 8 * i + 6, 60, colour))
@@ -149,13 +151,13 @@ TEST_F(ButtonTest, PressedLookLastsWhileTheMouseButtonIsHeld) {
 
   std::vector<std::uint8_t> held_frame;
   bool pointer_shown_while_held = true;
-  toolkit_checks::WaitObserver observer([&] {
+  testing_support::WaitWatcher observer([&] {
     if (input::mouse.GetButton() != 0 && held_frame.empty()) {
       held_frame = Snapshot();
       pointer_shown_while_held = platform::mouse_driver().PointerVisible();
       // Only while held: the face moved one pixel right and down, the edges swapped.
       EXPECT_TRUE(EdgesAre(100, 200, 164, 232, DARKGRAY, WHITE));
-      EXPECT_TRUE(TextIsAt(125, 213, "OK", BLACK, LIGHTGRAY));
+      EXPECT_TRUE(TextIs(125, 213, "OK", BLACK, LIGHTGRAY));
       EXPECT_TRUE(RectIs(125, 221, 131, 221, BLACK));
       SavePng("button_ok_pressed", false);
     }
@@ -173,7 +175,7 @@ TEST_F(ButtonTest, PressedLookLastsWhileTheMouseButtonIsHeld) {
   EXPECT_EQ(script().Pending(), 0u);
   // Raised again, exactly as first drawn.
   EXPECT_TRUE(EdgesAre(100, 200, 164, 232, WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIsAt(124, 212, "OK", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(124, 212, "OK", BLACK, LIGHTGRAY));
   EXPECT_TRUE(RectIs(124, 220, 130, 220, BLACK));
   EXPECT_TRUE(RectIs(102, 221, 162, 230, LIGHTGRAY));
 }

@@ -11,6 +11,8 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "support/scripted_test.h"
+#include "support/text_check.h"
+#include "support/wait_watcher.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/display_windows.h"
 #include "toolkit/toolkit_checks.h"
@@ -19,9 +21,9 @@ namespace {
 
 using platform::DARKGRAY;
 using platform::WHITE;
+using testing_support::TextIs;
 using toolkit_checks::ButtonAt;
 using toolkit_checks::EdgesAre;
-using toolkit_checks::TextIsAt;
 
 class DisplayWindowsTest : public ScriptedTest {};
 
@@ -29,7 +31,7 @@ TEST_F(DisplayWindowsTest, PickerButtonsStandFiftyPixelsAboveTheBottom) {
   toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Select Record");
   picker.DrawWindow();
   EXPECT_TRUE(EdgesAre(217, 100, 467, 350, WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIsAt(342 - 52, 127, "Select Record", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(342 - 52, 127, "Select Record", WHITE, DARKGRAY));
   EXPECT_TRUE(ButtonAt(237, 300, "Next"));
   EXPECT_TRUE(ButtonAt(310, 300, "Prev"));
   EXPECT_TRUE(ButtonAt(383, 300, "Select"));
@@ -93,7 +95,7 @@ TEST_F(DisplayWindowsTest, PickerAndBrowserAnswerWithTheirButtonCodes) {
     }
     std::vector<std::uint8_t> first_wait;
     int waits = 0;
-    toolkit_checks::WaitObserver observer([&] {
+    testing_support::WaitWatcher observer([&] {
       if (waits++ == 0) {
         first_wait = Snapshot();
       } else {

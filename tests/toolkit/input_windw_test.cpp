@@ -10,6 +10,7 @@
 #include "platform/bios_keys.h"
 #include "platform/graphics.h"
 #include "support/scripted_test.h"
+#include "support/text_check.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/input_windw.h"
 #include "toolkit/toolkit_checks.h"
@@ -18,8 +19,8 @@ namespace {
 
 using platform::BLACK;
 using platform::WHITE;
+using testing_support::TextIs;
 using toolkit_checks::ButtonAt;
-using toolkit_checks::TextIsAt;
 
 // A 230-wide window at (205, 164): the field runs from (220, 249) to (420, 263), the text
 // starts at (220, 252) and 25 characters are visible.
@@ -34,7 +35,7 @@ class InputWindwTest : public ScriptedTest {
   // Whether the field shows exactly `shown` from its left edge, black everywhere else.
   static ::testing::AssertionResult FieldShows(const std::string& shown) {
     const int text_right = kFieldLeft + 8 * static_cast<int>(shown.size());
-    if (auto text = TextIsAt(kFieldLeft, kTextTop, shown.c_str(), WHITE, BLACK); !text) {
+    if (auto text = TextIs(kFieldLeft, kTextTop, shown.c_str(), WHITE, BLACK); !text) {
       return text;
     }
     if (auto rest = RectIs(text_right, kFieldTop, kFieldRight, kFieldBottom, BLACK); !rest) {

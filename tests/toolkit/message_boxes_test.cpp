@@ -13,6 +13,8 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "support/scripted_test.h"
+#include "support/text_check.h"
+#include "support/wait_watcher.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/toolkit_checks.h"
@@ -23,9 +25,9 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::LIGHTGRAY;
 using platform::WHITE;
+using testing_support::TextIs;
 using toolkit_checks::ButtonAt;
 using toolkit_checks::EdgesAre;
-using toolkit_checks::TextIsAt;
 
 class MessageBoxTest : public ScriptedTest {};
 
@@ -35,11 +37,11 @@ TEST_F(MessageBoxTest, ToggleJokeNoticeHasItsOkButtonCentredBelowTheText) {
   EXPECT_EQ(box.Left(), 205);
   EXPECT_EQ(box.Width(), 230);
   EXPECT_TRUE(EdgesAre(205, 164, 435, 314, WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIsAt(320 - 44, 191, "Toggle Joke", WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIsAt(320 - 52, 220, "Jokes are now", BLACK, LIGHTGRAY));
-  EXPECT_TRUE(TextIsAt(320 - 8, 235, "On", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(320 - 44, 191, "Toggle Joke", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(320 - 52, 220, "Jokes are now", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(320 - 8, 235, "On", BLACK, LIGHTGRAY));
   EXPECT_TRUE(ButtonAt(288, 272, "OK"));
-  EXPECT_TRUE(TextIsAt(312, 284, "OK", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(312, 284, "OK", BLACK, LIGHTGRAY));
   SavePng("ok_windw");
 }
 
@@ -125,7 +127,7 @@ TEST_F(MessageBoxTest, AnswersComeFromTheirKeysAndButtons) {
     // Each ignored key leaves the screen as it was when the box began to wait.
     std::vector<std::uint8_t> first_wait;
     int waits = 0;
-    toolkit_checks::WaitObserver observer([&] {
+    testing_support::WaitWatcher observer([&] {
       if (waits++ == 0) {
         first_wait = Snapshot();
       } else {

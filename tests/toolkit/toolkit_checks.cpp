@@ -2,12 +2,10 @@
 #include "toolkit/toolkit_checks.h"
 
 #include <cstring>
-#include <sstream>
-#include <utility>
 
-#include "platform/bitmap_font.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "support/text_check.h"
 
 namespace toolkit_checks {
 
@@ -54,34 +52,14 @@ int EdgeColour(int left, int top, int right, int bottom, int x, int y, int light
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TextIsAt(int x, int y, const char* text, int colour, int background) {
-  const int length = static_cast<int>(std::strlen(text));
-  for (int i = 0; i < length; ++i) {
-    const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(text[i]));
-    for (int row = 0; row < platform::kGlyphSize; ++row) {
-      for (int column = 0; column < platform::kGlyphSize; ++column) {
-        const bool ink = (glyph[row] & (0x80 >> column)) != 0;
-        const int expected = ink ? colour : background;
-        const int px = x + 8 * i + column;
-        const int py = y + row;
-        const int actual = platform::screen().Get(px, py);
-        if (actual != expected) {
-          return ::testing::AssertionFailure()
-                 << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px << ", " << py
-                 << ") of '" << text[i] << "' is " << actual << ", expected " << expected;
-        }
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult ButtonAt(int x, int y, const char* shown) {
   if (auto edges = EdgesAre(x, y, x + 64, y + 32, platform::WHITE, platform::DARKGRAY); !edges) {
     return edges;
   }
   const int text_left = x + 32 - 4 * static_cast<int>(std::strlen(shown));
-  if (auto text = TextIsAt(text_left, y + 12, shown, platform::BLACK, platform::LIGHTGRAY); !text) {
+  if (auto text =
+          testing_support::TextIs(text_left, y + 12, shown, platform::BLACK, platform::LIGHTGRAY);
+      !text) {
     return text;
   }
   for (int underline_x = text_left; underline_x <= text_left + 6; ++underline_x) {
@@ -115,22 +93,6 @@ int ChangedOutside(const std::vector<std::uint8_t>& before, int left, int top, i
     }
   }
   return changed;
-}
-
-WaitObserver::WaitObserver(std::function<void()> on_wait)
-    : inner_(platform::ActiveBackend()), on_wait_(std::move(on_wait)) {
-  platform::SetBackend(this);
-}
-
-WaitObserver::~WaitObserver() {
-  platform::SetBackend(&inner_);
-}
-
-void WaitObserver::Wait(std::optional<std::uint64_t> deadline_ms) {
-  if (!deadline_ms) {
-    on_wait_();
-  }
-  inner_.Wait(deadline_ms);
 }
 
 }  // namespace toolkit_checks

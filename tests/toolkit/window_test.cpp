@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "support/scripted_test.h"
+#include "support/text_check.h"
 #include "toolkit/cap_t_windw.h"
 #include "toolkit/cap_windw.h"
 #include "toolkit/toolkit_checks.h"
@@ -23,8 +24,8 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::LIGHTGRAY;
 using platform::WHITE;
+using testing_support::TextIs;
 using toolkit_checks::EdgesAre;
-using toolkit_checks::TextIsAt;
 
 class WindowTest : public ScriptedTest {};
 
@@ -64,7 +65,7 @@ TEST_F(WindowTest, CaptionBarIsSunkenWithCentredWhiteCaption) {
   EXPECT_TRUE(RectIs(381, 120, 381, 140, BLACK));
   EXPECT_TRUE(RectIs(120, 140, 381, 140, BLACK));
   // width/2 rounds down: centred on 250, so 7 characters start at 222.
-  EXPECT_TRUE(TextIsAt(222, 127, "Caption", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(222, 127, "Caption", WHITE, DARKGRAY));
   EXPECT_TRUE(RectIs(121, 121, 221, 139, DARKGRAY));
   EXPECT_TRUE(RectIs(278, 121, 380, 139, DARKGRAY));
   EXPECT_TRUE(RectIs(102, 102, 399, 119, LIGHTGRAY));
@@ -78,7 +79,7 @@ TEST_F(WindowTest, CaptionIsCutToSixtyCharacters) {
   toolkit::CapWindw window(0, 0, 639, 100, 0, 0, long_caption.c_str());
   EXPECT_EQ(std::string(window.Caption()), std::string(60, 'W'));
   window.DrawWindow();
-  EXPECT_TRUE(TextIsAt(319 - 240, 27, window.Caption(), WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(319 - 240, 27, window.Caption(), WHITE, DARKGRAY));
 }
 
 TEST_F(WindowTest, SetCaptionRedrawsOnlyTheCaptionBar) {
@@ -90,7 +91,7 @@ TEST_F(WindowTest, SetCaptionRedrawsOnlyTheCaptionBar) {
 
   window.SetCaption("Second");
   EXPECT_EQ(toolkit_checks::ChangedOutside(before, 120, 120, 380, 140), 0);
-  EXPECT_TRUE(TextIsAt(250 - 24, 127, "Second", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(250 - 24, 127, "Second", WHITE, DARKGRAY));
   EXPECT_TRUE(RectIs(121, 121, 225, 139, DARKGRAY));
   EXPECT_STREQ(platform::CurrentScreen(), "Second");
 }
@@ -108,16 +109,16 @@ TEST_F(WindowTest, ShortTextsGiveTheSmallestCentredWindow) {
   EXPECT_TRUE(RectIs(436, 164, 436, 314, BLACK));
   EXPECT_TRUE(RectIs(205, 315, 435, 315, BLACK));
   EXPECT_TRUE(RectIs(226, 185, 414, 190, DARKGRAY));  // the caption bar above its text
-  EXPECT_TRUE(TextIsAt(320 - 16, 191, "Note", WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIsAt(320 - 20, 220, "Hello", BLACK, LIGHTGRAY));
-  EXPECT_TRUE(TextIsAt(320 - 20, 235, "World", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(320 - 16, 191, "Note", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(320 - 20, 220, "Hello", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(320 - 20, 235, "World", BLACK, LIGHTGRAY));
   SavePng("cap_t_windw_two_lines");
 }
 
 TEST_F(WindowTest, OneLineIsDrawnTwelvePixelsLower) {
   toolkit::CapTWindw window("Note", "Hello", "");
   window.DrawWindow();
-  EXPECT_TRUE(TextIsAt(300, 232, "Hello", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(300, 232, "Hello", BLACK, LIGHTGRAY));
   EXPECT_TRUE(RectIs(207, 205, 433, 231, LIGHTGRAY));
   EXPECT_TRUE(RectIs(207, 240, 433, 312, LIGHTGRAY));
   SavePng("cap_t_windw_one_line");
@@ -156,7 +157,7 @@ TEST_F(WindowTest, ALineOfFortySixCharactersStillFits) {
     EXPECT_EQ(platform::imagesize(106, 164, 534, 314), 32622u);
     window.DrawWindow();
     EXPECT_TRUE(EdgesAre(106, 164, 534, 314, WHITE, DARKGRAY));
-    EXPECT_TRUE(TextIsAt(320 - 184, 232, line.c_str(), BLACK, LIGHTGRAY));
+    EXPECT_TRUE(TextIs(320 - 184, 232, line.c_str(), BLACK, LIGHTGRAY));
   }
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
 }
