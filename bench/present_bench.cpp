@@ -24,6 +24,20 @@ void DrawTestPattern() {
   }
 }
 
+// Opens the window (on the dummy driver unless another is named) and draws the test
+// pattern; when there is no window, marks the benchmark skipped and answers false.
+bool OpenWithTestPattern(sdl::SdlBackend& backend, benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::string reason;
+  if (!backend.Open(reason)) {
+    state.SkipWithError(("no window: " + reason).c_str());
+    return false;
+  }
+  state.SetLabel(SDL_GetCurrentVideoDriver());
+  DrawTestPattern();
+  return true;
+}
+
 void BM_ConvertFrame(benchmark::State& state) {
   DrawTestPattern();
   std::vector<std::uint32_t> argb(640 * 480);
@@ -38,15 +52,10 @@ void BM_ConvertFrame(benchmark::State& state) {
 BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
   sdl::SdlBackend backend;
-  std::string reason;
-  if (!backend.Open(reason)) {
-    state.SkipWithError(("no window: " + reason).c_str());
+  if (!OpenWithTestPattern(backend, state)) {
     return;
   }
-  state.SetLabel(SDL_GetCurrentVideoDriver());
-  DrawTestPattern();
   for (auto _ : state) {
     backend.Present();
   }
@@ -56,15 +65,10 @@ BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 
 // A wait that finds the screen changed: what each drawn screen costs when it is shown.
 void BM_WaitWithChangedFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
   sdl::SdlBackend backend;
-  std::string reason;
-  if (!backend.Open(reason)) {
-    state.SkipWithError(("no window: " + reason).c_str());
+  if (!OpenWithTestPattern(backend, state)) {
     return;
   }
-  state.SetLabel(SDL_GetCurrentVideoDriver());
-  DrawTestPattern();
   for (auto _ : state) {
     platform::screen().MarkChanged();
     backend.Wait(backend.NowMs());
