@@ -1,6 +1,5 @@
 // Creating a new data file from the main menu's Create button (debug option only): what the
 // file holds afterwards, whether the main menu loads it, and failures of the file's steps.
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,21 +7,19 @@
 #include "input/event.h"
 #include "menu_session.h"
 #include "platform/backend.h"
-#include "store/file_ops.h"
 #include "support/store_files.h"
 
 namespace {
 
 using menu_session::Options;
 using menu_session::RunMainMenu;
+using menu_session::RunMainMenuFailingCall;
 using menu_session::ScreenTrace;
 using menu_session::ShownTitle;
-using menu_session::VisibleScreen;
 using testing_support::FolderEntries;
 using testing_support::MakeRecord;
 using testing_support::ReadFileBytes;
 using testing_support::RecordFileBytes;
-using testing_support::WaitWatcher;
 using testing_support::WriteFileBytes;
 
 const char* const kDataFile = "data/program.dat";
@@ -169,20 +166,9 @@ TEST_P(CreateFileFailure, EndsTheRunThroughFileErrorAndKeepsThePreviousFile) {
   script().Key(input::kEnterKey);  // OK in the error box
 
   const std::string caption = std::string("Error ") + test.verb + "program.dat file.";
-  EXPECT_EXIT(
-      {
-        store::FailNthCall failing(test.failing_call);
-        store::ScopedFileOps seam(failing);
-        WaitWatcher report([&failing] {
-          std::fprintf(stderr, "waiting in \"%s\" after a failed %s\n", VisibleScreen().c_str(),
-                       failing.Fired() ? failing.FailedOperation() : "nothing");
-        });
-        store::configure cfg = Options(true);
-        RunMainMenu(cfg);
-      },
-      ::testing::ExitedWithCode(3),
-      "waiting in \"" + caption + "\" after a failed " + test.operation +
-          "\nAbnormal program termination");
+  EXPECT_EXIT(RunMainMenuFailingCall(test.failing_call, true), ::testing::ExitedWithCode(3),
+              "waiting in \"" + caption + "\" after a failed " + test.operation +
+                  "\nAbnormal program termination");
 
   EXPECT_EQ(ReadFileBytes(kDataFile), old_bytes);
   EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat"}));

@@ -1,6 +1,7 @@
 // Helpers for the menu tests.
 #include "menu_session.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "platform/bitmap_font.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "store/file_ops.h"
 
 namespace menu_session {
 
@@ -132,6 +134,17 @@ ScreenTrace::ScreenTrace(std::function<void(const std::string& screen)> also)
 void RunMainMenu(store::configure& cfg) {
   input::mouse.ShowMouse();
   menus::MainMenu(cfg);
+}
+
+void RunMainMenuFailingCall(int failing_call, bool debug) {
+  store::FailNthCall failing(failing_call);
+  store::ScopedFileOps seam(failing);
+  testing_support::WaitWatcher report([&failing] {
+    std::fprintf(stderr, "waiting in \"%s\" after a failed %s\n", VisibleScreen().c_str(),
+                 failing.Fired() ? failing.FailedOperation() : "nothing");
+  });
+  store::configure cfg = Options(debug);
+  RunMainMenu(cfg);
 }
 
 store::configure Options(bool debug) {

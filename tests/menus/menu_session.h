@@ -43,6 +43,12 @@ class ScreenTrace {
 // Shows the pointer, as the program's entry does, and runs the main menu until it returns.
 void RunMainMenu(store::configure& cfg);
 
+// Runs the main menu as RunMainMenu does, with the options of Options(debug) and the
+// `failing_call`-th file operation failing. At each wait for input it writes to standard
+// error "waiting in "<screen>" after a failed <operation>" (or "nothing"), so a death test
+// sees where the run stood when it ended.
+void RunMainMenuFailingCall(int failing_call, bool debug);
+
 // Options with the debug option on or off, the rest as a run without options file starts.
 store::configure Options(bool debug);
 

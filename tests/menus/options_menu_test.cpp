@@ -1,7 +1,6 @@
 // The options menu reached from the main menu: its layout, the two toggles and what they
 // report, the view of the current options, the help boxes, and saving database.cfg, also
 // when a step of the save fails.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "menus/options_menu.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "store/file_ops.h"
 #include "support/store_files.h"
 #include "toolkit/text_layout.h"
 
@@ -18,12 +16,11 @@ namespace {
 
 using menu_session::Options;
 using menu_session::RunMainMenu;
+using menu_session::RunMainMenuFailingCall;
 using menu_session::ScreenTrace;
 using menu_session::TextIsAt;
-using menu_session::VisibleScreen;
 using testing_support::FolderEntries;
 using testing_support::ReadFileBytes;
-using testing_support::WaitWatcher;
 using testing_support::WriteFileBytes;
 
 const char* const kOptionsFile = "database.cfg";
@@ -262,20 +259,9 @@ TEST_P(OptionSaveFailure, EndsTheRunThroughFileErrorAndKeepsAWholeFile) {
   script().Ctrl('O').Ctrl('J').Key(input::kEnterKey).Ctrl('S').Key(input::kEnterKey);
 
   const std::string caption = std::string("Error ") + test.verb + "database.cfg file.";
-  EXPECT_EXIT(
-      {
-        store::FailNthCall failing(test.failing_call);
-        store::ScopedFileOps seam(failing);
-        WaitWatcher report([&failing] {
-          std::fprintf(stderr, "waiting in \"%s\" after a failed %s\n", VisibleScreen().c_str(),
-                       failing.Fired() ? failing.FailedOperation() : "nothing");
-        });
-        store::configure cfg = Options(false);
-        RunMainMenu(cfg);
-      },
-      ::testing::ExitedWithCode(3),
-      "waiting in \"" + caption + "\" after a failed " + test.operation +
-          "\nAbnormal program termination");
+  EXPECT_EXIT(RunMainMenuFailingCall(test.failing_call, false), ::testing::ExitedWithCode(3),
+              "waiting in \"" + caption + "\" after a failed " + test.operation +
+                  "\nAbnormal program termination");
 
   EXPECT_EQ(ReadFileBytes(kOptionsFile),
             test.replaced ? std::string("\1\0\1\0\0\0", 6) : old_bytes);
