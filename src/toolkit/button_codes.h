@@ -1,29 +1,16 @@
 // The answer codes of the toolkit's windows: one numbering for every window, read with
-// GetButton() after the window's loop has returned.
+// GetButton() after the window's loop has returned. 0 means no answer yet and is never seen
+// by a caller.
 #pragma once
-
-#include <cstdint>
 
 namespace toolkit {
 
-enum class ButtonCode : std::int16_t {
-  kNone = 0,  // no answer yet; never seen by a caller
-  kOK = 1,
-  kYes = 2,
-  kNo = 3,
-  kCancel = 4,  // also Escape
-  kNext = 5,
-  kPrev = 6,
-  kSelect = 7,
-};
-
-// The same codes as plain integers, for comparing with what GetButton() answers.
-inline constexpr int kButtonOK = static_cast<int>(ButtonCode::kOK);
-inline constexpr int kButtonYes = static_cast<int>(ButtonCode::kYes);
-inline constexpr int kButtonNo = static_cast<int>(ButtonCode::kNo);
-inline constexpr int kButtonCancel = static_cast<int>(ButtonCode::kCancel);
-inline constexpr int kButtonNext = static_cast<int>(ButtonCode::kNext);
-inline constexpr int kButtonPrev = static_cast<int>(ButtonCode::kPrev);
-inline constexpr int kButtonSelect = static_cast<int>(ButtonCode::kSelect);
+inline constexpr int kButtonOK = 1;
+inline constexpr int kButtonYes = 2;
+inline constexpr int kButtonNo = 3;
+inline constexpr int kButtonCancel = 4;  // also Escape
+inline constexpr int kButtonNext = 5;
+inline constexpr int kButtonPrev = 6;
+inline constexpr int kButtonSelect = 7;
 
 }  // namespace toolkit
