@@ -396,11 +396,17 @@ void Session::MoveTo(int x, int y) const {
           display_);
 }
 
+void Session::ParkPointer() const {
+  MoveTo(kScreenWidth - 2, kScreenHeight - 2);
+  MoveTo(kScreenWidth - 1, kScreenHeight - 1);
+}
+
 void Session::Click(int x, int y) const {
   const auto [screen_x, screen_y] = ToXScreen(x, y);
   RunTool({"xdotool", "mousemove", "--sync", std::to_string(screen_x), std::to_string(screen_y),
            "click", "1"},
           display_);
+  ParkPointer();
 }
 
 ::testing::AssertionResult Session::RequestClose() const {

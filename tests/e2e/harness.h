@@ -141,11 +141,13 @@ class Session {
   void Key(const std::string& keys) const;
   // Text typed into the window as the characters' own keys.
   void Type(const std::string& text) const;
-  // A left click at the 640x480 position: the pointer goes there, then presses and releases.
+  // A left click at the 640x480 position: the pointer goes there, presses and releases, and
+  // is parked again.
   void Click(int x, int y) const;
   void MoveTo(int x, int y) const;
-  // The pointer to the bottom right corner, where its arrow covers nothing under test.
-  void ParkPointer() const { MoveTo(kScreenWidth - 1, kScreenHeight - 1); }
+  // The pointer to the bottom right corner, where its arrow covers nothing under test. It
+  // moves there even from there, so a program started since sees it arrive.
+  void ParkPointer() const;
   // What a window manager sends when the user clicks the close box: WM_DELETE_WINDOW.
   ::testing::AssertionResult RequestClose() const;
 

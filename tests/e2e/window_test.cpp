@@ -1,0 +1,238 @@
+// The window itself: its whole-number scale on displays of three sizes with the pointer
+// still hitting buttons to the pixel, full screen and back with Alt+Enter, the close
+// request at the main menu, and the processor time of a program that waits for its user.
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/harness.h"
+#include "e2e/screens.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+::testing::AssertionResult StartAtMainMenu(Session& session) {
+  if (!session.ready()) {
+    return ::testing::AssertionFailure() << "no X server";
+  }
+  if (auto started = session.Start({"notitle"}); !started) {
+    return started;
+  }
+  session.ParkPointer();
+  return session.WaitFor("the main menu", screens::MainMenu);
+}
+
+::testing::AssertionResult QuitWithoutSaving(Session& session) {
+  session.Key("ctrl+q");
+  if (auto asked = session.WaitFor("the save question", screens::QuitQuestion); !asked) {
+    return asked;
+  }
+  session.Key("ctrl+n");
+  return session.ExitsWith(0);
+}
+
+// How many blocks of scale x scale window pixels, one a screen pixel, are not of one colour.
+int BlurredBlocks(const RgbImage& x_screen, const PixelRect& window, int scale) {
+  int blurred = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int left = window.x + x * scale, top = window.y + y * scale;
+      const Rgb8 first = x_screen.At(left, top);
+      bool uniform = true;
+      for (int dy = 0; dy < scale && uniform; ++dy) {
+        for (int dx = 0; dx < scale && uniform; ++dx) {
+          uniform = x_screen.At(left + dx, top + dy) == first;
+        }
+      }
+      blurred += uniform ? 0 : 1;
+    }
+  }
+  return blurred;
+}
+
+struct DisplayCase {
+  int width, height;
+  int scale;  // the largest whole number keeping the window within 90% of the display
+};
+
+class WindowScale : public ::testing::TestWithParam<DisplayCase> {};
+
+// The About button spans x 194..258, y 260..292; only pixels strictly inside press it.
+constexpr struct {
+  int x, y;
+} kAboutEdges[] = {{194, 275}, {258, 275}, {226, 260}, {226, 292}},
+  kAboutInside[] = {{195, 275}, {257, 275}, {226, 261}, {226, 291}};
+
+TEST_P(WindowScale, WholeScaleSharpPixelsAndExactButtonEdges) {
+  const DisplayCase display = GetParam();
+  Session session(display.width, display.height);
+  ASSERT_TRUE(StartAtMainMenu(session));
+
+  const PixelRect window = session.WindowRect();
+  EXPECT_EQ(window.width, kScreenWidth * display.scale);
+  EXPECT_EQ(window.height, kScreenHeight * display.scale);
+  const Frame frame = session.Capture();
+  EXPECT_EQ(frame.Count(0, 0, kScreenWidth - 1, kScreenHeight - 1, colour::kNone), 0)
+      << "every pixel shows one of the sixteen colours";
+  EXPECT_EQ(BlurredBlocks(session.CaptureXScreen(), window, display.scale), 0)
+      << "each screen pixel is a sharp " << display.scale << "x" << display.scale << " block";
+
+  // Clicks on the edges press nothing: had one opened the about window, Ctrl+Q would not
+  // bring the save question.
+  for (const auto& edge : kAboutEdges) {
+    session.Click(edge.x, edge.y);
+  }
+  session.Key("ctrl+q");
+  bool about_seen = false;
+  ASSERT_TRUE(session.WaitFor("the save question after the edge clicks", [&](const Frame& f) {
+    about_seen = about_seen || screens::AboutWindow(f);
+    return screens::QuitQuestion(f) || about_seen;
+  }));
+  EXPECT_FALSE(about_seen) << "a click on the About button's edge pressed it";
+  session.Key("Escape");
+  ASSERT_TRUE(session.WaitFor("the main menu after Cancel", screens::MainMenu));
+
+  for (const auto& inside : kAboutInside) {
+    session.Click(inside.x, inside.y);
+    ASSERT_TRUE(session.WaitFor("the about window after a click at (" + std::to_string(inside.x) +
+                                    ", " + std::to_string(inside.y) + ")",
+                                screens::AboutWindow));
+    session.Key("Escape");
+    ASSERT_TRUE(session.WaitFor("the main menu after About", screens::MainMenu));
+  }
+  ASSERT_TRUE(QuitWithoutSaving(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, WindowScale,
+                         ::testing::Values(DisplayCase{1024, 768, 1}, DisplayCase{1600, 1200, 2},
+                                           DisplayCase{2400, 1800, 3}),
+                         [](const ::testing::TestParamInfo<DisplayCase>& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+bool HasState(const std::vector<std::string>& states, const std::string& state) {
+  return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// Full screen is the window manager's to grant (without one, X leaves the window as it is),
+// so a small one runs here. A 16:9 display shows the 4:3 picture with bars left and right.
+TEST(WindowFullScreen, AltEnterFillsTheDisplayLetterboxedAndGoesBack) {
+  constexpr int kDisplayWidth = 1280, kDisplayHeight = 720;
+  Session session(kDisplayWidth, kDisplayHeight);
+  ASSERT_TRUE(session.ready());
+  ASSERT_TRUE(session.StartWindowManager());
+  ASSERT_TRUE(StartAtMainMenu(session));
+  const PixelRect windowed = session.WindowRect();
+  ASSERT_EQ(windowed.width, kScreenWidth);
+  ASSERT_EQ(windowed.height, kScreenHeight);
+
+  // The window grows under the pointer, whose arrow then lands on the picture: once the
+  // window is full screen, the pointer is parked again.
+  session.Key("alt+Return");
+  ASSERT_TRUE(session.WaitFor("a full-screen window", [](const Frame& f) {
+    return f.window() == PixelRect{0, 0, kDisplayWidth, kDisplayHeight};
+  }));
+  session.ParkPointer();
+  Frame full;
+  ASSERT_TRUE(session.WaitFor("the main menu full screen", screens::MainMenu, &full));
+  EXPECT_EQ(full.picture(), (PixelRect{160, 0, 960, 720}));
+  EXPECT_TRUE(HasState(session.WindowStates(), "_NET_WM_STATE_FULLSCREEN"));
+  const RgbImage x_screen = session.CaptureXScreen();
+  int lit_bar_pixels = 0;
+  for (int y = 0; y < kDisplayHeight; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      lit_bar_pixels += x_screen.At(x, y) == Rgb8{} ? 0 : 1;
+      lit_bar_pixels += x_screen.At(kDisplayWidth - 1 - x, y) == Rgb8{} ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(lit_bar_pixels, 0) << "the bars beside the picture are black";
+  // The pointer maps through the letterbox: one pixel inside About presses it.
+  session.Click(195, 261);
+  ASSERT_TRUE(session.WaitFor("the about window full screen", screens::AboutWindow));
+  session.Key("Escape");
+  ASSERT_TRUE(session.WaitFor("the main menu full screen again", screens::MainMenu));
+
+  session.Key("alt+Return");
+  ASSERT_TRUE(session.WaitFor("a 640x480 window again", [](const Frame& f) {
+    return f.window().width == kScreenWidth && f.window().height == kScreenHeight;
+  }));
+  session.ParkPointer();
+  ASSERT_TRUE(session.WaitFor("the main menu in a window again", screens::MainMenu));
+  EXPECT_FALSE(HasState(session.WindowStates(), "_NET_WM_STATE_FULLSCREEN"));
+  ASSERT_TRUE(QuitWithoutSaving(session));
+}
+
+// A close request, from the window manager's close box or as SIGTERM, is the Quit button:
+// Cancel goes back to the menu, a second request asks again, Yes saves and ends.
+struct CloseCase {
+  const char* name;
+  void (*request)(Session&);
+};
+
+class WindowClose : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(WindowClose, AtTheMainMenuAsksTheSaveQuestion) {
+  Session session;
+  ASSERT_TRUE(StartAtMainMenu(session));
+  GetParam().request(session);
+  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
+  session.Key("Escape");
+  ASSERT_TRUE(session.WaitFor("the main menu after Cancel", screens::MainMenu));
+  GetParam().request(session);
+  ASSERT_TRUE(session.WaitFor("the save question again", screens::QuitQuestion));
+  session.Key("ctrl+y");
+  ASSERT_TRUE(session.ExitsWith(0));
+  EXPECT_EQ(session.ReadFile("data/program.dat"), "") << "Yes saves the empty catalogue";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, WindowClose,
+    ::testing::Values(CloseCase{"DeleteWindowMessage",
+                                [](Session& s) { EXPECT_TRUE(s.RequestClose()); }},
+                      CloseCase{"Sigterm", [](Session& s) { s.program().Signal(SIGTERM); }}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// User plus system time of a process, in seconds, from /proc/<pid>/stat.
+double ProcessorSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command's closing parenthesis start with the third, the state;
+  // utime and stime are the 14th and 15th.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long long ticks = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number >= 14) {
+      ticks += std::stoll(field);
+    }
+  }
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Measured, not tuned for: it must be close to zero, and the bound is only generous enough
+// that a loaded machine does not make it fail.
+TEST(WindowIdle, MainMenuUsesAlmostNoProcessorTime) {
+  constexpr auto kMeasured = 10s;
+  Session session;
+  ASSERT_TRUE(StartAtMainMenu(session));
+  const pid_t pid = session.program().pid();
+  const double before = ProcessorSeconds(pid);
+  std::this_thread::sleep_for(kMeasured);
+  const double used = ProcessorSeconds(pid) - before;
+  const double percent = 100.0 * used / std::chrono::duration<double>(kMeasured).count();
+  ::testing::Test::RecordProperty("idle_cpu_percent", std::to_string(percent));
+  std::cout << "[ e2e ] idle main menu: " << used << " s of processor time in " << kMeasured.count()
+            << " s = " << percent << " %\n";
+  EXPECT_LT(percent, 5.0);
+  ASSERT_TRUE(QuitWithoutSaving(session));
+}
+
+}  // namespace
+}  // namespace e2e
