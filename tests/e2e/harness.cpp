@@ -260,7 +260,11 @@ void Session::CopyDiskPicture() const {
   std::vector<std::string> argv = {ZANDREL_EXECUTABLE};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   window_id_.clear();
-  program_ = ChildProcess(ChildSetup{argv, folder_, display_, root_ / "zandrel.log", -1});
+  // Under the sanitizers the window's system libraries (D-Bus, the X libraries SDL loads
+  // and unloads) leave allocations behind at exit that are none of the program's; its own
+  // leaks are the headless suites' to find.
+  program_ = ChildProcess(ChildSetup{
+      argv, folder_, display_, root_ / "zandrel.log", -1, {"ASAN_OPTIONS=detect_leaks=0"}});
   const auto deadline = std::chrono::steady_clock::now() + kScreenWait;
   while (std::chrono::steady_clock::now() < deadline) {
     const ToolResult found = RunTool({"xdotool", "search", "--all", "--onlyvisible", "--pid",

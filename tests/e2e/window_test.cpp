@@ -61,6 +61,10 @@ struct DisplayCase {
   int scale;  // the largest whole number keeping the window within 90% of the display
 };
 
+void PrintTo(const DisplayCase& display, std::ostream* out) {
+  *out << display.width << "x" << display.height << " (scale " << display.scale << ")";
+}
+
 class WindowScale : public ::testing::TestWithParam<DisplayCase> {};
 
 // The About button spans x 194..258, y 260..292; only pixels strictly inside press it.
@@ -175,6 +179,10 @@ struct CloseCase {
   const char* name;
   void (*request)(Session&);
 };
+
+void PrintTo(const CloseCase& close, std::ostream* out) {
+  *out << close.name;
+}
 
 class WindowClose : public ::testing::TestWithParam<CloseCase> {};
 
