@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -140,17 +141,6 @@ int Frame::Count(int left, int top, int right, int bottom, int colour) const {
 
 bool Frame::RectIs(int left, int top, int right, int bottom, int colour) const {
   return Count(left, top, right, bottom, colour) == (right - left + 1) * (bottom - top + 1);
-}
-
-bool Frame::SameAs(const Frame& other, int left, int top, int right, int bottom) const {
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      if (At(x, y) != other.At(x, y)) {
-        return false;
-      }
-    }
-  }
-  return true;
 }
 
 bool Frame::SavePng(const fs::path& path) const {
@@ -297,13 +287,9 @@ void Session::CopyDiskPicture() const {
   return ::testing::AssertionSuccess();
 }
 
-std::string Session::WindowId() const {
-  return window_id_;
-}
-
 PixelRect Session::WindowRect() const {
   const ToolResult geometry =
-      RunTool({"xdotool", "getwindowgeometry", "--shell", WindowId()}, display_);
+      RunTool({"xdotool", "getwindowgeometry", "--shell", window_id_}, display_);
   PixelRect rect;
   std::istringstream lines(geometry.output);
   for (std::string line; std::getline(lines, line);) {
@@ -327,7 +313,7 @@ PixelRect Session::WindowRect() const {
 }
 
 std::vector<std::string> Session::WindowStates() const {
-  return NetWmState(display_, std::stoul(WindowId()));
+  return NetWmState(display_, std::stoul(window_id_));
 }
 
 RgbImage Session::CaptureXScreen() const {
@@ -375,7 +361,7 @@ void Session::KeepForInspection(const Frame& last, const std::string& what) cons
 }
 
 void Session::Key(const std::string& keys) const {
-  std::vector<std::string> argv = {"xdotool", "key", "--window", WindowId()};
+  std::vector<std::string> argv = {"xdotool", "key", "--window", window_id_};
   std::istringstream names(keys);
   for (std::string name; names >> name;) {
     argv.push_back(name);
@@ -384,7 +370,7 @@ void Session::Key(const std::string& keys) const {
 }
 
 void Session::Type(const std::string& text) const {
-  RunTool({"xdotool", "type", "--window", WindowId(), text}, display_);
+  RunTool({"xdotool", "type", "--window", window_id_, text}, display_);
 }
 
 std::pair<int, int> Session::ToXScreen(int x, int y) const {
@@ -414,7 +400,7 @@ void Session::Click(int x, int y) const {
 }
 
 ::testing::AssertionResult Session::RequestClose() const {
-  if (!SendDeleteWindow(display_, std::stoul(WindowId()))) {
+  if (!SendDeleteWindow(display_, std::stoul(window_id_))) {
     return ::testing::AssertionFailure() << "could not send WM_DELETE_WINDOW";
   }
   return ::testing::AssertionSuccess();

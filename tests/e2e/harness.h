@@ -79,8 +79,6 @@ class Frame {
   // How many pixels of the rectangle, corners included, have `colour`.
   int Count(int left, int top, int right, int bottom, int colour) const;
   bool RectIs(int left, int top, int right, int bottom, int colour) const;
-  // Whether the rectangle, corners included, is the same in both frames.
-  bool SameAs(const Frame& other, int left, int top, int right, int bottom) const;
 
   // Writes the frame as an indexed PNG (pixels of no palette colour as black).
   bool SavePng(const std::filesystem::path& path) const;
@@ -104,7 +102,6 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   bool ready() const { return !display_.empty(); }
-  const std::string& display() const { return display_; }
 
   // The program's folder and its files; paths relative to it, '/' separated.
   const std::filesystem::path& folder() const { return folder_; }
@@ -152,7 +149,6 @@ class Session {
   ::testing::AssertionResult RequestClose() const;
 
  private:
-  std::string WindowId() const;
   std::pair<int, int> ToXScreen(int x, int y) const;
   void KeepForInspection(const Frame& last, const std::string& what) const;
 

@@ -3,9 +3,11 @@
 // request at the main menu, and the processor time of a program that waits for its user.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -237,7 +239,8 @@ TEST(WindowIdle, MainMenuUsesAlmostNoProcessorTime) {
   const double percent = 100.0 * used / std::chrono::duration<double>(kMeasured).count();
   ::testing::Test::RecordProperty("idle_cpu_percent", std::to_string(percent));
   std::cout << "[ e2e ] idle main menu: " << used << " s of processor time in " << kMeasured.count()
-            << " s = " << percent << " %\n";
+            << " s = " << percent << " % (counted in ticks of "
+            << 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) << " s)\n";
   EXPECT_LT(percent, 5.0);
   ASSERT_TRUE(QuitWithoutSaving(session));
 }
