@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/input_queue.h"
 #include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
 
 namespace input {
 
@@ -28,7 +29,12 @@ bool NothingNewSinceLastMouseEvent() {
   return serial_of_last_mouse_event == platform::InputSerial();
 }
 
+// Pointer events a poll left queued (those after a release) are taken by the next pass;
+// only with none left is there nothing to do but wait.
 void WaitForInput() {
+  if (mouse.GotMouse() != 0 && platform::mouse_driver().HasPendingEvents()) {
+    return;
+  }
   platform::ActiveBackend().Wait(std::nullopt);
 }
 

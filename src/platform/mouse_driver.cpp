@@ -1,6 +1,7 @@
 // The mouse driver over the pointer-event queue. Events are applied only when the program
-// polls, one button change a poll, so a press and its release that arrive together are
-// still seen as two states and no click is lost.
+// polls, one button change a poll (and, while a button is held, one move a poll), so a
+// press and its release that arrive together are still seen as two states and no click
+// or drag is lost.
 #include "platform/mouse_driver.h"
 
 #include <algorithm>
@@ -46,6 +47,11 @@ DriverState MouseDriver::Poll() {
     state_.y = std::clamp(event->y, y_min_, y_max_);
     if (event->buttons && *event->buttons != state_.buttons) {
       state_.buttons = *event->buttons;
+      break;
+    }
+    // While a button is held every position is a state of its own: a drag onto a button
+    // presses it even when the release is already queued behind the move.
+    if (state_.buttons != 0) {
       break;
     }
   }

@@ -23,7 +23,8 @@ class MouseDriver {
   void Show();  // function 1: never raises the counter above 0
   void Hide();  // function 2
   // Function 3: applies the queued pointer events in order, stopping after the first one
-  // that changes the button mask, and answers the state.
+  // that changes the button mask or, while a button is held, after the first one at all,
+  // and answers the state.
   DriverState Poll();
   void SetHorizontalRange(int min, int max);  // function 7
   void SetVerticalRange(int min, int max);    // function 8

@@ -11,6 +11,7 @@
 #include "platform/bios_keys.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
@@ -189,6 +190,25 @@ TEST_F(ButtonTest, APressDraggedOntoTheButtonPressesIt) {
   EXPECT_EQ(button.Clicked(event), 0);
   input::GetEvent(event);
   EXPECT_EQ(button.Clicked(event), 1);
+}
+
+// A program busy drawing meets the whole drag at once: the press, the move onto the
+// button and the release are queued together, and the held pointer on the button is
+// still seen before the release.
+TEST_F(ButtonTest, ADragThatArrivesAllAtOnceStillPressesTheButton) {
+  toolkit::Button button(100, 200, "^OK", 64);
+  button.DrawWindow();
+  platform::PushPointerButtons(50, 50, 1);
+  platform::PushPointerMove(130, 216);
+  platform::PushPointerButtons(130, 216, 0);
+  input::EventMsg event;
+  input::GetEvent(event);
+  EXPECT_EQ(button.Clicked(event), 0);
+  input::GetEvent(event);
+  EXPECT_EQ(event.kind, 1);
+  EXPECT_EQ(event.x, 130);
+  EXPECT_EQ(button.Clicked(event), 1);
+  EXPECT_FALSE(platform::mouse_driver().HasPendingEvents());
 }
 
 }  // namespace

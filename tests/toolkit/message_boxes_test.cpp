@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/event.h"
 #include "platform/bios_keys.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/input_queue.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
 #include "support/wait_watcher.h"
@@ -168,6 +170,19 @@ TEST_F(MessageBoxTest, ClicksOnButtonsAnswerAndClicksElsewhereAreIgnored) {
     EXPECT_EQ(box->GetButton(), c.answer) << NameOf(c.box) << " at " << c.x;
     EXPECT_EQ(script().Pending(), 0u);
   }
+}
+
+// Two clicks queued together while the program was busy: the first misses, the second
+// answers, without any further input.
+TEST_F(MessageBoxTest, ClicksThatArriveTogetherAreAllSeen) {
+  toolkit::OKWindw box("Notice", "Something happened", "");
+  box.DrawWindow();
+  for (const auto& [x, y] : {std::pair{20, 20}, std::pair{320, 288}}) {
+    platform::PushPointerButtons(x, y, 1);
+    platform::PushPointerButtons(x, y, 0);
+  }
+  box.RunWindow();
+  EXPECT_EQ(box.GetButton(), toolkit::kButtonOK);
 }
 
 TEST_F(MessageBoxTest, EachBoxPutsBackTheScreenUnderIt) {
