@@ -20,8 +20,6 @@ namespace menus {
 
 namespace {
 
-constexpr const char* kOptionsFile = "database.cfg";
-
 // Applies one command-line argument; answers false when it is none of the three options.
 bool ApplyArgument(const char* argument, store::configure& cfg) {
   if (std::strcmp(argument, "notitle") == 0) {
@@ -95,7 +93,7 @@ void Ending() {
 
 int ZandrelMain(int argc, char** argv) {
   store::configure cfg;
-  if (store::exist_file(kOptionsFile)) {
+  if (store::exist_file(store::kOptionsFilePath)) {
     store::ReadConfigFile(cfg);
   }
   for (int i = 1; i < argc; ++i) {
