@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -120,6 +122,77 @@ TEST(AtomicSave, WithoutHardLinksTheBackupIsACopy) {
   EXPECT_EQ(ReadFileBytes("data/program.dat"), kNew);
   EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), kOld);
   EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
+}
+
+// A save killed right after any one of its file operations: the data file is the old one or
+// the new one, the backup one generation of them, and the next save clears what was left.
+class KillAfterNthCall : public store::FailNthCall {
+ public:
+  explicit KillAfterNthCall(int kill_after) : store::FailNthCall(0), kill_after_(kill_after) {}
+
+  int OpenExclusive(const char* path) override { return Done(FailNthCall::OpenExclusive(path)); }
+  bool Write(int fd, const char* data, std::size_t size) override {
+    return Done(FailNthCall::Write(fd, data, size));
+  }
+  bool Sync(int fd) override { return Done(FailNthCall::Sync(fd)); }
+  bool Close(int fd) override { return Done(FailNthCall::Close(fd)); }
+  bool Rename(const char* from, const char* to) override {
+    return Done(FailNthCall::Rename(from, to));
+  }
+  bool Link(const char* existing, const char* link) override {
+    return Done(FailNthCall::Link(existing, link));
+  }
+  bool SyncFolder(const char* folder) override { return Done(FailNthCall::SyncFolder(folder)); }
+  bool MakeFolder(const char* folder) override { return Done(FailNthCall::MakeFolder(folder)); }
+  bool Remove(const char* path) override { return Done(FailNthCall::Remove(path)); }
+
+ private:
+  template <typename Result>
+  Result Done(Result result) {
+    if (static_cast<int>(Operations().size()) == kill_after_) {
+      ::_exit(7);
+    }
+    return result;
+  }
+
+  int kill_after_;
+};
+
+TEST(AtomicSave, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
+  TempFolder folder;
+  const std::vector<std::string> names = {"program.dat", "program.dat.bak"};
+  store::FailNthCall clean(0);
+  WriteFileBytes("data/program.dat", kOld);
+  WriteFileBytes("data/program.dat.bak", kOlder);
+  {
+    store::ScopedFileOps installed(clean);
+    ASSERT_FALSE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
+  }
+  for (std::size_t kill_after = 1; kill_after <= clean.Operations().size(); ++kill_after) {
+    SCOPED_TRACE("killed after call " + std::to_string(kill_after) + " (" +
+                 clean.Operations()[kill_after - 1] + ")");
+    WriteFileBytes("data/program.dat", kOld);
+    WriteFileBytes("data/program.dat.bak", kOlder);
+    EXPECT_EXIT(
+        {
+          KillAfterNthCall ops(static_cast<int>(kill_after));
+          store::ScopedFileOps installed(ops);
+          store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak");
+          ::_exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
+    const std::string now = ReadFileBytes("data/program.dat");
+    EXPECT_TRUE(now == kOld || now == kNew) << "data file holds \"" << now << '"';
+    if (FileExists("data/program.dat.bak")) {
+      const std::string backup = ReadFileBytes("data/program.dat.bak");
+      EXPECT_TRUE(backup == kOld || backup == kOlder) << "backup holds \"" << backup << '"';
+    }
+
+    EXPECT_FALSE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
+    EXPECT_EQ(FolderEntries("data"), names);
+    EXPECT_EQ(ReadFileBytes("data/program.dat"), kNew);
+    EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), now);
+  }
 }
 
 }  // namespace
