@@ -40,17 +40,6 @@ void Click(Session& session, Point point) {
   session.Click(point.x, point.y);
 }
 
-::testing::AssertionResult StartAtMainMenu(Session& session) {
-  if (!session.ready()) {
-    return ::testing::AssertionFailure() << "no X server";
-  }
-  if (auto started = session.Start({"notitle"}); !started) {
-    return started;
-  }
-  session.ParkPointer();
-  return session.WaitFor("the main menu", screens::MainMenu);
-}
-
 ::testing::AssertionResult QuitAndSave(Session& session) {
   session.Key("ctrl+q");
   if (auto asked = session.WaitFor("the save question", screens::QuitQuestion); !asked) {
@@ -132,7 +121,7 @@ void SaveScreenshot(Session& session, const std::string& name, int x, int y,
 
 TEST(Records, AddedWithMouseAndKeyboardAreThereAfterRestart) {
   Session session;
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
 
   // The first record with the mouse: E.R.A., Add, the prompts, the sixth media button, Menu.
   Click(session, kMainEra);
@@ -155,7 +144,7 @@ TEST(Records, AddedWithMouseAndKeyboardAreThereAfterRestart) {
   EXPECT_EQ(session.ReadFile("data/program.dat"), saved);
 
   // A new run loads them: View shows the first, Next the second, in the order added.
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
   SaveScreenshot(session, "main_menu", 236, 118, screens::MainMenu);
   session.Key("ctrl+v");
   ASSERT_TRUE(session.WaitFor("the browser on the first record", BrowserShowing(kWriter)));
@@ -174,7 +163,7 @@ TEST(Records, AddedWithMouseAndKeyboardAreThereAfterRestart) {
 TEST(Records, SearchByPublisherShowsTheMatchesInOrder) {
   Session session;
   session.WriteFile("data/program.dat", CatalogueBytes({kWriter, kPaint, kLedger}));
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
 
   // "acme soft" matches "Acme Soft" and "ACME SOFT" whatever the case, not "Pixel Works".
   session.Key("ctrl+s");
@@ -205,7 +194,7 @@ TEST(Records, SearchByPublisherShowsTheMatchesInOrder) {
 TEST(Records, EditedVersionIsShownAndSaved) {
   Session session;
   session.WriteFile("data/program.dat", CatalogueBytes({kWriter, kPaint}));
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
 
   session.Key("ctrl+e");
   ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));
@@ -237,7 +226,7 @@ TEST(Records, EditedVersionIsShownAndSaved) {
 TEST(Records, RemovedMiddleRecordIsGoneFromTheSave) {
   Session session;
   session.WriteFile("data/program.dat", CatalogueBytes({kWriter, kPaint, kLedger}));
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
 
   session.Key("ctrl+e");
   ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));

@@ -180,6 +180,17 @@ bool TextEntryWithText(const Frame& frame) {
   return TextEntryFrame(frame) && frame.Count(220, 252, 420, 259, kWhite) > 0;
 }
 
+::testing::AssertionResult StartAtMainMenu(Session& session) {
+  if (!session.ready()) {
+    return ::testing::AssertionFailure() << "no X server";
+  }
+  if (auto started = session.Start({"notitle"}); !started) {
+    return started;
+  }
+  session.ParkPointer();
+  return session.WaitFor("the main menu", MainMenu);
+}
+
 ::testing::AssertionResult ShowsRecord(const Frame& frame, const Record& record) {
   for (const PageLine& line : kPageLines) {
     const std::string& value = record.*line.field;

@@ -20,6 +20,9 @@ namespace e2e::screens {
 bool CaptionedWindow(const Frame& frame, int x, int y, int width, int height);
 
 bool TitleScreen(const Frame& frame);
+
+// Starts the program without its title screen and waits for the main menu.
+::testing::AssertionResult StartAtMainMenu(Session& session);
 // The main menu without any window over it.
 bool MainMenu(const Frame& frame);
 bool QuitQuestion(const Frame& frame);

@@ -19,17 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-::testing::AssertionResult StartAtMainMenu(Session& session) {
-  if (!session.ready()) {
-    return ::testing::AssertionFailure() << "no X server";
-  }
-  if (auto started = session.Start({"notitle"}); !started) {
-    return started;
-  }
-  session.ParkPointer();
-  return session.WaitFor("the main menu", screens::MainMenu);
-}
-
 ::testing::AssertionResult QuitWithoutSaving(Session& session) {
   session.Key("ctrl+q");
   if (auto asked = session.WaitFor("the save question", screens::QuitQuestion); !asked) {
@@ -78,7 +67,7 @@ constexpr struct {
 TEST_P(WindowScale, WholeScaleSharpPixelsAndExactButtonEdges) {
   const DisplayCase display = GetParam();
   Session session(display.width, display.height);
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
 
   const PixelRect window = session.WindowRect();
   EXPECT_EQ(window.width, kScreenWidth * display.scale);
@@ -134,7 +123,7 @@ TEST(WindowFullScreen, AltEnterFillsTheDisplayLetterboxedAndGoesBack) {
   Session session(kDisplayWidth, kDisplayHeight);
   ASSERT_TRUE(session.ready());
   ASSERT_TRUE(session.StartWindowManager());
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
   const PixelRect windowed = session.WindowRect();
   ASSERT_EQ(windowed.width, kScreenWidth);
   ASSERT_EQ(windowed.height, kScreenHeight);
@@ -190,7 +179,7 @@ class WindowClose : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(WindowClose, AtTheMainMenuAsksTheSaveQuestion) {
   Session session;
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
   GetParam().request(session);
   ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
   session.Key("Escape");
@@ -231,7 +220,7 @@ double ProcessorSeconds(pid_t pid) {
 TEST(WindowIdle, MainMenuUsesAlmostNoProcessorTime) {
   constexpr auto kMeasured = 10s;
   Session session;
-  ASSERT_TRUE(StartAtMainMenu(session));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
   const pid_t pid = session.program().pid();
   const double before = ProcessorSeconds(pid);
   std::this_thread::sleep_for(kMeasured);
