@@ -3,6 +3,7 @@
 #include "backends/script/script_backend.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdint>
 #include <fstream>
@@ -204,3 +205,44 @@ TEST_F(ScriptBackendTest, ScriptCharactersOutsidePrintableAsciiAreRefused) {
 }
 
 }  // namespace
+
+// A test pattern drawn with the graphics layer: every colour as a bar, lines, a circle, 8x8
+// and stroked text. The PNG holds each colour where it was drawn, for a person to look at.
+TEST_F(ScriptBackendTest, PngOfATestPatternHoldsEveryColourWhereItWasDrawn) {
+  for (int colour = 0; colour < 16; ++colour) {
+    platform::setfillstyle(platform::SOLID_FILL, colour);
+    platform::bar(colour * 40, 0, colour * 40 + 39, 59);
+  }
+  platform::setcolor(platform::WHITE);
+  platform::line(0, 70, 639, 470);
+  platform::line(639, 70, 0, 470);
+  platform::setcolor(platform::YELLOW);
+  platform::circle(319, 270, 150);
+  platform::setcolor(platform::LIGHTCYAN);
+  platform::outtextxy(8, 80, "The quick brown fox jumps over the lazy dog 0123456789");
+  platform::settextjustify(platform::CENTER_TEXT, platform::CENTER_TEXT);
+  platform::settextstyle(platform::GOTHIC_FONT, platform::HORIZ_DIR, 4);
+  platform::setcolor(platform::LIGHTGREEN);
+  platform::outtextxy(319, 200, "Zandrel");
+  platform::settextstyle(platform::SANS_SERIF_FONT, platform::HORIZ_DIR, 4);
+  platform::setcolor(platform::LIGHTMAGENTA);
+  platform::outtextxy(319, 340, "Test pattern");
+  platform::settextstyle(platform::DEFAULT_FONT, platform::HORIZ_DIR, 1);
+  platform::settextjustify(platform::LEFT_TEXT, platform::TOP_TEXT);
+
+  DecodedPng png;
+  ASSERT_TRUE(DecodePng(SavePng("script_backend_test_pattern", false), png));
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(At(png, colour * 40 + 20, 30), colour) << "bar " << colour;
+  }
+  EXPECT_EQ(At(png, 0, 70), platform::WHITE);
+  EXPECT_EQ(At(png, 639, 470), platform::WHITE);
+  EXPECT_EQ(At(png, 319, 120), platform::YELLOW);  // the circle's top
+  EXPECT_EQ(At(png, 469, 270), platform::YELLOW);  // and its right
+  const auto count = [&](int colour) {
+    return std::count(png.indices.begin(), png.indices.end(), colour);
+  };
+  EXPECT_GT(count(platform::LIGHTCYAN), 100);
+  EXPECT_GT(count(platform::LIGHTGREEN), 100);
+  EXPECT_GT(count(platform::LIGHTMAGENTA), 100);
+}
