@@ -3,8 +3,8 @@
 //   2. remove new files that an earlier, killed save left behind;
 //   3. create a new file beside the old one under a unique name (exclusive create);
 //   4. write it, push it to the disk, close it;
-//   5. give the old file its backup name as a second link, so the old contents stay
-//      reachable without ever leaving `path` empty;
+//   5. give the old file a second name and rename that over the backup, so the old
+//      contents stay reachable without ever leaving `path` or the backup missing;
 //   6. rename the new file over the old one in one step and sync the folder.
 // A failure before step 6 leaves `path` exactly as it was and removes the new file.
 #include "store/atomic_file.h"
@@ -88,22 +88,43 @@ void RemoveStaleTemporaries(const std::string& path) {
   }
 }
 
+// Names of new files beside `path`: the same stem, this process and a counter, so no two
+// names of one run are alike and another process's are never met.
+std::string NextUnusedName(const std::string& path) {
+  static unsigned counter = 0;
+  std::string name = InFolder(FolderOf(path), TemporaryStem(path));
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(++counter);
+  return name;
+}
+
+constexpr int kNameAttempts = 32;
+
 // Creates a new file under an unused name; answers its descriptor (or -1) and its name.
 int CreateTemporary(const std::string& path, std::string& temporary) {
-  static unsigned counter = 0;
-  constexpr int kAttempts = 32;
-  std::string prefix = InFolder(FolderOf(path), TemporaryStem(path));
-  prefix += std::to_string(::getpid());
-  prefix += '-';
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    temporary = prefix;
-    temporary += std::to_string(++counter);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary = NextUnusedName(path);
     int fd = ActiveFileOps().OpenExclusive(temporary.c_str());
     if (fd >= 0 || errno != EEXIST) {
       return fd;
     }
   }
   return -1;
+}
+
+// Gives `existing` a second, unused name beside `path`; answers whether it did.
+bool LinkUnderUnusedName(const std::string& existing, const std::string& path, std::string& link) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    link = NextUnusedName(path);
+    if (ActiveFileOps().Link(existing.c_str(), link.c_str())) {
+      return true;
+    }
+    if (errno != EEXIST) {
+      return false;
+    }
+  }
+  return false;
 }
 
 // Creates `folder` when it is missing, together with a durable entry in its parent.
@@ -192,17 +213,25 @@ void AtomicFile::Abandon() {
 }
 
 // The backup is a convenience: when it cannot be made the save still goes ahead, and the
-// older backup, if any, stays. The old file keeps its own name throughout.
+// older backup, if any, stays. The old file keeps its own name throughout, and its second
+// name replaces the older backup in one step, so a backup of one generation or the other is
+// always there.
 void AtomicFile::KeepBackup() {
   if (!IsRegularFile(path_)) {
     return;
   }
-  const char* backup = backup_path_->c_str();
-  if (!ActiveFileOps().Remove(backup) && errno != ENOENT) {
+  const std::string& backup = *backup_path_;
+  RemoveStaleTemporaries(backup);
+  std::string link;
+  if (!LinkUnderUnusedName(path_, backup, link)) {
+    CopyFile(path_, backup);
     return;
   }
-  if (!ActiveFileOps().Link(path_.c_str(), backup)) {
-    CopyFile(path_, *backup_path_);
+  // A rename onto another name of the same file (the backup already is the old file, after
+  // a save that failed late) does nothing and leaves the second name behind.
+  const bool moved = ActiveFileOps().Rename(link.c_str(), backup.c_str());
+  if (!moved || IsRegularFile(link)) {
+    ActiveFileOps().Remove(link.c_str());
   }
 }
 

@@ -183,10 +183,10 @@ TEST(AtomicSave, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
         ::testing::ExitedWithCode(7), "");
     const std::string now = ReadFileBytes("data/program.dat");
     EXPECT_TRUE(now == kOld || now == kNew) << "data file holds \"" << now << '"';
-    if (FileExists("data/program.dat.bak")) {
-      const std::string backup = ReadFileBytes("data/program.dat.bak");
-      EXPECT_TRUE(backup == kOld || backup == kOlder) << "backup holds \"" << backup << '"';
-    }
+    // There is always a backup, of the one generation or the other.
+    ASSERT_TRUE(FileExists("data/program.dat.bak"));
+    const std::string backup = ReadFileBytes("data/program.dat.bak");
+    EXPECT_TRUE(backup == kOld || backup == kOlder) << "backup holds \"" << backup << '"';
 
     EXPECT_FALSE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
     EXPECT_EQ(FolderEntries("data"), names);

@@ -25,6 +25,11 @@ inline std::optional<char> ExpectedLetter(const std::vector<const char*>& operat
   if (operation == "write" || operation == "sync") {
     return 'W';
   }
+  // A rename right after a link moves the backup into place; failing, it only leaves the
+  // older backup, and the save goes on.
+  if (operation == "rename" && index > 0 && std::string(operations[index - 1]) == "link") {
+    return std::nullopt;
+  }
   if (operation == "close" || operation == "rename") {
     return 'C';
   }
