@@ -131,13 +131,15 @@ class SdlDummyTest : public ::testing::Test {
   // Lets the backend take everything SDL has queued, without blocking.
   void Pump() { backend_.Wait(backend_.NowMs()); }
 
-  static void PushKeyDown(SDL_Keycode sym, Uint16 mod) {
+  static void PushKey(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat;
     event.key.keysym = KeyOf(sym, mod);
     SDL_PushEvent(&event);
   }
+  static void PushKeyDown(SDL_Keycode sym, Uint16 mod) { PushKey(SDL_KEYDOWN, sym, mod); }
   static void PushText(const char* text) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
@@ -177,6 +179,28 @@ TEST_F(SdlDummyTest, EachPressReachesTheProgramOnceAndAltEnterNever) {
   PushKeyDown(SDLK_ESCAPE, KMOD_NONE);
   Pump();
   EXPECT_EQ(TakeKeys(), (std::vector<std::uint16_t>{0x1E61, 0x180F, 0x1C0D, 0x011B}));
+}
+
+// Events wait in SDL's queue while the program is busy, so the modifiers held when a burst is
+// handled are not those held when each of its keys was typed: text typed before Ctrl went
+// down is kept, text after Ctrl went up is not mistaken for a Ctrl key.
+TEST_F(SdlDummyTest, TextInputIsJudgedByTheModifiersHeldWhenItWasTyped) {
+  PushKeyDown(SDLK_a, KMOD_NONE);
+  PushText("a");
+  PushKeyDown(SDLK_LCTRL, KMOD_LCTRL);
+  PushKeyDown(SDLK_s, KMOD_LCTRL);
+  SDL_SetModState(KMOD_LCTRL);  // Ctrl still held when the burst is handled
+  Pump();
+  EXPECT_EQ(TakeKeys(), (std::vector<std::uint16_t>{0x1E61, 0x1F13}));
+
+  PushKeyDown(SDLK_o, KMOD_LCTRL);
+  PushText("o");  // an input method may still send the letter's text under Ctrl
+  PushKey(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
+  PushKeyDown(SDLK_b, KMOD_NONE);
+  PushText("b");
+  SDL_SetModState(KMOD_NONE);
+  Pump();
+  EXPECT_EQ(TakeKeys(), (std::vector<std::uint16_t>{0x180F, 0x3062}));
 }
 
 TEST_F(SdlDummyTest, MouseButtonsBecomeTheDriversMaskAtScreenCoordinates) {

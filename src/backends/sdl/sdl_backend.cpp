@@ -76,6 +76,7 @@ bool SdlBackend::Open(std::string& reason) {
   SDL_SetWindowMinimumSize(window_, platform::kScreenWidth / 2, platform::kScreenHeight / 2);
   SDL_StartTextInput();
   button_mask_ = 0;
+  typing_modifiers_ = 0;
   full_screen_ = false;
   present_requested_ = true;
   return true;
@@ -170,10 +171,14 @@ void SdlBackend::Handle(const SDL_Event& event) {
       platform::PushCloseRequest();
       break;
     case SDL_KEYDOWN:
+      typing_modifiers_ = event.key.keysym.mod;
       HandleKeyDown(event);
       break;
+    case SDL_KEYUP:
+      typing_modifiers_ = event.key.keysym.mod;
+      break;
     case SDL_TEXTINPUT:
-      for (std::uint16_t code : TextCodes(event.text.text, SDL_GetModState())) {
+      for (std::uint16_t code : TextCodes(event.text.text, typing_modifiers_)) {
         platform::PushKey(code);
       }
       break;

@@ -52,6 +52,10 @@ class SdlBackend : public platform::Backend {
   bool full_screen_ = false;
   int initial_scale_ = 1;
   int button_mask_ = 0;
+  // The modifiers of the last key event handled. A text input follows its key's events in
+  // SDL's queue, so these are the ones held when it was typed, whereas SDL's present state
+  // may already be that of keys typed later in the same burst.
+  std::uint16_t typing_modifiers_ = 0;
   PointerState presented_pointer_;
 };
 
