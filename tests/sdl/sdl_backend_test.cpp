@@ -15,6 +15,7 @@
 #include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
+#include "platform/mouse_driver.h"
 
 namespace {
 
@@ -219,6 +220,30 @@ TEST_F(SdlDummyTest, MouseButtonsBecomeTheDriversMaskAtScreenCoordinates) {
   }
 }
 
+// A release outside the window may never be reported, so losing the focus lets go of the
+// buttons, where the pointer last was rather than where the driver last applied it.
+TEST_F(SdlDummyTest, LosingTheFocusReleasesTheButtonsWhereThePointerLastWas) {
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 50);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 200;
+  motion.motion.y = 60;
+  SDL_PushEvent(&motion);
+  SDL_Event focus_lost{};
+  focus_lost.type = SDL_WINDOWEVENT;
+  focus_lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus_lost);
+  Pump();
+  std::vector<platform::PointerEvent> events;
+  while (std::optional<platform::PointerEvent> event = platform::TakePointerEvent()) {
+    events.push_back(*event);
+  }
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2].buttons, 0);
+  EXPECT_EQ(events[2].x, 200);
+  EXPECT_EQ(events[2].y, 60);
+}
+
 TEST_F(SdlDummyTest, QuitBecomesOneCloseRequest) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -232,6 +257,29 @@ TEST_F(SdlDummyTest, WaitPresentsTheChangedFramebuffer) {
   platform::screen().MarkChanged();
   Pump();
   EXPECT_FALSE(platform::screen().TakeChanged());
+}
+
+TEST_F(SdlDummyTest, AHiddenPointerMovingChangesNothingToPresent) {
+  platform::MouseDriver& driver = platform::mouse_driver();
+  int buttons = 0;
+  driver.Reset(buttons);  // hidden
+  Pump();
+  Pump();  // presents what the window's first events asked for
+  const int before = backend_.presents();
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 100;
+  motion.motion.y = 80;
+  SDL_PushEvent(&motion);
+  Pump();
+  driver.Poll();
+  Pump();
+  EXPECT_EQ(backend_.presents(), before);
+
+  driver.Show();
+  Pump();
+  EXPECT_EQ(backend_.presents(), before + 1);
+  driver.Reset(buttons);
 }
 
 TEST(SdlWithoutDisplay, OpenFailsWithSdlsReason) {

@@ -34,9 +34,13 @@ int MaskBitOf(Uint8 sdl_button) {
   }
 }
 
+// A hidden pointer shows nowhere, so where it is makes no difference to the picture.
 PointerState DriverPointer() {
   const platform::MouseDriver& driver = platform::mouse_driver();
-  return PointerState{driver.PointerVisible(), driver.x(), driver.y()};
+  if (!driver.PointerVisible()) {
+    return PointerState{};
+  }
+  return PointerState{true, driver.x(), driver.y()};
 }
 
 }  // namespace
@@ -77,6 +81,7 @@ bool SdlBackend::Open(std::string& reason) {
   SDL_StartTextInput();
   button_mask_ = 0;
   typing_modifiers_ = 0;
+  last_pointer_ = ScreenPoint{};
   full_screen_ = false;
   present_requested_ = true;
   return true;
@@ -147,6 +152,7 @@ void SdlBackend::Present() {
   }
   presented_pointer_ = DriverPointer();
   present_requested_ = false;
+  ++presents_;
 
   void* pixels = nullptr;
   int pitch = 0;
@@ -197,8 +203,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
           // A release outside the window may never be reported; let no button stay held.
           if (button_mask_ != 0) {
             button_mask_ = 0;
-            platform::PushPointerButtons(platform::mouse_driver().x(), platform::mouse_driver().y(),
-                                         0);
+            platform::PushPointerButtons(last_pointer_.x, last_pointer_.y, 0);
           }
           break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -254,6 +259,7 @@ void SdlBackend::HandlePointer(int window_x, int window_y, std::optional<int> bu
       ToScreen(Letterbox(output_width, output_height), window_x * output_width / window_width,
                window_y * output_height / window_height);
   SDL_ShowCursor(point.on_picture ? SDL_DISABLE : SDL_ENABLE);
+  last_pointer_ = point;
   if (buttons) {
     button_mask_ = *buttons;
     platform::PushPointerButtons(point.x, point.y, button_mask_);

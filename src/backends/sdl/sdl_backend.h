@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/sdl/frame_converter.h"
+#include "backends/sdl/window_layout.h"
 #include "platform/backend.h"
 
 union SDL_Event;
@@ -34,6 +35,8 @@ class SdlBackend : public platform::Backend {
 
   // Converts, uploads and shows the framebuffer now, whatever changed.
   void Present();
+  // Presents so far, whatever caused them.
+  int presents() const { return presents_; }
   // The window's scale when it was opened (1 on a 1024x768 display, 2 on 1920x1080).
   int initial_scale() const { return initial_scale_; }
 
@@ -51,7 +54,10 @@ class SdlBackend : public platform::Backend {
   bool present_requested_ = false;
   bool full_screen_ = false;
   int initial_scale_ = 1;
+  int presents_ = 0;
   int button_mask_ = 0;
+  // Where the last pointer event put the pointer; the driver may not have applied it yet.
+  ScreenPoint last_pointer_;
   // The modifiers of the last key event handled. A text input follows its key's events in
   // SDL's queue, so these are the ones held when it was typed, whereas SDL's present state
   // may already be that of keys typed later in the same burst.
