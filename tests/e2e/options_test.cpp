@@ -31,10 +31,7 @@ TEST(Options, TitleTurnedOffAndSavedIsReadAtTheNextStart) {
   session.Key("ctrl+s ctrl+m");
   ASSERT_TRUE(session.WaitFor("the main menu after the options", screens::MainMenu));
   EXPECT_EQ(session.ReadFile("database.cfg"), Bytes({0, 0, 0, 0, 0, 0}));
-  session.Key("ctrl+q");
-  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
-  session.Key("ctrl+n");
-  ASSERT_TRUE(session.ExitsWith(0));
+  ASSERT_TRUE(screens::QuitWithoutSaving(session));
 
   // The title is three seconds long, so a poll that never sees it proves it is off.
   ASSERT_TRUE(session.Start());
@@ -45,10 +42,7 @@ TEST(Options, TitleTurnedOffAndSavedIsReadAtTheNextStart) {
     return screens::MainMenu(frame);
   }));
   EXPECT_FALSE(title_seen);
-  session.Key("ctrl+q");
-  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
-  session.Key("ctrl+n");
-  ASSERT_TRUE(session.ExitsWith(0));
+  ASSERT_TRUE(screens::QuitWithoutSaving(session));
   EXPECT_EQ(session.ReadFile("database.cfg"), Bytes({0, 0, 0, 0, 0, 0}));
 }
 

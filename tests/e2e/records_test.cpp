@@ -153,10 +153,7 @@ TEST(Records, AddedWithMouseAndKeyboardAreThereAfterRestart) {
   ASSERT_TRUE(session.WaitFor("the browser on the second record", BrowserShowing(kPaint)));
   session.Key("Escape");
   ASSERT_TRUE(session.WaitFor("the main menu after View", screens::MainMenu));
-  session.Key("ctrl+q");
-  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
-  session.Key("ctrl+n");
-  ASSERT_TRUE(session.ExitsWith(0));
+  ASSERT_TRUE(screens::QuitWithoutSaving(session));
   EXPECT_EQ(session.ReadFile("data/program.dat"), saved);
 }
 
@@ -185,10 +182,7 @@ TEST(Records, SearchByPublisherShowsTheMatchesInOrder) {
   session.Key("Return");
   ASSERT_TRUE(session.WaitFor("the main menu after the search", screens::MainMenu));
 
-  session.Key("ctrl+q");
-  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
-  session.Key("ctrl+n");
-  ASSERT_TRUE(session.ExitsWith(0));
+  ASSERT_TRUE(screens::QuitWithoutSaving(session));
 }
 
 TEST(Records, EditedVersionIsShownAndSaved) {

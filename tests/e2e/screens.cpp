@@ -191,6 +191,15 @@ bool TextEntryWithText(const Frame& frame) {
   return session.WaitFor("the main menu", MainMenu);
 }
 
+::testing::AssertionResult QuitWithoutSaving(Session& session) {
+  session.Key("ctrl+q");
+  if (auto asked = session.WaitFor("the save question", QuitQuestion); !asked) {
+    return asked;
+  }
+  session.Key("ctrl+n");
+  return session.ExitsWith(0);
+}
+
 ::testing::AssertionResult ShowsRecord(const Frame& frame, const Record& record) {
   for (const PageLine& line : kPageLines) {
     const std::string& value = record.*line.field;

@@ -23,6 +23,8 @@ bool TitleScreen(const Frame& frame);
 
 // Starts the program without its title screen and waits for the main menu.
 ::testing::AssertionResult StartAtMainMenu(Session& session);
+// Quits from the main menu, answers No to the save question and waits for the normal end.
+::testing::AssertionResult QuitWithoutSaving(Session& session);
 // The main menu without any window over it.
 bool MainMenu(const Frame& frame);
 bool QuitQuestion(const Frame& frame);

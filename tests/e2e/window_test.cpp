@@ -19,15 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-::testing::AssertionResult QuitWithoutSaving(Session& session) {
-  session.Key("ctrl+q");
-  if (auto asked = session.WaitFor("the save question", screens::QuitQuestion); !asked) {
-    return asked;
-  }
-  session.Key("ctrl+n");
-  return session.ExitsWith(0);
-}
-
 // How many blocks of scale x scale window pixels, one a screen pixel, are not of one colour.
 int BlurredBlocks(const RgbImage& x_screen, const PixelRect& window, int scale) {
   int blurred = 0;
@@ -101,7 +92,7 @@ TEST_P(WindowScale, WholeScaleSharpPixelsAndExactButtonEdges) {
     session.Key("Escape");
     ASSERT_TRUE(session.WaitFor("the main menu after About", screens::MainMenu));
   }
-  ASSERT_TRUE(QuitWithoutSaving(session));
+  ASSERT_TRUE(screens::QuitWithoutSaving(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, WindowScale,
@@ -161,7 +152,7 @@ TEST(WindowFullScreen, AltEnterFillsTheDisplayLetterboxedAndGoesBack) {
   session.ParkPointer();
   ASSERT_TRUE(session.WaitFor("the main menu in a window again", screens::MainMenu));
   EXPECT_FALSE(HasState(session.WindowStates(), "_NET_WM_STATE_FULLSCREEN"));
-  ASSERT_TRUE(QuitWithoutSaving(session));
+  ASSERT_TRUE(screens::QuitWithoutSaving(session));
 }
 
 // A close request, from the window manager's close box or as SIGTERM, is the Quit button:
@@ -231,7 +222,7 @@ TEST(WindowIdle, MainMenuUsesAlmostNoProcessorTime) {
             << " s = " << percent << " % (counted in ticks of "
             << 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) << " s)\n";
   EXPECT_LT(percent, 5.0);
-  ASSERT_TRUE(QuitWithoutSaving(session));
+  ASSERT_TRUE(screens::QuitWithoutSaving(session));
 }
 
 }  // namespace
