@@ -228,7 +228,10 @@ void Session::CopyDiskPicture() const {
 }
 
 ::testing::AssertionResult Session::StartWindowManager() {
-  window_manager_ = ChildProcess(ChildSetup{{"evilwm"}, root_, display_, root_ / "wm.log", -1});
+  // "fixed" is built into every X server; evilwm's default font needs font packages that a
+  // fresh machine does not have, and without a font it does not start.
+  window_manager_ =
+      ChildProcess(ChildSetup{{"evilwm", "-fn", "fixed"}, root_, display_, root_ / "wm.log", -1});
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < deadline) {
     if (WindowManagerRunning(display_)) {
