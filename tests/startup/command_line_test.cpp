@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/store_files.h"
+
 namespace {
 
 struct RunResult {
@@ -15,13 +17,16 @@ struct RunResult {
   std::string output;
 };
 
-// Runs the program with `arguments` (already quoted for the shell), standard input at its
-// end and no display, under a time limit so a run that wrongly waits fails instead of hanging.
-RunResult RunZandrel(const std::string& arguments) {
-  const std::string command =
-      "cd \"$(mktemp -d)\" && env -u DISPLAY -u WAYLAND_DISPLAY "
-      "SDL_VIDEODRIVER=x11 timeout 20 " ZANDREL_BINARY_DIR "/zandrel " +
-      arguments + " </dev/null 2>/dev/null";
+// What a text console or an SSH session has: no desktop display and no driver asked for.
+constexpr const char* kTextConsole = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+// Runs the program with `arguments` (already quoted for the shell) in a fresh folder, in
+// `environment` (an env command), standard input at its end, under a time limit so a run
+// that wrongly waits or shows a window nobody sees fails instead of hanging.
+RunResult RunZandrel(const std::string& arguments, const std::string& environment = kTextConsole) {
+  const testing_support::TempFolder folder;
+  const std::string command = environment + " timeout 20 " ZANDREL_BINARY_DIR "/zandrel " +
+                              arguments + " </dev/null 2>/dev/null";
   RunResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -57,12 +62,31 @@ INSTANTIATE_TEST_SUITE_P(StartUp, BadArgument,
                          ::testing::Values("NOTITLE", "Nojoke", "debug x", "notitle -debug", "''",
                                            "--help", "'nojoke '"));
 
-TEST(StartUp, WithoutDisplayReportsTheGraphicsErrorAndEndsWithStatusOne) {
-  const RunResult run = RunZandrel("");
+struct NoDisplayCase {
+  const char* environment;
+  const char* reason;
+};
+
+class WithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+// SDL would fall back on a driver that shows nothing; the program must say why it cannot
+// start instead of running unseen.
+TEST_P(WithoutDisplay, ReportsTheGraphicsErrorWithTheReasonAndEndsWithStatusOne) {
+  const RunResult run = RunZandrel("", GetParam().environment);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output.rfind("Graphics error: ", 0), 0u) << run.output;
-  EXPECT_NE(run.output.find("\nPress any key to quit gracefully.\n"), std::string::npos);
+  EXPECT_EQ(run.output, std::string("Graphics error: ") + GetParam().reason +
+                            "\nPress any key to quit gracefully.\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, WithoutDisplay,
+    ::testing::Values(
+        NoDisplayCase{kTextConsole, "no display: DISPLAY and WAYLAND_DISPLAY are not set"},
+        NoDisplayCase{"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999",
+                      "no display: cannot connect to the X display \":9999\""},
+        NoDisplayCase{"env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=zandrel-no-such-display",
+                      "no display: cannot connect to the Wayland display "
+                      "\"zandrel-no-such-display\""}));
 
 TEST(StartUp, RepeatedOptionsAreAcceptedAndReachGraphicsStartUp) {
   const RunResult run = RunZandrel("notitle notitle nojoke debug debug nojoke");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "backends/sdl/display_check.h"
 #include "backends/sdl/key_mapping.h"
 #include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
@@ -52,8 +53,7 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::Open(std::string& reason) {
   Close();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    reason = SDL_GetError();
+  if (!StartVideo(reason)) {
     return false;
   }
   sdl_started_ = true;
