@@ -32,6 +32,9 @@ shift
 for package in "$@"; do
   echo "$package:"
   if [[ -e "$STUB_DIR/lists" ]]; then echo "  Candidate: 1.0"; else echo "  Candidate: (none)"; fi
+  # A long version table, as a package with many versions has: a reader that stops early
+  # breaks the pipe before it ends.
+  for version in {1..5000}; do echo "     1.$version 500"; done
 done'
 stub apt-get '
 echo "apt-get $* [DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-}]" >>"$STUB_LOG"
