@@ -62,11 +62,15 @@ void SetCounters(benchmark::State& state) {
 
 void BM_LoadAll(benchmark::State& state) {
   store::program_info* catalogue = MakeCatalogue(state.range(0));
-  store::SaveAll(catalogue);
+  if (!store::WriteDataFile(catalogue).ok()) {
+    state.SkipWithError("the data file could not be written");
+  }
   store::Remove(catalogue);
   for (auto _ : state) {
     store::program_info* first = nullptr;
-    store::LoadAll(first);
+    if (!store::ReadDataFile(first).ok()) {
+      state.SkipWithError("the data file could not be read");
+    }
     benchmark::DoNotOptimize(first);
     state.PauseTiming();
     store::Remove(first);
@@ -91,7 +95,9 @@ void BM_SearchScan(benchmark::State& state) {
 void BM_SaveAll(benchmark::State& state) {
   store::program_info* catalogue = MakeCatalogue(state.range(0));
   for (auto _ : state) {
-    store::SaveAll(catalogue);
+    if (!store::WriteDataFile(catalogue).ok()) {
+      state.SkipWithError("the data file could not be written");
+    }
   }
   store::Remove(catalogue);
   SetCounters(state);

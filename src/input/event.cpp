@@ -65,14 +65,14 @@ void GetEvent(EventMsg& e) {
 
   e.buttons = static_cast<std::int16_t>(mouse.GetButton());
   if (e.buttons != 0) {
-    e.kind = 1;
+    e.kind = kMouseEventKind;
     int x = 0, y = 0;
     mouse.GetXY(x, y);
     e.x = static_cast<std::int16_t>(x);
     e.y = static_cast<std::int16_t>(y);
     serial_of_last_mouse_event = platform::InputSerial();
   } else {
-    e.kind = 2;
+    e.kind = kKeyEventKind;
     e.x = -1;
     e.y = -1;
     serial_of_last_mouse_event.reset();

@@ -6,8 +6,12 @@
 
 namespace input {
 
+// The kinds of event GetEvent describes.
+inline constexpr std::int16_t kMouseEventKind = 1;  // a mouse button is held
+inline constexpr std::int16_t kKeyEventKind = 2;    // a key was pressed
+
 struct EventMsg {
-  std::int16_t kind = 0;  // 1 mouse (a button is held), 2 key
+  std::int16_t kind = 0;  // kMouseEventKind or kKeyEventKind
   std::int16_t x = 0;     // pointer position, -1 for a key
   std::int16_t y = 0;
   std::int16_t buttons = 0;  // button mask, 0 for a key
@@ -22,7 +26,7 @@ inline constexpr std::uint16_t kEscapeKey = 0x011B;
 
 // A key event whose character is Escape, whatever its scan code.
 inline bool IsEscapeCharacter(const EventMsg& e) {
-  return e.kind == 2 && (e.key & 0xFF) == 27;
+  return e.kind == kKeyEventKind && (e.key & 0xFF) == 27;
 }
 
 // Takes a waiting key and answers its code, or answers 0 at once.

@@ -14,11 +14,12 @@
 #include "menus/options_menu.h"
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
+#include "screens/catalogue_file.h"
+#include "screens/create.h"
 #include "screens/record_browser.h"
 #include "screens/search.h"
 #include "store/catalogue.h"
 #include "store/configure.h"
-#include "store/create.h"
 #include "store/file_ops.h"
 #include "store/program_info.h"
 #include "toolkit/button.h"
@@ -100,7 +101,7 @@ bool DataPresent(const store::program_info* first, int have_data) {
 
 // A request to close the window, which the backend hands in as a reserved key.
 bool IsCloseRequest(const input::EventMsg& event) {
-  return event.kind == 2 && event.key == platform::kCloseRequestKey;
+  return event.kind == input::kKeyEventKind && event.key == platform::kCloseRequestKey;
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ void MainMenu(store::configure& cfg) {
 
   int have_data = store::exist_file(store::kDataFilePath);
   if (have_data == 1) {
-    store::LoadAll(first);
+    screens::LoadAll(first);
   }
 
   MainScreen screen(cfg.debug_mode == 1);
@@ -161,10 +162,10 @@ void MainMenu(store::configure& cfg) {
       redraw = 1;
     }
     if (screen.create && screen.create->Clicked(event) != 0) {
-      store::Create(have_data);
+      screens::Create(have_data);
       if (have_data == 1) {
         store::Remove(first);
-        store::LoadAll(first);
+        screens::LoadAll(first);
       }
     }
 
@@ -184,7 +185,7 @@ void Quit(store::program_info* first, int& running) {
   box.RunWindow();
   switch (box.GetButton()) {
     case toolkit::kButtonYes:
-      store::SaveAll(first);
+      screens::SaveAll(first);
       running = 0;
       break;
     case toolkit::kButtonNo:

@@ -4,13 +4,13 @@
 #include "menus/options_menu.h"
 
 #include <memory>
-#include <optional>
 
 #include "input/event.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
+#include "screens/file_error.h"
 #include "store/configure.h"
-#include "store/file_error.h"
+#include "store/file_result.h"
 #include "store/options_file.h"
 #include "toolkit/button.h"
 #include "toolkit/cap_t_windw.h"
@@ -115,16 +115,16 @@ void TitleScreenToggle(store::configure& cfg) {
 
 void SaveOptions(store::configure cfg) {
   // The notice stays up while the disk works; a failure is told only after it is gone.
-  std::optional<char> failure;
+  store::FileResult result;
   {
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
     input::mouse.HideMouse();
     notice.DrawWindow();
-    failure = store::WriteOptionsFile(cfg);
+    result = store::WriteOptionsFile(cfg);
   }
   input::mouse.ShowMouse();
-  if (failure) {
-    store::FileError(*failure, store::kOptionsFilePath);
+  if (!result.ok()) {
+    screens::FileError(store::FailureLetter(result.failed), store::kOptionsFilePath);
   }
 }
 

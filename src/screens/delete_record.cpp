@@ -5,34 +5,14 @@
 
 #include "input/mouse.h"
 #include "screens/record_browser.h"
+#include "store/catalogue.h"
 #include "store/program_info.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/message_boxes.h"
 
 namespace screens {
-namespace {
-
-using store::program_info;
-
-// Takes `node` out of the list that starts at `first`, mending the links both ways.
-void Unlink(program_info*& first, program_info* node) {
-  if (node->prev == nullptr && node->next == nullptr) {
-    first = nullptr;
-  } else if (node->prev == nullptr) {
-    first = node->next;
-    first->prev = nullptr;
-  } else {
-    node->prev->next = node->next;
-    if (node->next != nullptr) {
-      node->next->prev = node->prev;
-    }
-  }
-}
-
-}  // namespace
-
-void DelData(program_info*& first) {
-  program_info* picked = nullptr;
+void DelData(store::program_info*& first) {
+  store::program_info* picked = nullptr;
   View2Pick("Remove Record", first, picked);
   if (picked == nullptr) {
     return;
@@ -44,7 +24,7 @@ void DelData(program_info*& first) {
   question.RunWindow();
 
   if (question.GetButton() == toolkit::kButtonYes) {
-    Unlink(first, picked);
+    store::Unlink(first, picked);
     delete picked;
     input::mouse.ShowMouse();
   } else {

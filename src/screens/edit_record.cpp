@@ -9,44 +9,16 @@
 #include "screens/field_dialog.h"
 #include "screens/media_dialog.h"
 #include "screens/record_browser.h"
-#include "screens/text_field.h"
 #include "store/program_info.h"
+#include "store/record_fields.h"
 #include "toolkit/input_windw.h"
 
 namespace screens {
 namespace {
 
-using store::program_info;
-
-struct FieldEdit {
-  char letter;
-  const char* caption;
-  const char* prompt;
-  TextField field;
-};
-
-constexpr FieldEdit kFieldEdits[] = {
-    {'T', "Edit Title", "Enter new title name:", FieldOf<&program_info::title>()},
-    {'L', "Edit PublisherName", "Enter new publisher name:", FieldOf<&program_info::publisher>()},
-    {'Y', "Edit Program Type", "Enter new program type:", FieldOf<&program_info::type>()},
-    {'C', "Edit ComputerType", "Enter new computer tupe:", FieldOf<&program_info::computer>()},
-    {'V', "Edit Version", "Enter new version:", FieldOf<&program_info::version>()},
-    {'R', "Edit Copyright", "Enter new copyright:", FieldOf<&program_info::copyright>()},
-    {'S', "Edit Cost", "Enter new cost:", FieldOf<&program_info::cost>()},
-};
-
-const FieldEdit* FindFieldEdit(char letter) {
-  for (const FieldEdit& edit : kFieldEdits) {
-    if (edit.letter == letter) {
-      return &edit;
-    }
-  }
-  return nullptr;
-}
-
 // Shows the present value in the first line and stores what is typed; the entry starts
 // empty, never pre-filled.
-void EditText(const FieldEdit& edit, program_info& record) {
+void EditText(const store::RecordField& edit, store::program_info& record) {
   // "Current: " and a whole field of up to 20 bytes.
   char current[30];
   const std::string_view value = edit.field.read(record);
@@ -55,7 +27,7 @@ void EditText(const FieldEdit& edit, program_info& record) {
 
   input::mouse.HideMouse();
   {
-    toolkit::ItemWindw window(edit.caption, current, edit.prompt);
+    toolkit::ItemWindw window(edit.edit_caption, current, edit.edit_prompt);
     window.DrawWindow();
     window.RunWindow();
     char entry[toolkit::kInputTextSize];
@@ -67,21 +39,21 @@ void EditText(const FieldEdit& edit, program_info& record) {
 
 }  // namespace
 
-void EditData(program_info*& first) {
-  program_info* record = nullptr;
+void EditData(store::program_info*& first) {
+  store::program_info* record = nullptr;
   View2Pick("Edit Record", first, record);
   if (record == nullptr) {
     return;
   }
-
-  const char letter = SelectField();
-  if (letter == 'M') {
-    store::StoreField(record->media, store::MediaName(MediaButtons("Edit: ")));
+  // Cancel names no field and changes nothing.
+  const store::RecordField* field = store::FindRecordField(SelectField());
+  if (field == nullptr) {
     return;
   }
-  // Cancel ('Z') changes nothing.
-  if (const FieldEdit* edit = FindFieldEdit(letter)) {
-    EditText(*edit, *record);
+  if (field->is_media) {
+    AskMedia("Edit: ", *record);
+  } else {
+    EditText(*field, *record);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "input/event.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
+#include "store/record_fields.h"
 #include "toolkit/button.h"
 #include "toolkit/cap_windw.h"
 
@@ -17,20 +18,23 @@ namespace {
 constexpr int kTextX = 225;
 constexpr char kCancelLetter = 'Z';
 
-// A field name, where it is drawn, and the rectangle a click on it must fall into; all four
-// bounds are exclusive.
+// A field, where its name is drawn, and the rectangle a click on it must fall into; all
+// four bounds are exclusive.
 struct FieldChoice {
-  const char* text;
-  int text_y;
   char letter;
+  int text_y;
   int left, top, right, bottom;
 };
 
 constexpr FieldChoice kChoices[] = {
-    {"Title", 135, 'T', 224, 134, 262, 149},         {"Publisher", 150, 'L', 224, 150, 292, 164},
-    {"Computer Type", 165, 'C', 224, 165, 405, 179}, {"Version", 180, 'V', 224, 180, 277, 194},
-    {"Software Type", 195, 'Y', 224, 195, 405, 209}, {"Media", 210, 'M', 224, 210, 262, 224},
-    {"Copyright", 225, 'R', 224, 225, 292, 239},     {"Cost", 240, 'S', 224, 240, 255, 254},
+    {store::kTitleField, 135, 224, 134, 262, 149},
+    {store::kPublisherField, 150, 224, 150, 292, 164},
+    {store::kComputerField, 165, 224, 165, 405, 179},
+    {store::kVersionField, 180, 224, 180, 277, 194},
+    {store::kTypeField, 195, 224, 195, 405, 209},
+    {store::kMediaField, 210, 224, 210, 262, 224},
+    {store::kCopyrightField, 225, 224, 225, 292, 239},
+    {store::kCostField, 240, 224, 240, 255, 254},
 };
 
 // The strip that holds every hit rectangle; clicks outside it are not looked at further.
@@ -64,7 +68,7 @@ char SelectField() {
   cancel->DrawWindow();
   platform::setcolor(platform::BLUE);
   for (const FieldChoice& choice : kChoices) {
-    platform::outtextxy(kTextX, choice.text_y, choice.text);
+    platform::outtextxy(kTextX, choice.text_y, store::RecordFieldOf(choice.letter).name);
   }
   input::mouse.ShowMouse();
 
@@ -75,7 +79,7 @@ char SelectField() {
     if (cancel->Clicked(event)) {
       letter = kCancelLetter;
     }
-    if (event.kind == 1) {
+    if (event.kind == input::kMouseEventKind) {
       letter = FieldAt(event.x, event.y, letter);
     }
   }

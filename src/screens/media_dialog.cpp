@@ -7,6 +7,7 @@
 
 #include "input/event.h"
 #include "input/mouse.h"
+#include "store/program_info.h"
 #include "toolkit/button.h"
 #include "toolkit/cap_windw.h"
 
@@ -63,6 +64,10 @@ char MediaButtons(const char* prefix) {
     button.reset();
   }
   return letter;
+}
+
+void AskMedia(const char* prefix, store::program_info& record) {
+  store::StoreField(record.media, store::MediaName(MediaButtons(prefix)));
 }
 
 }  // namespace screens

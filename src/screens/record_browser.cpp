@@ -8,8 +8,8 @@
 
 #include "input/mouse.h"
 #include "platform/graphics.h"
-#include "screens/text_field.h"
 #include "store/program_info.h"
+#include "store/record_fields.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/display_windows.h"
 
@@ -25,26 +25,19 @@ constexpr int kLabelX = 242;
 constexpr int kCharWidth = 8;
 constexpr const char* kBrowserCaption = "Program Record";
 
-using store::program_info;
-
-// One line of the record page: the label, where the line and its value start, and the
-// field it shows. The lines are not in the record's field order.
+// One line of the record page: the field it shows and where the line and its value start.
+// The lines are not in the record's field order.
 struct PageLine {
-  const char* label;
+  char letter;
   int y;
   int value_x;
-  TextField field;
 };
 
 constexpr PageLine kPageLines[] = {
-    {"Title:", 135, 296, FieldOf<&program_info::title>()},
-    {"Publisher:", 150, 327, FieldOf<&program_info::publisher>()},
-    {"Type:", 165, 289, FieldOf<&program_info::type>()},
-    {"Version:", 180, 312, FieldOf<&program_info::version>()},
-    {"Computer:", 195, 320, FieldOf<&program_info::computer>()},
-    {"Disk Type:", 210, 327, FieldOf<&program_info::media>()},
-    {"Copyright:", 225, 327, FieldOf<&program_info::copyright>()},
-    {"Cost: $", 240, 309, FieldOf<&program_info::cost>()},
+    {store::kTitleField, 135, 296},     {store::kPublisherField, 150, 327},
+    {store::kTypeField, 165, 289},      {store::kVersionField, 180, 312},
+    {store::kComputerField, 195, 320},  {store::kMediaField, 210, 327},
+    {store::kCopyrightField, 225, 327}, {store::kCostField, 240, 309},
 };
 
 // Draws as many whole characters of `value` as end at or before `right_limit`. A field is at
@@ -96,10 +89,11 @@ store::program_info* Step(store::program_info* current, int code) {
 
 void DrawRecordPage(const store::program_info& record, int right_limit) {
   for (const PageLine& line : kPageLines) {
+    const store::RecordField& field = store::RecordFieldOf(line.letter);
     platform::setcolor(platform::BLACK);
-    platform::outtextxy(kLabelX, line.y, line.label);
+    platform::outtextxy(kLabelX, line.y, field.page_label);
     platform::setcolor(platform::RED);
-    DrawValue(line.value_x, line.y, line.field.read(record), right_limit);
+    DrawValue(line.value_x, line.y, field.field.read(record), right_limit);
   }
 }
 

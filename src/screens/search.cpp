@@ -9,35 +9,15 @@
 #include "screens/field_dialog.h"
 #include "screens/media_dialog.h"
 #include "screens/record_browser.h"
-#include "screens/text_field.h"
 #include "store/catalogue.h"
 #include "store/program_info.h"
+#include "store/record_fields.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/input_windw.h"
 #include "toolkit/message_boxes.h"
 
 namespace screens {
 namespace {
-
-using store::program_info;
-
-// One searchable text field: the entry window's texts and the field searched.
-struct TextSearch {
-  char letter;
-  const char* caption;
-  const char* prompt;
-  TextField field;
-};
-
-constexpr TextSearch kTextSearches[] = {
-    {'T', "Search: Title", "Enter title name:", FieldOf<&program_info::title>()},
-    {'L', "Search: Publisher", "Enter publisher name:", FieldOf<&program_info::publisher>()},
-    {'C', "Search: Computer", "Enter computer type:", FieldOf<&program_info::computer>()},
-    {'V', "Search: Version", "Enter program version:", FieldOf<&program_info::version>()},
-    {'Y', "Search: Type", "Enter program type:", FieldOf<&program_info::type>()},
-    {'R', "Search: Copyright", "Enter copyright date:", FieldOf<&program_info::copyright>()},
-    {'S', "Search: Cost", "Enter program price:", FieldOf<&program_info::cost>()},
-};
 
 // The whole texts are equal when upper and lower case are not told apart.
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -53,19 +33,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-const TextSearch* FindTextSearch(char letter) {
-  for (const TextSearch& search : kTextSearches) {
-    if (search.letter == letter) {
-      return &search;
-    }
-  }
-  return nullptr;
-}
-
 // Asks for the key in an entry window and cuts it to the field's width. Answers false when
 // the user cancelled.
-bool AskTextKey(const TextSearch& search, store::program_info& key) {
-  toolkit::InputWindw window(search.caption, search.prompt, "");
+bool AskTextKey(const store::RecordField& search, store::program_info& key) {
+  toolkit::InputWindw window(search.search_caption, search.search_prompt, "");
   window.DrawWindow();
   window.RunWindow();
   if (window.GetButton() != toolkit::kButtonOK) {
@@ -103,35 +74,34 @@ void ShowResults(store::program_info* results) {
 
 void SearchRecord(store::program_info* first) {
   const char letter = SelectField();
+  const store::RecordField* field = store::FindRecordField(letter);
+  if (field == nullptr) {
+    return;
+  }
   store::program_info key;
-
-  if (letter == 'M') {
-    store::StoreField(key.media, store::MediaName(MediaButtons("Search: ")));
-  } else {
-    const TextSearch* search = FindTextSearch(letter);
-    if (search == nullptr || !AskTextKey(*search, key)) {
-      return;
-    }
+  if (field->is_media) {
+    AskMedia("Search: ", key);
+  } else if (!AskTextKey(*field, key)) {
+    return;
   }
   ShowResults(FindMatches(first, letter, key));
 }
 
 store::program_info* FindMatches(store::program_info* first, char letter,
                                  const store::program_info& key) {
-  if (letter == 'M') {
-    const std::string_view media = store::FieldText(key.media);
-    return CollectMatches(first, [media](const store::program_info& record) {
-      return store::FieldText(record.media) == media;
-    });
-  }
-
-  const TextSearch* search = FindTextSearch(letter);
-  if (search == nullptr) {
+  const store::RecordField* field = store::FindRecordField(letter);
+  if (field == nullptr) {
     return nullptr;
   }
-  const std::string_view wanted = search->field.read(key);
-  return CollectMatches(first, [search, wanted](const store::program_info& record) {
-    return EqualIgnoringCase(search->field.read(record), wanted);
+  const std::string_view wanted = field->field.read(key);
+  // Media names are compared as they stand; the other fields ignoring case.
+  if (field->is_media) {
+    return CollectMatches(first, [field, wanted](const store::program_info& record) {
+      return field->field.read(record) == wanted;
+    });
+  }
+  return CollectMatches(first, [field, wanted](const store::program_info& record) {
+    return EqualIgnoringCase(field->field.read(record), wanted);
   });
 }
 

@@ -1,59 +1,39 @@
 // The title screen and its disk picture.
 #include "screens/title_screen.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdio>
-#include <memory>
-#include <new>
 
 #include "platform/bit_image.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "store/file_ops.h"
+#include "store/file_result.h"
+#include "store/picture_file.h"
 
 namespace screens {
 
 namespace {
 
-constexpr const char* kPictureFile = "grafx/disk.ima";
 constexpr int kPictureLeft = 239;
 constexpr int kPictureTop = 154;
-// The picture is one block whose size is a 16-bit count.
-constexpr long kPictureSizeLimit = 65536;
-constexpr unsigned kTitleSeconds = 3;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+constexpr unsigned kTitleSeconds = 3;
 
 }  // namespace
 
 bool LoadImage(std::vector<std::uint8_t>& picture) {
-  File file(std::fopen(kPictureFile, "rb"));
-  if (!file) {
-    return false;
-  }
-  struct stat status {};
-  if (fstat(fileno(file.get()), &status) != 0 || status.st_size >= kPictureSizeLimit) {
-    return false;
-  }
-  const auto length = static_cast<std::size_t>(status.st_size);
-  try {
-    picture.resize(length);
-  } catch (const std::bad_alloc&) {
+  const store::FileResult result = store::ReadPictureFile(picture);
+  if (result.failed == store::FileStep::kRead && result.error == ENOMEM) {
     std::puts("Not enough memory for image.");
     platform::abort();
   }
-  // A short read leaves a shorter picture, which the header check then refuses.
-  picture.resize(std::fread(picture.data(), 1, length, file.get()));
-  return true;
+  return result.ok();
 }
 
 void DisplayDisk() {
-  if (!store::exist_file(kPictureFile)) {
+  if (!store::exist_file(store::kPictureFilePath)) {
     return;
   }
   std::vector<std::uint8_t> picture;

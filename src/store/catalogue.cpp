@@ -1,11 +1,14 @@
-// Loading, saving, freeing and appending the catalogue list.
+// The catalogue list: building, unlinking and freeing it, and moving it between the data
+// file and memory.
 #include "store/catalogue.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "store/atomic_file.h"
-#include "store/file_error.h"
 
 namespace store {
 
@@ -14,8 +17,11 @@ namespace {
 // The records a save encodes before handing them to the file in one piece.
 constexpr std::size_t kRecordsPerWrite = 512;
 
-// The name LoadAll's messages give the data file.
-constexpr const char* kLoadName = "program.dat";
+// The result of an atomic replacement that failed with `letter`, errno as the failed step
+// left it.
+FileResult Failed(char letter) {
+  return FileResult::Failure(StepOfLetter(letter), errno);
+}
 
 }  // namespace
 
@@ -41,45 +47,51 @@ void ListBuilder::AppendCopy(const program_info& record) {
   Append(new program_info(record));
 }
 
-void LoadAll(program_info*& first) {
+FileResult ReadDataFile(program_info*& first, const char* path) {
   first = nullptr;
-  std::FILE* file = std::fopen(kDataFilePath, "rb");
+  std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
-    FileError(kOpenFailed, kLoadName);
+    return FileResult::Failure(FileStep::kOpen, errno);
   }
   ListBuilder list(first);
   RecordBytes bytes;
-  // A read error ends the loading like the end of the file.
   while (std::fread(bytes.data(), kRecordSize, 1, file) == 1) {
     program_info* node = new program_info;
     DecodeRecord(bytes.data(), *node);
     list.Append(node);
   }
-  if (std::fclose(file) != 0) {
-    FileError(kCloseFailed, kLoadName);
+  FileResult result;
+  if (std::ferror(file) != 0) {
+    result = FileResult::Failure(FileStep::kRead, errno);
   }
+  if (std::fclose(file) != 0 && result.ok()) {
+    result = FileResult::Failure(FileStep::kClose, errno);
+  }
+  return result;
 }
 
-void SaveAll(program_info* first) {
-  AtomicFile file(kDataFilePath, kDataBackupPath);
+FileResult WriteDataFile(const program_info* first, const char* path, const char* backup_path) {
+  AtomicFile file(path,
+                  backup_path != nullptr ? std::optional<std::string>(backup_path) : std::nullopt);
   if (auto failed = file.Open()) {
-    FileError(*failed, kDataFilePath);
+    return Failed(*failed);
   }
   std::array<char, kRecordsPerWrite * kRecordSize> buffer;
   std::size_t used = 0;
-  for (program_info* node = first; node != nullptr; node = node->next) {
+  for (const program_info* node = first; node != nullptr; node = node->next) {
     EncodeRecord(*node, buffer.data() + used);
     used += kRecordSize;
     if (used == buffer.size() || node->next == nullptr) {
       if (auto failed = file.Write(buffer.data(), used)) {
-        FileError(*failed, kDataFilePath);
+        return Failed(*failed);
       }
       used = 0;
     }
   }
   if (auto failed = file.Commit()) {
-    FileError(*failed, kDataFilePath);
+    return Failed(*failed);
   }
+  return FileResult::Success();
 }
 
 void Remove(program_info*& first) {
@@ -87,6 +99,20 @@ void Remove(program_info*& first) {
     program_info* next = first->next;
     delete first;
     first = next;
+  }
+}
+
+void Unlink(program_info*& first, program_info* node) {
+  if (node->prev == nullptr && node->next == nullptr) {
+    first = nullptr;
+  } else if (node->prev == nullptr) {
+    first = node->next;
+    first->prev = nullptr;
+  } else {
+    node->prev->next = node->next;
+    if (node->next != nullptr) {
+      node->next->prev = node->prev;
+    }
   }
 }
 

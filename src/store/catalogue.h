@@ -1,7 +1,8 @@
-// The catalogue: a doubly linked list of heap nodes in insertion order, and the routines
-// that move it between the data file and memory.
+// The catalogue: a doubly linked list of heap nodes in insertion order, the operations on
+// it, and the routines that move it between the data file and memory.
 #pragma once
 
+#include "store/file_result.h"
 #include "store/program_info.h"
 
 namespace store {
@@ -10,16 +11,24 @@ namespace store {
 inline constexpr const char* kDataFilePath = "data/program.dat";
 inline constexpr const char* kDataBackupPath = "data/program.dat.bak";
 
-// Reads the whole data file into a new list; `first` is null when it holds no whole record.
-// A short last piece is ignored. Reports a file that cannot be opened or closed and stops.
-void LoadAll(program_info*& first);
+// Reads every whole record of the data file at `path` into a new list at `first` (null when
+// there is none); a short last piece is ignored. The list is the caller's whatever the
+// result: after a failed read it holds the records read before it, after a failed close all
+// of them. Shows nothing.
+FileResult ReadDataFile(program_info*& first, const char* path = kDataFilePath);
 
-// Replaces the data file with the list, keeping the previous file as the backup. Reports
-// any failure and stops; the previous file is then still whole.
-void SaveAll(program_info* first);
+// Replaces the data file at `path` with the records of the list at `first`, in one step
+// (see AtomicFile): a failure leaves the previous file whole. With `backup_path` (null for
+// none) the replaced file stays there as one generation of backup. Shows nothing.
+FileResult WriteDataFile(const program_info* first, const char* path = kDataFilePath,
+                         const char* backup_path = kDataBackupPath);
 
 // Frees every node of the list and sets `first` to null.
 void Remove(program_info*& first);
+
+// Takes `node` out of the list that starts at `first`, mending the links both ways; the
+// node itself is the caller's to free.
+void Unlink(program_info*& first, program_info* node);
 
 // Appends a new node holding a copy of `*record` (its links aside).
 void Add2List(program_info* record, program_info*& first);

@@ -1,5 +1,4 @@
-// The real file operations on POSIX calls, the installable seam, and the failing set the
-// tests use to walk a save through every possible failure.
+// The real file operations on POSIX calls and the seam through which others are installed.
 #include "store/file_ops.h"
 
 #include <fcntl.h>
@@ -26,8 +25,10 @@ FileOps& ActiveFileOps() {
   return installed_file_ops != nullptr ? *installed_file_ops : real_file_ops;
 }
 
-void SetFileOps(FileOps* ops) {
+FileOps* SetFileOps(FileOps* ops) {
+  FileOps* previous = installed_file_ops;
   installed_file_ops = ops;
+  return previous;
 }
 
 int PosixFileOps::OpenExclusive(const char* path) {
@@ -90,66 +91,6 @@ bool PosixFileOps::MakeFolder(const char* folder) {
 
 bool PosixFileOps::Remove(const char* path) {
   return ::unlink(path) == 0;
-}
-
-bool FailNthCall::FailsNow(const char* operation) {
-  operations_.push_back(operation);
-  if (static_cast<int>(operations_.size()) != fail_at_) {
-    return false;
-  }
-  failed_operation_ = operation;
-  errno = EIO;
-  return true;
-}
-
-int FailNthCall::OpenExclusive(const char* path) {
-  return FailsNow("open") ? -1 : real_.OpenExclusive(path);
-}
-
-bool FailNthCall::Write(int fd, const char* data, std::size_t size) {
-  return !FailsNow("write") && real_.Write(fd, data, size);
-}
-
-bool FailNthCall::Sync(int fd) {
-  return !FailsNow("sync") && real_.Sync(fd);
-}
-
-// A failed close still releases the descriptor, as the real call does.
-bool FailNthCall::Close(int fd) {
-  if (FailsNow("close")) {
-    real_.Close(fd);
-    errno = EIO;
-    return false;
-  }
-  return real_.Close(fd);
-}
-
-bool FailNthCall::Rename(const char* from, const char* to) {
-  return !FailsNow("rename") && real_.Rename(from, to);
-}
-
-bool FailNthCall::Link(const char* existing, const char* link) {
-  return !FailsNow("link") && real_.Link(existing, link);
-}
-
-bool FailNthCall::SyncFolder(const char* folder) {
-  return !FailsNow("sync folder") && real_.SyncFolder(folder);
-}
-
-bool FailNthCall::MakeFolder(const char* folder) {
-  return !FailsNow("make folder") && real_.MakeFolder(folder);
-}
-
-bool FailNthCall::Remove(const char* path) {
-  return !FailsNow("remove") && real_.Remove(path);
-}
-
-ScopedFileOps::ScopedFileOps(FileOps& ops) : previous_(installed_file_ops) {
-  SetFileOps(&ops);
-}
-
-ScopedFileOps::~ScopedFileOps() {
-  SetFileOps(previous_);
 }
 
 int exist_file(const char* name) {

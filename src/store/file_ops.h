@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 namespace store {
 
@@ -34,7 +33,9 @@ class FileOps {
 // The operations every save goes through: the real ones unless a test installed others.
 FileOps& ActiveFileOps();
 // Installs `ops` (not owned) for the saves that follow; nullptr brings back the real ones.
-void SetFileOps(FileOps* ops);
+// Answers the operations installed before (nullptr for the real ones). Tests install
+// failing operations through it.
+FileOps* SetFileOps(FileOps* ops);
 
 // The real operations, on the POSIX calls.
 class PosixFileOps : public FileOps {
@@ -48,50 +49,6 @@ class PosixFileOps : public FileOps {
   bool SyncFolder(const char* folder) override;
   bool MakeFolder(const char* folder) override;
   bool Remove(const char* path) override;
-};
-
-// For tests: passes every call on to the real operations except the `fail_at`-th one
-// (counting from 1), which fails with EIO without doing anything; 0 fails none. Keeps the
-// name of every operation called, in order, so a test can see what each call was.
-class FailNthCall : public FileOps {
- public:
-  explicit FailNthCall(int fail_at) : fail_at_(fail_at) {}
-
-  int OpenExclusive(const char* path) override;
-  bool Write(int fd, const char* data, std::size_t size) override;
-  bool Sync(int fd) override;
-  bool Close(int fd) override;
-  bool Rename(const char* from, const char* to) override;
-  bool Link(const char* existing, const char* link) override;
-  bool SyncFolder(const char* folder) override;
-  bool MakeFolder(const char* folder) override;
-  bool Remove(const char* path) override;
-
-  // Whether the failing call was reached, and which operation it was.
-  bool Fired() const { return failed_operation_ != nullptr; }
-  const char* FailedOperation() const { return failed_operation_; }
-  const std::vector<const char*>& Operations() const { return operations_; }
-
- private:
-  // Counts the call; answers true when this one is to fail.
-  bool FailsNow(const char* operation);
-
-  int fail_at_;
-  std::vector<const char*> operations_;
-  const char* failed_operation_ = nullptr;
-  PosixFileOps real_;
-};
-
-// Installs a set of operations for the life of the object, then brings back the previous.
-class ScopedFileOps {
- public:
-  explicit ScopedFileOps(FileOps& ops);
-  ~ScopedFileOps();
-  ScopedFileOps(const ScopedFileOps&) = delete;
-  ScopedFileOps& operator=(const ScopedFileOps&) = delete;
-
- private:
-  FileOps* previous_;
 };
 
 // 1 when `name` can be opened for reading, 0 otherwise.

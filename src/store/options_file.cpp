@@ -2,8 +2,10 @@
 #include "store/options_file.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "store/atomic_file.h"
 
@@ -20,14 +22,20 @@ std::array<std::int16_t*, 3> Words(configure& cfg) {
 
 }  // namespace
 
-void ReadConfigFile(configure& cfg) {
-  std::FILE* file = std::fopen(kOptionsFilePath, "rb");
+FileResult ReadOptionsFile(configure& cfg, const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
-    return;
+    return FileResult::Failure(FileStep::kOpen, errno);
   }
   std::array<unsigned char, kOptionsSize> bytes;
   std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  FileResult result;
+  if (std::ferror(file) != 0) {
+    result = FileResult::Failure(FileStep::kRead, errno);
+  }
+  if (std::fclose(file) != 0 && result.ok()) {
+    result = FileResult::Failure(FileStep::kClose, errno);
+  }
   std::size_t at = 0;
   for (std::int16_t* word : Words(cfg)) {
     if (at + 2 > got) {
@@ -36,9 +44,14 @@ void ReadConfigFile(configure& cfg) {
     *word = static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8);
     at += 2;
   }
+  return result;
 }
 
-std::optional<char> WriteOptionsFile(const configure& cfg) {
+void ReadConfigFile(configure& cfg) {
+  static_cast<void>(ReadOptionsFile(cfg));
+}
+
+FileResult WriteOptionsFile(const configure& cfg, const char* path) {
   configure copy = cfg;
   std::array<char, kOptionsSize> bytes;
   std::size_t at = 0;
@@ -47,7 +60,10 @@ std::optional<char> WriteOptionsFile(const configure& cfg) {
     bytes[at++] = static_cast<char>(value & 0xFF);
     bytes[at++] = static_cast<char>(value >> 8);
   }
-  return SaveFileAtomically(kOptionsFilePath, bytes);
+  if (std::optional<char> failed = SaveFileAtomically(path, bytes)) {
+    return FileResult::Failure(StepOfLetter(*failed), errno);
+  }
+  return FileResult::Success();
 }
 
 }  // namespace store

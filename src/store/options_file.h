@@ -1,22 +1,24 @@
 // The options file database.cfg: the three words of `configure`, little-endian, 6 bytes.
 #pragma once
 
-#include <optional>
-
 #include "store/configure.h"
+#include "store/file_result.h"
 
 namespace store {
 
 inline constexpr const char* kOptionsFilePath = "database.cfg";
 
-// Sets from database.cfg each word that the file holds whole, in file order; the others
-// keep their values. A file that cannot be opened changes nothing. The values are not
-// checked: only 1 counts as on wherever they are used.
+// Sets from the options file each word that it holds whole, in file order; the others keep
+// their values. A file that cannot be opened changes nothing. The values are not checked:
+// only 1 counts as on wherever they are used. Shows nothing.
+FileResult ReadOptionsFile(configure& cfg, const char* path = kOptionsFilePath);
+
+// ReadOptionsFile on database.cfg, its result not needed: a missing or unreadable file
+// simply leaves the defaults.
 void ReadConfigFile(configure& cfg);
 
-// Replaces database.cfg with the 6 bytes of `cfg`, all three words as they are. Answers
-// nothing on success, or the failure letter for FileError; a failure leaves the previous
-// file whole.
-std::optional<char> WriteOptionsFile(const configure& cfg);
+// Replaces the options file with the 6 bytes of `cfg`, all three words as they are; a
+// failure leaves the previous file whole. Shows nothing.
+FileResult WriteOptionsFile(const configure& cfg, const char* path = kOptionsFilePath);
 
 }  // namespace store

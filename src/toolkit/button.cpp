@@ -65,9 +65,9 @@ void Button::DrawWindow() {
 
 int Button::Clicked(input::EventMsg e) {
   const bool mouse_inside =
-      e.kind == 1 && x < e.x && e.x < x + width && y < e.y && e.y < y + height;
-  const bool key_matches =
-      e.kind == 2 && ((hotkey != 0 && e.key == hotkey) || (alt_key != 0 && e.key == alt_key));
+      e.kind == input::kMouseEventKind && x < e.x && e.x < x + width && y < e.y && e.y < y + height;
+  const bool key_matches = e.kind == input::kKeyEventKind &&
+                           ((hotkey != 0 && e.key == hotkey) || (alt_key != 0 && e.key == alt_key));
   if (!mouse_inside && !key_matches) {
     return 0;
   }

@@ -96,7 +96,7 @@ void InputWindw::RunWindow() {
       button_code = kButtonOK;
     } else if (cancel_button->Clicked(event) != 0) {
       button_code = kButtonCancel;
-    } else if (event.kind == 2) {
+    } else if (event.kind == input::kKeyEventKind) {
       HandleInput(CharacterOf(event));
     }
   } while (button_code == 0);

@@ -10,7 +10,7 @@
 #include "platform/bitmap_font.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
-#include "store/file_ops.h"
+#include "support/fail_nth_call.h"
 
 namespace menu_session {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "save_steps.h"
-#include "store/file_ops.h"
+#include "support/fail_nth_call.h"
+#include "support/save_steps.h"
 #include "support/store_files.h"
 
 namespace {

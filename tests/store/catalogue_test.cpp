@@ -66,9 +66,9 @@ TEST_F(CatalogueFileTest, SaveThenLoadGivesTheSameRecordsInTheSameOrder) {
   // Bytes behind a field's NUL are kept too.
   saved.first()->next->cost[8] = 'z';
 
-  store::SaveAll(saved.first());
+  ASSERT_TRUE(store::WriteDataFile(saved.first()).ok());
   OwnedCatalogue loaded;
-  store::LoadAll(loaded.first());
+  ASSERT_TRUE(store::ReadDataFile(loaded.first()).ok());
 
   EXPECT_EQ(TextBytes(loaded), TextBytes(saved));
   EXPECT_EQ(ReadFileBytes("data/program.dat").size(), 4 * store::kRecordSize);
@@ -85,7 +85,7 @@ TEST_F(CatalogueFileTest, LoadTakesEveryWholeRecordAndIgnoresAShortLastPiece) {
     WriteFileBytes("data/program.dat", file);
 
     OwnedCatalogue loaded;
-    store::LoadAll(loaded.first());
+    ASSERT_TRUE(store::ReadDataFile(loaded.first()).ok());
 
     std::vector<std::string> texts = TextBytes(loaded);
     ASSERT_EQ(texts.size(), c.records) << "file of " << c.size << " bytes";
@@ -104,10 +104,10 @@ TEST_F(CatalogueFileTest, LinkAreasAreIgnoredOnLoadAndWrittenAsZeros) {
   WriteFileBytes("data/program.dat", file);
 
   OwnedCatalogue loaded;
-  store::LoadAll(loaded.first());
+  ASSERT_TRUE(store::ReadDataFile(loaded.first()).ok());
   ASSERT_EQ(loaded.Nodes().size(), 7u);
   EXPECT_EQ(loaded.Nodes().back()->next, nullptr);
-  store::SaveAll(loaded.first());
+  ASSERT_TRUE(store::WriteDataFile(loaded.first()).ok());
 
   EXPECT_EQ(ReadFileBytes("data/program.dat"), AsSaved(file));
 }
@@ -118,7 +118,7 @@ TEST_F(CatalogueFileTest, AFieldWithoutNulIsReadOnlyUpToItsWidth) {
   WriteFileBytes("data/program.dat", file);
 
   OwnedCatalogue loaded;
-  store::LoadAll(loaded.first());
+  ASSERT_TRUE(store::ReadDataFile(loaded.first()).ok());
   ASSERT_EQ(loaded.Nodes().size(), 1u);
   const program_info& record = *loaded.first();
 
@@ -132,19 +132,19 @@ TEST_F(CatalogueFileTest, AFieldWithoutNulIsReadOnlyUpToItsWidth) {
 TEST_F(CatalogueFileTest, AnEmptyCatalogueSavesAnEmptyFile) {
   WriteFileBytes("data/program.dat", RecordFileBytes({MakeRecord("Old")}));
 
-  store::SaveAll(nullptr);
+  ASSERT_TRUE(store::WriteDataFile(nullptr).ok());
 
   ASSERT_TRUE(FileExists("data/program.dat"));
   EXPECT_EQ(ReadFileBytes("data/program.dat"), "");
   OwnedCatalogue loaded;
-  store::LoadAll(loaded.first());
+  ASSERT_TRUE(store::ReadDataFile(loaded.first()).ok());
   EXPECT_EQ(loaded.first(), nullptr);
 }
 
 TEST_F(CatalogueFileTest, ASaveWithoutTheDataFolderCreatesIt) {
   OwnedCatalogue saved({MakeRecord("Lotus 1-2-3")});
 
-  store::SaveAll(saved.first());
+  ASSERT_TRUE(store::WriteDataFile(saved.first()).ok());
 
   EXPECT_EQ(ReadFileBytes("data/program.dat"), RecordFileBytes({MakeRecord("Lotus 1-2-3")}));
   EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
@@ -155,9 +155,9 @@ TEST_F(CatalogueFileTest, TheReplacedFileIsKeptAsOneGenerationOfBackup) {
   OwnedCatalogue second_run({MakeRecord("One"), MakeRecord("Two")});
   OwnedCatalogue third_run({MakeRecord("Three")});
 
-  store::SaveAll(first_run.first());
-  store::SaveAll(second_run.first());
-  store::SaveAll(third_run.first());
+  ASSERT_TRUE(store::WriteDataFile(first_run.first()).ok());
+  ASSERT_TRUE(store::WriteDataFile(second_run.first()).ok());
+  ASSERT_TRUE(store::WriteDataFile(third_run.first()).ok());
 
   EXPECT_EQ(ReadFileBytes("data/program.dat"), RecordFileBytes({MakeRecord("Three")}));
   EXPECT_EQ(ReadFileBytes("data/program.dat.bak"),
@@ -171,7 +171,7 @@ TEST_F(CatalogueFileTest, ASaveRemovesTheLeftoversOfAKilledSave) {
   WriteFileBytes("data/notes.txt", "mine");  // not the save's: stays
   OwnedCatalogue saved({MakeRecord("dBase")});
 
-  store::SaveAll(saved.first());
+  ASSERT_TRUE(store::WriteDataFile(saved.first()).ok());
 
   EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"notes.txt", "program.dat"}));
   EXPECT_EQ(ReadFileBytes("data/notes.txt"), "mine");

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
-#include "store/file_ops.h"
+#include "support/fail_nth_call.h"
 #include "support/store_files.h"
 
 namespace {
@@ -60,10 +61,10 @@ TEST_F(OptionsFileTest, AMissingFileChangesNothing) {
 TEST_F(OptionsFileTest, WriteStoresExactlySixBytesDebugModeInTheThirdWord) {
   WriteFileBytes("database.cfg", "an older and longer file");
 
-  EXPECT_FALSE(store::WriteOptionsFile(configure{0, 1, 1}));
+  EXPECT_TRUE(store::WriteOptionsFile(configure{0, 1, 1}).ok());
   EXPECT_EQ(ReadFileBytes("database.cfg"), std::string("\x00\x00\x01\x00\x01\x00", 6));
 
-  EXPECT_FALSE(store::WriteOptionsFile(configure{1, 0x0203, -2}));
+  EXPECT_TRUE(store::WriteOptionsFile(configure{1, 0x0203, -2}).ok());
   EXPECT_EQ(ReadFileBytes("database.cfg"), std::string("\x01\x00\x03\x02\xFE\xFF", 6));
   configure read_back{9, 9, 9};
   store::ReadConfigFile(read_back);
@@ -77,20 +78,22 @@ TEST_F(OptionsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
   for (int fail_at = 1;; ++fail_at) {
     WriteFileBytes("database.cfg", previous);
     store::FailNthCall ops(fail_at);
-    std::optional<char> failed;
+    store::FileResult failed;
     {
       store::ScopedFileOps installed(ops);
       failed = store::WriteOptionsFile(configure{0, 0, 1});
     }
     if (!ops.Fired()) {
-      EXPECT_FALSE(failed);
+      EXPECT_TRUE(failed.ok());
       EXPECT_EQ(ReadFileBytes("database.cfg"), std::string("\x00\x00\x00\x00\x01\x00", 6));
       break;
     }
     SCOPED_TRACE(std::string("failing call ") + std::to_string(fail_at) + " (" +
                  ops.FailedOperation() + ")");
-    ASSERT_TRUE(failed);
-    EXPECT_NE(std::string("OWC").find(*failed), std::string::npos) << *failed;
+    ASSERT_FALSE(failed.ok());
+    const char letter = store::FailureLetter(failed.failed);
+    EXPECT_NE(std::string("OWC").find(letter), std::string::npos) << letter;
+    EXPECT_EQ(failed.error, EIO);
     if (std::string(ops.FailedOperation()) != "sync folder") {
       EXPECT_EQ(ReadFileBytes("database.cfg"), previous);
     }

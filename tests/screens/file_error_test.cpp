@@ -1,7 +1,7 @@
 // The box a failed file operation shows, and the end of the run that follows it. Each case
 // runs in a child process (the run really ends); the child reports what was on screen
 // while the box waited for OK, and the parent checks it against the box drawn here.
-#include "store/file_error.h"
+#include "screens/file_error.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 
 #include "box_probe.h"
 #include "input/event.h"
-#include "store/catalogue.h"
+#include "screens/catalogue_file.h"
+#include "store/program_info.h"
 #include "support/scripted_test.h"
 #include "support/store_files.h"
 
@@ -57,7 +58,7 @@ TEST_F(FileErrorTest, TheCaptionNamesTheActionAndTheFile) {
         {
           BoxProbe probe(script(), SeenFolder());
           script().Key(input::kEnterKey);
-          store::FileError(c.action, "data/program.dat");
+          screens::FileError(c.action, "data/program.dat");
         },
         ::testing::ExitedWithCode(3), "^Abnormal program termination\n$");
     ExpectBoxWasShown(c.caption);
@@ -70,7 +71,7 @@ TEST_F(FileErrorTest, LoadingWithoutADataFileReportsItUnderItsShortName) {
         BoxProbe probe(script(), SeenFolder());
         script().Key(input::kEnterKey);
         store::program_info* first = nullptr;
-        store::LoadAll(first);
+        screens::LoadAll(first);
       },
       ::testing::ExitedWithCode(3), "Abnormal program termination");
   ExpectBoxWasShown("Error opening program.dat file.");

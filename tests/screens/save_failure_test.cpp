@@ -10,10 +10,9 @@
 
 #include "box_probe.h"
 #include "input/event.h"
-#include "save_steps.h"
-#include "store/catalogue.h"
-#include "store/data_file_writer.h"
-#include "store/file_ops.h"
+#include "screens/catalogue_file.h"
+#include "support/fail_nth_call.h"
+#include "support/save_steps.h"
 #include "support/scripted_test.h"
 #include "support/store_files.h"
 
@@ -80,7 +79,7 @@ class SaveFailureTest : public ScriptedTest {
     store::FailNthCall clean(0);
     {
       store::ScopedFileOps installed(clean);
-      store::SaveAll(catalogue_.first());
+      screens::SaveAll(catalogue_.first());
     }
     const std::vector<const char*> operations = clean.Operations();
     for (std::size_t index = 0; index < operations.size(); ++index) {
@@ -91,7 +90,7 @@ class SaveFailureTest : public ScriptedTest {
       if (!letter) {
         store::FailNthCall ops(fail_at);
         store::ScopedFileOps installed(ops);
-        store::SaveAll(catalogue_.first());
+        screens::SaveAll(catalogue_.first());
         ExpectOnDisk(new_file_);
         continue;
       }
@@ -101,7 +100,7 @@ class SaveFailureTest : public ScriptedTest {
             script().Key(input::kEnterKey);
             store::FailNthCall ops(fail_at);
             store::ScopedFileOps installed(ops);
-            store::SaveAll(catalogue_.first());
+            screens::SaveAll(catalogue_.first());
           },
           ::testing::ExitedWithCode(3), "Abnormal program termination");
       ExpectBoxWasShown(std::string("Error ") + Verb(*letter) + "data/program.dat file.");
@@ -130,74 +129,6 @@ TEST_F(SaveFailureTest, EveryFailingStepOverAnOldFileKeepsIt) {
 
 TEST_F(SaveFailureTest, EveryFailingStepWithoutTheDataFolderLeavesNoFile) {
   WalkEveryFailure(false);
-}
-
-// The writer for a file typed record by record: the old file stays until Close, a writer
-// given up on leaves it as it was, and a failing step is answered with its letter.
-TEST(DataFileWriter, TheOldFileStaysUntilTheNewOneIsClosed) {
-  TempFolder folder;
-  const std::string old_file = RecordFileBytes({MakeRecord("Old")});
-  WriteFileBytes("data/program.dat", old_file);
-  {
-    store::DataFileWriter abandoned;
-    ASSERT_FALSE(abandoned.Open());
-    ASSERT_FALSE(abandoned.Write(MakeRecord("Lost")));
-  }
-  EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
-  EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
-
-  store::DataFileWriter writer;
-  ASSERT_FALSE(writer.Open());
-  for (const char* title : {"A", "B", "C"}) {
-    ASSERT_FALSE(writer.Write(MakeRecord(title)));
-    EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
-  }
-  ASSERT_FALSE(writer.Close());
-
-  EXPECT_EQ(ReadFileBytes("data/program.dat"),
-            RecordFileBytes({MakeRecord("A"), MakeRecord("B"), MakeRecord("C")}));
-  EXPECT_EQ(ReadFileBytes("data/program.dat").size(), 345u);
-  EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), old_file);
-}
-
-TEST(DataFileWriter, ClosingWithNoRecordsLeavesAnEmptyFile) {
-  TempFolder folder;
-  store::DataFileWriter writer;
-  ASSERT_FALSE(writer.Open());
-  ASSERT_FALSE(writer.Close());
-  ASSERT_TRUE(FileExists("data/program.dat"));
-  EXPECT_EQ(ReadFileBytes("data/program.dat"), "");
-}
-
-TEST(DataFileWriter, EachFailingStepAnswersItsLetter) {
-  TempFolder folder;
-  for (int fail_at = 1;; ++fail_at) {
-    store::FailNthCall ops(fail_at);
-    std::optional<char> failed;
-    {
-      store::ScopedFileOps installed(ops);
-      store::DataFileWriter writer;
-      failed = writer.Open();
-      for (const char* title : {"A", "B"}) {
-        if (!failed) {
-          failed = writer.Write(MakeRecord(title));
-        }
-      }
-      if (!failed) {
-        failed = writer.Close();
-      }
-    }
-    if (!ops.Fired()) {
-      EXPECT_FALSE(failed);
-      break;
-    }
-    SCOPED_TRACE(std::string("call ") + std::to_string(fail_at) + " (" + ops.FailedOperation() +
-                 ") fails");
-    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(), fail_at - 1));
-    for (const std::string& entry : FolderEntries("data")) {
-      EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak") << "left: " << entry;
-    }
-  }
 }
 
 }  // namespace

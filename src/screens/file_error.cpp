@@ -1,6 +1,6 @@
 // The report-and-stop for a failed file operation: a box the user must acknowledge, then
 // text mode and the run-time's abnormal end.
-#include "store/file_error.h"
+#include "screens/file_error.h"
 
 #include <cstdio>
 
@@ -8,7 +8,7 @@
 #include "platform/runtime.h"
 #include "toolkit/message_boxes.h"
 
-namespace store {
+namespace screens {
 
 namespace {
 
@@ -42,4 +42,4 @@ void FileError(char action, const char* name) {
   platform::abort();
 }
 
-}  // namespace store
+}  // namespace screens

@@ -1,0 +1,31 @@
+// The data file's load and save with their failures shown.
+#include "screens/catalogue_file.h"
+
+#include "screens/file_error.h"
+#include "store/catalogue.h"
+#include "store/file_result.h"
+
+namespace screens {
+
+namespace {
+
+// The name LoadAll's messages give the data file.
+constexpr const char* kLoadName = "program.dat";
+
+}  // namespace
+
+void LoadAll(store::program_info*& first) {
+  const store::FileResult result = store::ReadDataFile(first);
+  if (!result.ok() && result.failed != store::FileStep::kRead) {
+    FileError(store::FailureLetter(result.failed), kLoadName);
+  }
+}
+
+void SaveAll(store::program_info* first) {
+  const store::FileResult result = store::WriteDataFile(first);
+  if (!result.ok()) {
+    FileError(store::FailureLetter(result.failed), store::kDataFilePath);
+  }
+}
+
+}  // namespace screens

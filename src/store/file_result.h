@@ -1,0 +1,25 @@
+// What a store routine answers: success, or the step of the file work that failed and the
+// errno it failed with. The store shows nothing; whoever calls it decides how to report.
+#pragma once
+
+namespace store {
+
+// The step of the file work that failed.
+enum class FileStep { kNone, kOpen, kRead, kWrite, kClose };
+
+struct [[nodiscard]] FileResult {
+  FileStep failed = FileStep::kNone;  // kNone on success
+  int error = 0;                      // the errno of the failed step, 0 on success
+
+  bool ok() const { return failed == FileStep::kNone; }
+
+  static FileResult Success() { return {}; }
+  static FileResult Failure(FileStep step, int error) { return {step, error}; }
+};
+
+// The failure letter of a step, as FileError shows it: 'O', 'R', 'W' or 'C' ('\0' for
+// kNone); and the step of a letter (kNone for any other letter).
+char FailureLetter(FileStep step);
+FileStep StepOfLetter(char letter);
+
+}  // namespace store
