@@ -1,0 +1,128 @@
+// What the store's routines answer when a file cannot be used: the step that failed and the
+// errno it failed with, and what the caller is left holding.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/catalogue.h"
+#include "store/file_result.h"
+#include "store/options_file.h"
+#include "store/picture_file.h"
+#include "support/fail_nth_call.h"
+#include "support/save_steps.h"
+#include "support/store_files.h"
+
+namespace {
+
+using store::FileStep;
+using testing_support::MakeRecord;
+using testing_support::OwnedCatalogue;
+using testing_support::ReadFileBytes;
+using testing_support::RecordFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+TEST(FileResults, ReadingAMissingFileOrAFolderNamesTheStepAndWhy) {
+  TempFolder folder;
+  ASSERT_EQ(::mkdir("a folder", 0777), 0);
+  struct Case {
+    const char* path;
+    FileStep step;
+    int error;
+  };
+  for (const Case& c :
+       {Case{"missing", FileStep::kOpen, ENOENT}, Case{"a folder", FileStep::kRead, EISDIR}}) {
+    SCOPED_TRACE(c.path);
+    OwnedCatalogue loaded;
+    const store::FileResult data = store::ReadDataFile(loaded.first(), c.path);
+    EXPECT_EQ(data.failed, c.step);
+    EXPECT_EQ(data.error, c.error);
+    EXPECT_EQ(loaded.first(), nullptr);
+
+    store::configure cfg{7, 8, 9};
+    const store::FileResult options = store::ReadOptionsFile(cfg, c.path);
+    EXPECT_EQ(options.failed, c.step);
+    EXPECT_EQ(options.error, c.error);
+    EXPECT_EQ(cfg.show_title, 7);
+    EXPECT_EQ(cfg.show_joke, 8);
+    EXPECT_EQ(cfg.debug_mode, 9);
+
+    std::vector<std::uint8_t> picture;
+    const store::FileResult image = store::ReadPictureFile(picture, c.path);
+    EXPECT_EQ(image.failed, c.step);
+    EXPECT_EQ(image.error, c.error);
+  }
+}
+
+TEST(FileResults, APictureOf64KOrMoreIsRefusedBeforeItIsRead) {
+  TempFolder folder;
+  struct Case {
+    std::size_t size;
+    FileStep step;
+    int error;
+  };
+  for (const Case& c : {Case{0, FileStep::kNone, 0}, Case{65535, FileStep::kNone, 0},
+                        Case{65536, FileStep::kRead, EFBIG}}) {
+    SCOPED_TRACE(c.size);
+    WriteFileBytes("disk.ima", std::string(c.size, '\x5A'));
+    std::vector<std::uint8_t> picture;
+    const store::FileResult result = store::ReadPictureFile(picture, "disk.ima");
+    EXPECT_EQ(result.failed, c.step);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(picture.size(), c.step == FileStep::kNone ? c.size : 0u);
+  }
+}
+
+// Every failing call of a save answers the step FileError would name, with the call's
+// errno, and leaves the previous file whole; calls whose failure a save survives answer
+// success.
+TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
+  TempFolder folder;
+  const std::string old_file = RecordFileBytes({MakeRecord("Old")});
+  OwnedCatalogue catalogue({MakeRecord("New")});
+  std::vector<const char*> operations;
+  {
+    WriteFileBytes("data/program.dat", old_file);
+    store::FailNthCall clean(0);
+    store::ScopedFileOps installed(clean);
+    ASSERT_TRUE(store::WriteDataFile(catalogue.first()).ok());
+    operations = clean.Operations();
+  }
+  for (std::size_t index = 0; index < operations.size(); ++index) {
+    SCOPED_TRACE("call " + std::to_string(index + 1) + " (" + operations[index] + ") fails");
+    WriteFileBytes("data/program.dat", old_file);
+    store::FailNthCall ops(static_cast<int>(index) + 1);
+    store::FileResult result;
+    {
+      store::ScopedFileOps installed(ops);
+      result = store::WriteDataFile(catalogue.first());
+    }
+    const std::optional<char> letter = store_testing::ExpectedLetter(operations, index);
+    if (!letter) {
+      EXPECT_TRUE(result.ok());
+      continue;
+    }
+    EXPECT_EQ(store::FailureLetter(result.failed), *letter);
+    EXPECT_EQ(result.error, EIO);
+    if (std::string(operations[index]) != "sync folder") {
+      EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
+    }
+  }
+}
+
+TEST(FileResults, WithoutABackupPathNoBackupIsKept) {
+  TempFolder folder;
+  WriteFileBytes("catalogue.dat", RecordFileBytes({MakeRecord("Old")}));
+  OwnedCatalogue catalogue({MakeRecord("New")});
+  ASSERT_TRUE(store::WriteDataFile(catalogue.first(), "catalogue.dat", nullptr).ok());
+  EXPECT_EQ(ReadFileBytes("catalogue.dat"), RecordFileBytes({MakeRecord("New")}));
+  EXPECT_EQ(testing_support::FolderEntries("."), std::vector<std::string>{"catalogue.dat"});
+}
+
+}  // namespace
