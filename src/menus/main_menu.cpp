@@ -3,7 +3,7 @@
 // display, and frees the catalogue when the user has answered the Quit question.
 #include "menus/main_menu.h"
 
-#include <memory>
+#include <span>
 
 #include "extras/about.h"
 #include "extras/no_data.h"
@@ -22,66 +22,35 @@
 #include "store/configure.h"
 #include "store/file_ops.h"
 #include "store/program_info.h"
-#include "toolkit/button.h"
 #include "toolkit/button_codes.h"
-#include "toolkit/cap_windw.h"
+#include "toolkit/button_menu.h"
 #include "toolkit/message_boxes.h"
 
 namespace menus {
 
 namespace {
 
-constexpr int kButtonX = 194;
-constexpr int kButtonWidth = 64;
-constexpr int kDescriptionX = 279;
+// The rows of the menu, in the order the buttons are offered an event; Create is the last,
+// shown only with the debug option.
+enum MainRow { kView, kSearch, kEra, kOption, kAbout, kQuit, kHelp, kCreate };
 
-std::unique_ptr<toolkit::Button> MenuButton(int y, const char* caption) {
-  return toolkit::MakeButton(kButtonX, y, caption, kButtonWidth);
-}
-
-// The main window and its buttons; the Create button exists only with the debug option.
-struct MainScreen {
-  explicit MainScreen(bool with_create)
-      : window(169, 50, 245, with_create ? 390 : 350, 1, 0, "Main Menu"),
-        create(with_create ? MenuButton(380, "^Create") : nullptr) {}
-
-  void Draw() {
-    window.DrawWindow();
-    for (toolkit::Button* button :
-         {view.get(), option.get(), era.get(), search.get(), about.get(), quit.get(), help.get()}) {
-      button->DrawWindow();
-    }
-    if (create) {
-      create->DrawWindow();
-    }
-    platform::setcolor(platform::YELLOW);
-    platform::outtextxy(kDescriptionX, 102, "View all");
-    platform::outtextxy(kDescriptionX, 116, "records");
-    platform::outtextxy(kDescriptionX, 142, "Search for");
-    platform::outtextxy(kDescriptionX, 156, "records");
-    platform::outtextxy(kDescriptionX, 182, "Edit, remove,");
-    platform::outtextxy(kDescriptionX, 196, "and add records");
-    platform::outtextxy(kDescriptionX, 222, "Change/view");
-    platform::outtextxy(kDescriptionX, 236, "options");
-    platform::outtextxy(kDescriptionX, 262, "About program");
-    platform::outtextxy(kDescriptionX, 302, "Exit program");
-    platform::outtextxy(kDescriptionX, 342, "A little help");
-    if (create) {
-      platform::outtextxy(kDescriptionX, 382, "Create new");
-      platform::outtextxy(kDescriptionX, 396, "records");
-    }
-  }
-
-  std::unique_ptr<toolkit::Button> view = MenuButton(100, "^View");
-  std::unique_ptr<toolkit::Button> search = MenuButton(140, "^Search");
-  std::unique_ptr<toolkit::Button> era = MenuButton(180, "^E.R.A.");
-  std::unique_ptr<toolkit::Button> option = MenuButton(220, "^Option");
-  std::unique_ptr<toolkit::Button> about = MenuButton(260, "^About");
-  std::unique_ptr<toolkit::Button> quit = MenuButton(300, "^Quit");
-  std::unique_ptr<toolkit::Button> help = MenuButton(340, "^Help");
-  toolkit::CapWindw window;
-  std::unique_ptr<toolkit::Button> create;
+constexpr toolkit::MenuRow kMainRows[] = {
+    {100, "^View", {"View all", "records"}},
+    {140, "^Search", {"Search for", "records"}},
+    {180, "^E.R.A.", {"Edit, remove,", "and add records"}},
+    {220, "^Option", {"Change/view", "options"}},
+    {260, "^About", {"About program"}},
+    {300, "^Quit", {"Exit program"}},
+    {340, "^Help", {"A little help"}},
+    {380, "^Create", {"Create new", "records"}},
 };
+
+// The window ends below the last row's button.
+toolkit::ButtonMenu MainScreen(bool with_create) {
+  const std::span<const toolkit::MenuRow> rows(kMainRows);
+  return toolkit::ButtonMenu({169, 50, 245, with_create ? 390 : 350, "Main Menu", 194, 279},
+                             with_create ? rows : rows.first(kCreate));
+}
 
 // The catalogue of a run: freed when the menu ends, however it ends.
 class Catalogue {
@@ -118,57 +87,60 @@ void MainMenu(store::configure& cfg) {
     screens::LoadAll(first);
   }
 
-  MainScreen screen(cfg.debug_mode == 1);
+  toolkit::ButtonMenu screen = MainScreen(cfg.debug_mode == 1);
   screen.Draw();
   input::mouse.ShowMouse();
 
   while (running != 0) {
     input::EventMsg event;
     input::GetEvent(event);
-
-    if (screen.view->Clicked(event) != 0) {
-      if (DataPresent(first, have_data)) {
-        screens::ViewAll(first);
-      } else {
-        extras::NoDataError(cfg);
-      }
-    }
-    if (screen.era->Clicked(event) != 0) {
-      ERAMenu(first, have_data);
-      redraw = 1;
-    }
-    if (screen.search->Clicked(event) != 0) {
-      if (DataPresent(first, have_data)) {
-        screens::SearchRecord(first);
-        redraw = 1;
-      } else {
-        extras::NoDataError(cfg);
-      }
-    }
-    if (screen.option->Clicked(event) != 0) {
-      OptionMenu(cfg);
-      redraw = 1;
-    }
-    if (screen.about->Clicked(event) != 0) {
-      extras::About();
-    }
     // Closing the window asks the same question as the Quit button, so nothing typed in
     // this run is lost without the user's word.
-    if (IsCloseRequest(event) || screen.quit->Clicked(event) != 0) {
-      Quit(first, running);
+    const int row = IsCloseRequest(event) ? kQuit : screen.Clicked(event);
+    switch (row) {
+      case kView:
+        if (DataPresent(first, have_data)) {
+          screens::ViewAll(first);
+        } else {
+          extras::NoDataError(cfg);
+        }
+        break;
+      case kEra:
+        ERAMenu(first, have_data);
+        redraw = 1;
+        break;
+      case kSearch:
+        if (DataPresent(first, have_data)) {
+          screens::SearchRecord(first);
+          redraw = 1;
+        } else {
+          extras::NoDataError(cfg);
+        }
+        break;
+      case kOption:
+        OptionMenu(cfg);
+        redraw = 1;
+        break;
+      case kAbout:
+        extras::About();
+        break;
+      case kQuit:
+        Quit(first, running);
+        break;
+      case kHelp:
+        extras::ReadMe();
+        redraw = 1;
+        break;
+      case kCreate:
+        screens::Create(have_data);
+        if (have_data == 1) {
+          store::Remove(first);
+          screens::LoadAll(first);
+        }
+        break;
+      default:
+        break;
     }
-    if (screen.help->Clicked(event) != 0) {
-      extras::ReadMe();
-      redraw = 1;
-    }
-    if (screen.create && screen.create->Clicked(event) != 0) {
-      screens::Create(have_data);
-      if (have_data == 1) {
-        store::Remove(first);
-        screens::LoadAll(first);
-      }
-    }
-
     if (redraw == 1) {
       input::mouse.HideMouse();
       platform::cleardevice();

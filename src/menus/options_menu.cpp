@@ -3,8 +3,6 @@
 // on Save.
 #include "menus/options_menu.h"
 
-#include <memory>
-
 #include "input/event.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
@@ -12,9 +10,8 @@
 #include "store/configure.h"
 #include "store/file_result.h"
 #include "store/options_file.h"
-#include "toolkit/button.h"
+#include "toolkit/button_menu.h"
 #include "toolkit/cap_t_windw.h"
-#include "toolkit/cap_windw.h"
 #include "toolkit/display_windows.h"
 #include "toolkit/message_boxes.h"
 
@@ -22,7 +19,6 @@ namespace menus {
 
 namespace {
 
-constexpr int kButtonWidth = 64;
 constexpr int kDescriptionX = 294;
 
 // Only the value 1 counts as on.
@@ -41,64 +37,54 @@ void ShowNotice(const char* caption, const char* line1, const char* line2) {
   box.RunWindow();
 }
 
-// The options screen: its window and six buttons, in the order they are drawn and asked.
-struct OptionScreen {
-  toolkit::CapWindw window{169, 110, 265, 265, 1, 0, "Options Menu"};
-  std::unique_ptr<toolkit::Button> joke = toolkit::MakeButton(209, 160, "^Joke", kButtonWidth);
-  std::unique_ptr<toolkit::Button> title = toolkit::MakeButton(209, 200, "^Title", kButtonWidth);
-  std::unique_ptr<toolkit::Button> save = toolkit::MakeButton(209, 240, "^Save", kButtonWidth);
-  std::unique_ptr<toolkit::Button> current =
-      toolkit::MakeButton(209, 280, "^Current", kButtonWidth);
-  std::unique_ptr<toolkit::Button> help = toolkit::MakeButton(209, 320, "^Help", kButtonWidth);
-  std::unique_ptr<toolkit::Button> menu = toolkit::MakeButton(294, 320, "^Menu", kButtonWidth);
+enum OptionRow { kJoke, kTitle, kSave, kCurrent, kHelp, kMenu };
 
-  void Draw() {
-    input::mouse.HideMouse();
-    window.DrawWindow();
-    for (toolkit::Button* button :
-         {joke.get(), title.get(), save.get(), current.get(), help.get(), menu.get()}) {
-      button->DrawWindow();
-    }
-    input::mouse.ShowMouse();
-
-    platform::setcolor(platform::YELLOW);
-    platform::outtextxy(kDescriptionX, 162, "Toggle jokes.");
-    platform::outtextxy(kDescriptionX, 202, "Toggle opening");
-    platform::outtextxy(kDescriptionX, 216, "title.");
-    platform::outtextxy(kDescriptionX, 242, "Save options.");
-    platform::outtextxy(kDescriptionX, 282, "View options.");
-    platform::setcolor(platform::BLACK);
-  }
+constexpr toolkit::MenuRow kOptionRows[] = {
+    {160, "^Joke", {"Toggle jokes."}},
+    {200, "^Title", {"Toggle opening", "title."}},
+    {240, "^Save", {"Save options."}},
+    {280, "^Current", {"View options."}},
+    {320, "^Help", {}},
+    {320, "^Menu", {}, kDescriptionX},
 };
+
+constexpr toolkit::MenuFrame kOptionFrame{169, 110, 265, 265, "Options Menu", 209, kDescriptionX};
 
 }  // namespace
 
 void OptionMenu(store::configure& cfg) {
   platform::cleardevice();
-  OptionScreen screen;
+  toolkit::ButtonMenu screen(kOptionFrame, kOptionRows);
+  input::mouse.HideMouse();
   screen.Draw();
+  input::mouse.ShowMouse();
+  platform::setcolor(platform::BLACK);
 
   bool running = true;
   while (running) {
     input::EventMsg event;
     input::GetEvent(event);
-    if (screen.joke->Clicked(event) != 0) {
-      JokeToggle(cfg);
-    }
-    if (screen.title->Clicked(event) != 0) {
-      TitleScreenToggle(cfg);
-    }
-    if (screen.save->Clicked(event) != 0) {
-      SaveOptions(cfg);
-    }
-    if (screen.current->Clicked(event) != 0) {
-      DisplayConfig(cfg);
-    }
-    if (screen.help->Clicked(event) != 0) {
-      Help('O');
-    }
-    if (screen.menu->Clicked(event) != 0) {
-      running = false;
+    switch (screen.Clicked(event)) {
+      case kJoke:
+        JokeToggle(cfg);
+        break;
+      case kTitle:
+        TitleScreenToggle(cfg);
+        break;
+      case kSave:
+        SaveOptions(cfg);
+        break;
+      case kCurrent:
+        DisplayConfig(cfg);
+        break;
+      case kHelp:
+        Help('O');
+        break;
+      case kMenu:
+        running = false;
+        break;
+      default:
+        break;
     }
   }
 }

@@ -12,38 +12,42 @@
 
 namespace toolkit {
 
-// Answers 5 (Next: Ctrl+N), 6 (Prev: Ctrl+P) or 7 (Select: Ctrl+S); nothing else ends it.
-class EditDelWindw : public CapWindw {
+// A window with Next, Prev and a third button along its bottom, the record picker's and the
+// record browser's. Answers 5 (Next: Ctrl+N), 6 (Prev: Ctrl+P) or the third button's code;
+// every button is offered each event, so of several that take it the last decides.
+class NextPrevWindw : public CapWindw {
+ public:
+  NextPrevWindw(int x, int y, int width, int height, int inner_frame, int save_background,
+                const char* caption, const char* third_caption, int third_code);
+  ~NextPrevWindw() override;
+
+  void DrawWindow() override;
+  void RunWindow() override;
+  int GetButton() const { return button_code; }
+
+ protected:
+  std::unique_ptr<Button> next_button;
+  std::unique_ptr<Button> prev_button;
+  std::unique_ptr<Button> third_button;
+  std::int16_t button_code = 0;
+
+ private:
+  const char* third_caption_;
+  int third_code_;
+};
+
+// Answers 5 (Next), 6 (Prev) or 7 (Select: Ctrl+S); nothing else ends it.
+class EditDelWindw : public NextPrevWindw {
  public:
   EditDelWindw(int x, int y, int width, int height, int inner_frame, int save_background,
                const char* caption);
-  ~EditDelWindw() override;
-  void DrawWindow() override;
-  void RunWindow() override;
-  int GetButton() const { return button_code; }
-
- protected:
-  std::unique_ptr<Button> next_button;
-  std::unique_ptr<Button> prev_button;
-  std::unique_ptr<Button> select_button;
-  std::int16_t button_code = 0;
 };
 
-// Answers 5 (Next: Ctrl+N), 6 (Prev: Ctrl+P) or 4 (Cancel: Ctrl+C, Escape).
-class ShowAllWindw : public CapWindw {
+// Answers 5 (Next), 6 (Prev) or 4 (Cancel: Ctrl+C, Escape).
+class ShowAllWindw : public NextPrevWindw {
  public:
   ShowAllWindw(int x, int y, int width, int height, int inner_frame, int save_background,
                const char* caption);
-  ~ShowAllWindw() override;
-  void DrawWindow() override;
-  void RunWindow() override;
-  int GetButton() const { return button_code; }
-
- protected:
-  std::unique_ptr<Button> next_button;
-  std::unique_ptr<Button> prev_button;
-  std::unique_ptr<Button> cancel_button;
-  std::int16_t button_code = 0;
 };
 
 // Ends with its OK button (Ctrl+O, Enter, click) or any key whose character is Escape.

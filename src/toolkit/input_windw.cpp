@@ -6,6 +6,7 @@
 #include "input/mouse.h"
 #include "platform/graphics.h"
 #include "toolkit/button_codes.h"
+#include "toolkit/button_wait.h"
 
 namespace toolkit {
 
@@ -88,18 +89,15 @@ void InputWindw::DrawWindow() {
   DrawEntryField({x, y, width});
 }
 
+// Escape reaches the Cancel button as its own key; the other keys edit the entry.
 void InputWindw::RunWindow() {
-  button_code = 0;
-  do {
-    input::GetEvent(event);
-    if (ok_button->Clicked(event) != 0) {
-      button_code = kButtonOK;
-    } else if (cancel_button->Clicked(event) != 0) {
-      button_code = kButtonCancel;
-    } else if (event.kind == input::kKeyEventKind) {
-      HandleInput(CharacterOf(event));
-    }
-  } while (button_code == 0);
+  button_code =
+      AwaitButtons(event, {{ok_button.get(), kButtonOK}, {cancel_button.get(), kButtonCancel}},
+                   WhenSeveralTake::kFirstDecides, 0, [this](const input::EventMsg& e) {
+                     if (e.kind == input::kKeyEventKind) {
+                       HandleInput(CharacterOf(e));
+                     }
+                   });
 }
 
 void InputWindw::HandleInput(char ch) {
@@ -123,7 +121,7 @@ void ItemWindw::DrawWindow() {
 void ItemWindw::RunWindow() {
   for (;;) {
     input::GetEvent(event);
-    if (event.kind != 2) {
+    if (event.kind != input::kKeyEventKind) {
       continue;
     }
     if ((event.key & 0xFF) == kEnterCharacter) {

@@ -2,6 +2,7 @@
 #include "toolkit/message_boxes.h"
 
 #include "toolkit/button_codes.h"
+#include "toolkit/button_wait.h"
 
 namespace toolkit {
 
@@ -17,15 +18,8 @@ void OKWindw::DrawWindow() {
 }
 
 void OKWindw::RunWindow() {
-  button_code = 0;
-  do {
-    input::GetEvent(event);
-    if (ok_button->Clicked(event) != 0) {
-      button_code = kButtonOK;
-    } else if (input::IsEscapeCharacter(event)) {
-      button_code = kButtonCancel;
-    }
-  } while (button_code == 0);
+  button_code = AwaitButtons(event, {{ok_button.get(), kButtonOK}}, WhenSeveralTake::kFirstDecides,
+                             kButtonCancel);
 }
 
 YesNoWindw::YesNoWindw(const char* caption, const char* line1, const char* line2)
@@ -41,17 +35,8 @@ void YesNoWindw::DrawWindow() {
 }
 
 void YesNoWindw::RunWindow() {
-  button_code = 0;
-  do {
-    input::GetEvent(event);
-    if (yes_button->Clicked(event) != 0) {
-      button_code = kButtonYes;
-    } else if (no_button->Clicked(event) != 0) {
-      button_code = kButtonNo;
-    } else if (input::IsEscapeCharacter(event)) {
-      button_code = kButtonCancel;
-    }
-  } while (button_code == 0);
+  button_code = AwaitButtons(event, {{yes_button.get(), kButtonYes}, {no_button.get(), kButtonNo}},
+                             WhenSeveralTake::kFirstDecides, kButtonCancel);
 }
 
 YesNoCanWindw::YesNoCanWindw(const char* caption, const char* line1, const char* line2)
@@ -67,18 +52,13 @@ void YesNoCanWindw::DrawWindow() {
   cancel_button = row.Place(row.Right(), "^Cancel");
 }
 
+// Escape reaches the Cancel button as its own key.
 void YesNoCanWindw::RunWindow() {
-  button_code = 0;
-  do {
-    input::GetEvent(event);
-    if (yes_button->Clicked(event) != 0) {
-      button_code = kButtonYes;
-    } else if (no_button->Clicked(event) != 0) {
-      button_code = kButtonNo;
-    } else if (cancel_button->Clicked(event) != 0) {
-      button_code = kButtonCancel;
-    }
-  } while (button_code == 0);
+  button_code = AwaitButtons(event,
+                             {{yes_button.get(), kButtonYes},
+                              {no_button.get(), kButtonNo},
+                              {cancel_button.get(), kButtonCancel}},
+                             WhenSeveralTake::kFirstDecides);
 }
 
 }  // namespace toolkit
