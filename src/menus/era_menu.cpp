@@ -46,12 +46,15 @@ void ERAMenu(store::program_info*& first, int& have_data) {
   platform::cleardevice();
   Draw(screen);
 
-  bool running = true;
-  while (running) {
+  input::EventMsg event;
+  for (;;) {
+    // The pointer is shown again before each wait, whatever the last screen left.
     input::mouse.ShowMouse();
-    input::EventMsg event;
-    input::GetEvent(event);
-    switch (screen.Clicked(event)) {
+    const int row = screen.Await(event);
+    if (row == kMenu) {
+      return;
+    }
+    switch (row) {
       case kEdit:
         if (DataPresent(first, have_data)) {
           screens::EditData(first);
@@ -74,9 +77,6 @@ void ERAMenu(store::program_info*& first, int& have_data) {
       case kAdd:
         screens::AddData(first);
         have_data = 1;
-        break;
-      case kMenu:
-        running = false;
         break;
       default:
         break;

@@ -60,11 +60,9 @@ void OptionMenu(store::configure& cfg) {
   input::mouse.ShowMouse();
   platform::setcolor(platform::BLACK);
 
-  bool running = true;
-  while (running) {
-    input::EventMsg event;
-    input::GetEvent(event);
-    switch (screen.Clicked(event)) {
+  input::EventMsg event;
+  for (int row; (row = screen.Await(event)) != kMenu;) {
+    switch (row) {
       case kJoke:
         JokeToggle(cfg);
         break;
@@ -79,9 +77,6 @@ void OptionMenu(store::configure& cfg) {
         break;
       case kHelp:
         Help('O');
-        break;
-      case kMenu:
-        running = false;
         break;
       default:
         break;

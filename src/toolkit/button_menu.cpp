@@ -46,4 +46,13 @@ int ButtonMenu::Clicked(const input::EventMsg& event) {
   return kNone;
 }
 
+int ButtonMenu::Await(input::EventMsg& event) {
+  for (;;) {
+    input::GetEvent(event);
+    if (const int row = Clicked(event); row != kNone) {
+      return row;
+    }
+  }
+}
+
 }  // namespace toolkit

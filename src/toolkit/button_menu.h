@@ -46,6 +46,9 @@ class ButtonMenu {
   // took it, or kNone. The buttons cannot overlap, so at most one takes an event.
   int Clicked(const input::EventMsg& event);
 
+  // Waits, reading each event into `event`, until a button takes one, and answers its row.
+  int Await(input::EventMsg& event);
+
  private:
   std::span<const MenuRow> rows_;
   int description_x_;
