@@ -28,6 +28,7 @@ struct TextField {
   void (*store)(program_info& record, std::string_view entry);
   // The field's text, never read past its width.
   std::string_view (*read)(const program_info& record);
+  std::size_t width;  // bytes in the record, the terminating NUL included
 };
 
 // The handle on the field `Member` of program_info, e.g. FieldOf<&program_info::title>().
@@ -36,6 +37,7 @@ constexpr TextField FieldOf() {
   return TextField{
       [](program_info& record, std::string_view entry) { StoreField(record.*Member, entry); },
       [](const program_info& record) { return FieldText(record.*Member); },
+      sizeof(program_info{}.*Member),
   };
 }
 
@@ -53,7 +55,6 @@ struct RecordField {
   const char* edit_prompt;
   const char* search_caption;
   const char* search_prompt;
-  std::size_t width;  // bytes in the record, the terminating NUL included
   TextField field;
   // The media field holds the name of a media letter and is matched exactly by a search.
   bool is_media;
@@ -62,29 +63,27 @@ struct RecordField {
 // In the order of the record.
 inline constexpr RecordField kRecordFields[] = {
     {kTitleField, "Title", "Title:", "Program Name:", "Example: Windows", "Edit Title",
-     "Enter new title name:", "Search: Title", "Enter title name:", sizeof program_info::title,
-     FieldOf<&program_info::title>(), false},
+     "Enter new title name:", "Search: Title", "Enter title name:", FieldOf<&program_info::title>(),
+     false},
     {kPublisherField, "Publisher", "Publisher:", "Publisher Name:", "Example: Microsoft",
      "Edit PublisherName", "Enter new publisher name:", "Search: Publisher",
-     "Enter publisher name:", sizeof program_info::publisher, FieldOf<&program_info::publisher>(),
-     false},
+     "Enter publisher name:", FieldOf<&program_info::publisher>(), false},
     {kTypeField, "Software Type", "Type:", "Program Type:", "Example: Operating System",
      "Edit Program Type", "Enter new program type:", "Search: Type",
-     "Enter program type:", sizeof program_info::type, FieldOf<&program_info::type>(), false},
+     "Enter program type:", FieldOf<&program_info::type>(), false},
     {kComputerField, "Computer Type", "Computer:", "Computer Type:", "Example: IBM",
-     "Edit ComputerType", "Enter new computer tupe:", "Search: Computer", "Enter computer type:",
-     sizeof program_info::computer, FieldOf<&program_info::computer>(), false},
+     "Edit ComputerType", "Enter new computer tupe:", "Search: Computer",
+     "Enter computer type:", FieldOf<&program_info::computer>(), false},
     {kVersionField, "Version", "Version:", "Version:", "Example: 3.11", "Edit Version",
-     "Enter new version:", "Search: Version", "Enter program version:",
-     sizeof program_info::version, FieldOf<&program_info::version>(), false},
+     "Enter new version:", "Search: Version",
+     "Enter program version:", FieldOf<&program_info::version>(), false},
     {kMediaField, "Media", "Disk Type:", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     sizeof program_info::media, FieldOf<&program_info::media>(), true},
+     FieldOf<&program_info::media>(), true},
     {kCopyrightField, "Copyright", "Copyright:", "Copyright Year:", nullptr, "Edit Copyright",
-     "Enter new copyright:", "Search: Copyright", "Enter copyright date:",
-     sizeof program_info::copyright, FieldOf<&program_info::copyright>(), false},
-    {kCostField, "Cost", "Cost: $", "Cost of Program:", nullptr, "Edit Cost",
-     "Enter new cost:", "Search: Cost", "Enter program price:", sizeof program_info::cost,
-     FieldOf<&program_info::cost>(), false},
+     "Enter new copyright:", "Search: Copyright",
+     "Enter copyright date:", FieldOf<&program_info::copyright>(), false},
+    {kCostField, "Cost", "Cost: $", "Cost of Program:", nullptr, "Edit Cost", "Enter new cost:",
+     "Search: Cost", "Enter program price:", FieldOf<&program_info::cost>(), false},
 };
 
 // The field named by `letter`, or null when the letter names none.

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+
+#include "store/record_fields.h"
 
 namespace {
 
@@ -95,6 +98,36 @@ TEST(MediaName, NamesTheSixMediaLetters) {
   EXPECT_STREQ(store::MediaName('F'), "Hard Drive");
   EXPECT_STREQ(store::MediaName('G'), "");
   EXPECT_STREQ(store::MediaName('a'), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The field table names every text byte of a record once, by letters the field dialog can
+// tell apart, and marks exactly one field as the media field.
+TEST(RecordFields, TheTableCoversTheRecordOnceWithDistinctLetters) {
+  std::size_t bytes = 0;
+  std::string letters;
+  int media_fields = 0;
+  store::program_info record;
+  for (const store::RecordField& field : store::kRecordFields) {
+    SCOPED_TRACE(field.name);
+    bytes += field.field.width;
+    EXPECT_EQ(letters.find(field.letter), std::string::npos);
+    letters += field.letter;
+    media_fields += field.is_media ? 1 : 0;
+    EXPECT_EQ(store::FindRecordField(field.letter), &field);
+    // A field stores into itself only, cut to its width less one.
+    field.field.store(record, std::string(30, 'x'));
+    EXPECT_EQ(field.field.read(record).size(), field.field.width - 1);
+  }
+  EXPECT_EQ(bytes, store::kTextSize);
+  EXPECT_EQ(media_fields, 1);
+  EXPECT_EQ(store::FindRecordField('Z'), nullptr);
+  const store::RecordBytes encoded = store::EncodeRecord(record);
+  EXPECT_EQ(std::count(encoded.begin(), encoded.end(), 'x'),
+            static_cast<std::ptrdiff_t>(store::kTextSize - std::size(store::kRecordFields)));
 }
 
 }  // namespace
