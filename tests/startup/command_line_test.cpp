@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "support/store_files.h"
@@ -22,10 +23,12 @@ constexpr const char* kTextConsole = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_V
 
 // Runs the program with `arguments` (already quoted for the shell) in a fresh folder, in
 // `environment` (an env command), standard input at its end, under a time limit so a run
-// that wrongly waits or shows a window nobody sees fails instead of hanging.
+// that wrongly waits or shows a window nobody sees fails instead of hanging; one that does
+// not end on SIGTERM is killed.
 RunResult RunZandrel(const std::string& arguments, const std::string& environment = kTextConsole) {
   const testing_support::TempFolder folder;
-  const std::string command = environment + " timeout 20 " ZANDREL_BINARY_DIR "/zandrel " +
+  const std::string command = environment +
+                              " timeout --kill-after=5 20 " ZANDREL_BINARY_DIR "/zandrel " +
                               arguments + " </dev/null 2>/dev/null";
   RunResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -63,9 +66,14 @@ INSTANTIATE_TEST_SUITE_P(StartUp, BadArgument,
                                            "--help", "'nojoke '"));
 
 struct NoDisplayCase {
+  const char* name;
   const char* environment;
   const char* reason;
 };
+
+void PrintTo(const NoDisplayCase& no_display, std::ostream* out) {
+  *out << no_display.name;
+}
 
 class WithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
@@ -81,12 +89,16 @@ TEST_P(WithoutDisplay, ReportsTheGraphicsErrorWithTheReasonAndEndsWithStatusOne)
 INSTANTIATE_TEST_SUITE_P(
     StartUp, WithoutDisplay,
     ::testing::Values(
-        NoDisplayCase{kTextConsole, "no display: DISPLAY and WAYLAND_DISPLAY are not set"},
-        NoDisplayCase{"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999",
+        NoDisplayCase{"TextConsole", kTextConsole,
+                      "no display: DISPLAY and WAYLAND_DISPLAY are not set"},
+        NoDisplayCase{"XDisplayWithoutServer",
+                      "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999",
                       "no display: cannot connect to the X display \":9999\""},
-        NoDisplayCase{"env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=zandrel-no-such-display",
+        NoDisplayCase{"WaylandDisplayWithoutServer",
+                      "env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=zandrel-no-such-display",
                       "no display: cannot connect to the Wayland display "
-                      "\"zandrel-no-such-display\""}));
+                      "\"zandrel-no-such-display\""}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
 
 TEST(StartUp, RepeatedOptionsAreAcceptedAndReachGraphicsStartUp) {
   const RunResult run = RunZandrel("notitle notitle nojoke debug debug nojoke");
