@@ -41,11 +41,14 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 std::string ScreenshotName(const std::tm& local_time, int serial) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local_time);
-  std::string name = std::string("zandrel-") + stamp;
+  std::string name = "zandrel-";
+  name += stamp;
   if (serial > 1) {
-    name += "-" + std::to_string(serial);
+    name += '-';
+    name += std::to_string(serial);
   }
-  return name + ".png";
+  name += ".png";
+  return name;
 }
 
 std::optional<std::string> SaveScreenshot(const std::string& folder, std::time_t when,
