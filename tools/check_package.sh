@@ -7,7 +7,8 @@
 #   tools/check_package.sh          in a clean Debian 12 root (through fresh-debian; needs
 #                                   root), so this machine is left as it is
 #   tools/check_package.sh --here   on this machine, which it changes (it installs and removes
-#                                   the package): for CI, whose machine is a fresh Debian 12
+#                                   the package): for CI, whose machine is a fresh Debian 12;
+#                                   as root or with sudo that needs no password
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fresh_debian=${FRESH_DEBIAN:-/work/shared/tools/fresh-debian}
@@ -22,8 +23,12 @@ if [[ "${1:-}" != "--here" ]]; then
   exec "$fresh_debian" --root . -- tools/check_package.sh --here
 fi
 
-if [[ $(id -u) -ne 0 ]]; then
-  echo "check_package: --here installs and removes the package, so it must run as root" >&2
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif sudo -n true 2>/dev/null; then
+  as_root=(sudo -n)
+else
+  echo "check_package: --here installs and removes the package: run it as root or with sudo" >&2
   exit 1
 fi
 
@@ -52,8 +57,8 @@ lintian --fail-on error --pedantic "$deb" 2>&1 | grep -v "running with root priv
 lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
 
 step "Installing it with apt-get"
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -y "$(realpath "$deb")" >"$work/apt-install.log" 2>&1 ||
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$(realpath "$deb")" \
+  >"$work/apt-install.log" 2>&1 ||
   { cat "$work/apt-install.log" >&2; fail "apt-get install failed"; }
 [[ $(command -v zandrel) == /usr/bin/zandrel ]] || fail "zandrel is not on the PATH"
 
@@ -115,7 +120,8 @@ program=""
 [[ $status -eq 0 ]] || fail "zandrel ended with status $status: $(cat "$work/zandrel.log")"
 
 step "Removing the package"
-apt-get remove -y zandrel >"$work/apt-remove.log" 2>&1 ||
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y zandrel \
+  >"$work/apt-remove.log" 2>&1 ||
   { cat "$work/apt-remove.log" >&2; fail "apt-get remove failed"; }
 if dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q "ok installed"; then
   fail "zandrel is still installed"
