@@ -53,8 +53,10 @@ deb=$("$top/scripts/package" | tail -1)
 [[ -f "$deb" ]] || fail "no package was built"
 
 step "lintian $(basename "$deb")"
-lintian --fail-on error --pedantic "$deb" 2>&1 | grep -v "running with root privileges" || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+lintian_status=0
+lintian --fail-on error --pedantic "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v "running with root privileges" "$work/lintian.log" || true
+[[ $lintian_status -eq 0 ]] || fail "lintian reports errors"
 
 step "Installing it with apt-get"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$(realpath "$deb")" \
