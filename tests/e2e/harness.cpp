@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "backends/script/png_writer.h"
+#include "backends/common/png_writer.h"
 #include "e2e/x_client.h"
 
 namespace e2e {
@@ -154,7 +154,7 @@ bool Frame::SavePng(const fs::path& path) const {
     palette[i] = {kWindowPalette[i].r, kWindowPalette[i].g, kWindowPalette[i].b};
   }
   fs::create_directories(path.parent_path());
-  return script::WriteIndexedPng(path.string(), kScreenWidth, kScreenHeight, numbers, palette);
+  return backends::WriteIndexedPng(path.string(), kScreenWidth, kScreenHeight, numbers, palette);
 }
 
 Session::Session(int screen_width, int screen_height) {

@@ -5,17 +5,27 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/key_mapping.h"
+#include "backends/sdl/screenshot.h"
 #include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics.h"
 #include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
+#include "support/png_reader.h"
 
 namespace {
 
@@ -280,6 +290,125 @@ TEST_F(SdlDummyTest, AHiddenPointerMovingChangesNothingToPresent) {
   Pump();
   EXPECT_EQ(backend_.presents(), before + 1);
   driver.Reset(buttons);
+}
+
+// A fresh folder as the current one for the test's life, as the launcher makes the user's
+// Zandrel folder the program's.
+class InFreshFolder {
+ public:
+  InFreshFolder() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zandrel-sdl-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    std::filesystem::current_path(path_);
+  }
+  ~InFreshFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  InFreshFolder(const InFreshFolder&) = delete;
+  InFreshFolder& operator=(const InFreshFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+std::vector<std::string> ScreenshotFiles() {
+  std::vector<std::string> names;
+  if (std::filesystem::is_directory("screenshots")) {
+    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) {
+      names.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// F12 over a dialog with the pointer shown: one picture however long the key is held, of the
+// framebuffer's own colour numbers (no pointer, no scaling), while the screen stays as it was
+// and the key typed next is the next key the program sees.
+TEST_F(SdlDummyTest, F12SavesTheScreenItselfAndNothingElseChanges) {
+  InFreshFolder folder;
+  using namespace platform;
+  screen().Fill(BLUE);
+  for (int colour = 0; colour < 16; ++colour) {
+    setfillstyle(SOLID_FILL, colour);
+    bar(colour * 40, 0, colour * 40 + 39, 19);
+  }
+  setfillstyle(SOLID_FILL, LIGHTGRAY);  // a dialog in the middle, with a framed button
+  bar(170, 150, 470, 330);
+  setcolor(WHITE);
+  line(170, 150, 470, 150);
+  setcolor(BLACK);
+  line(300, 280, 340, 280);
+  MouseDriver& driver = mouse_driver();
+  int buttons = 0;
+  driver.Reset(buttons);
+  driver.Show();
+  PushPointerMove(320, 240);
+  driver.Poll();
+  Pump();
+  const Framebuffer::Pixels before = screen().pixels();
+
+  PushKeyDown(SDLK_F12, KMOD_NONE);
+  PushKey(SDL_KEYDOWN, SDLK_F12, KMOD_NONE, 1);  // the key held down repeats
+  PushKey(SDL_KEYUP, SDLK_F12, KMOD_NONE);
+  PushKeyDown(SDLK_ESCAPE, KMOD_NONE);
+  Pump();
+
+  EXPECT_EQ(TakeKeys(), (std::vector<std::uint16_t>{0x011B}));
+  EXPECT_TRUE(screen().pixels() == before) << "the key drew on the screen";
+  EXPECT_FALSE(screen().TakeChanged());
+  const std::vector<std::string> files = ScreenshotFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(zandrel-\d{8}-\d{6}\.png)"))) << files[0];
+
+  testing_support::DecodedPng png;
+  ASSERT_TRUE(testing_support::DecodePng("screenshots/" + files[0], png));
+  ASSERT_EQ(png.width, 640u);
+  ASSERT_EQ(png.height, 480u);
+  EXPECT_EQ(png.colour_type, 3);
+  ASSERT_EQ(png.palette.size(), 48u);
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(png.palette[i * 3], kPalette[i].r) << "colour " << i;
+    EXPECT_EQ(png.palette[i * 3 + 1], kPalette[i].g) << "colour " << i;
+    EXPECT_EQ(png.palette[i * 3 + 2], kPalette[i].b) << "colour " << i;
+  }
+  int differing = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    differing += png.indices[i] == before[i] ? 0 : 1;
+  }
+  EXPECT_EQ(differing, 0) << "pixels of the picture that are not the framebuffer's";
+  driver.Reset(buttons);
+}
+
+TEST(SdlScreenshot, NamesByLocalTimeAndNeverReplacesAPicture) {
+  std::tm time{};
+  time.tm_year = 2026 - 1900;
+  time.tm_mon = 11;
+  time.tm_mday = 2;
+  time.tm_hour = 5;
+  time.tm_min = 3;
+  time.tm_sec = 9;
+  EXPECT_EQ(sdl::ScreenshotName(time), "zandrel-20261202-050309.png");
+  EXPECT_EQ(sdl::ScreenshotName(time, 2), "zandrel-20261202-050309-2.png");
+
+  InFreshFolder folder;
+  const std::time_t when = std::mktime(&time);
+  std::string reason;
+  const std::optional<std::string> first = sdl::SaveScreenshot("shots/new", when, reason);
+  const std::optional<std::string> second = sdl::SaveScreenshot("shots/new", when, reason);
+  EXPECT_EQ(first, "shots/new/zandrel-20261202-050309.png");
+  EXPECT_EQ(second, "shots/new/zandrel-20261202-050309-2.png");
+}
+
+TEST(SdlScreenshot, AFolderThatCannotBeMadeIsReportedAndLeavesNothing) {
+  InFreshFolder folder;
+  { std::ofstream("blocked") << "a file where the folder would be"; }
+  std::string reason;
+  EXPECT_EQ(sdl::SaveScreenshot("blocked", std::time(nullptr), reason), std::nullopt);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file("blocked"));
 }
 
 TEST(SdlWithoutDisplay, OpenFailsWithSdlsReason) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "backends/script/png_writer.h"
+#include "backends/common/png_writer.h"
 #include "platform/bios_keys.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
@@ -127,8 +127,8 @@ bool ScriptBackend::WritePng(const std::string& path, bool with_pointer) const {
           static_cast<std::uint8_t>(colour);
     });
   }
-  return WriteIndexedPng(path, platform::kScreenWidth, platform::kScreenHeight, frame,
-                         platform::kPalette);
+  return backends::WriteIndexedPng(path, platform::kScreenWidth, platform::kScreenHeight, frame,
+                                   platform::kPalette);
 }
 
 }  // namespace script

@@ -36,6 +36,10 @@ bool IsFullScreenToggle(const SDL_Keysym& key) {
   return IsEnter(key.sym) && (key.mod & KMOD_ALT) != 0;
 }
 
+bool IsScreenshotKey(const SDL_Keysym& key) {
+  return key.sym == SDLK_F12;
+}
+
 std::optional<std::uint16_t> KeyDownCode(const SDL_Keysym& key) {
   if (IsEnter(key.sym)) {
     return kEnter;

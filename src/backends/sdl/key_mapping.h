@@ -17,6 +17,9 @@ std::optional<std::uint16_t> KeyDownCode(const SDL_Keysym& key);
 // Alt+Enter, which the window keeps for itself to switch full screen.
 bool IsFullScreenToggle(const SDL_Keysym& key);
 
+// F12, with any modifiers, which the window keeps for itself to save a screenshot.
+bool IsScreenshotKey(const SDL_Keysym& key);
+
 // The codes of the characters of a text-input event. `modifiers` are those held at the
 // time: with Ctrl (and not Alt, which some layouts use with Ctrl to type characters) the
 // key-down already gave the Ctrl code, so the text gives nothing. Characters outside

@@ -10,6 +10,7 @@
 
 #include "backends/sdl/display_check.h"
 #include "backends/sdl/key_mapping.h"
+#include "backends/sdl/screenshot.h"
 #include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
@@ -232,6 +233,12 @@ void SdlBackend::HandleKeyDown(const SDL_Event& event) {
   if (IsFullScreenToggle(key)) {
     if (event.key.repeat == 0) {
       ToggleFullScreen();
+    }
+    return;
+  }
+  if (IsScreenshotKey(key)) {
+    if (event.key.repeat == 0) {
+      TakeScreenshot();
     }
     return;
   }

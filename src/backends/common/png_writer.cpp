@@ -1,6 +1,7 @@
-// PNG by hand: signature, IHDR, PLTE, one IDAT holding a zlib stream of stored blocks, IEND.
+// PNG by hand: signature, IHDR, PLTE, tRNS when some colour is not opaque, one IDAT holding
+// a zlib stream of stored blocks, IEND.
 // Each chunk is length, type, data, and the CRC-32 of type and data.
-#include "backends/script/png_writer.h"
+#include "backends/common/png_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace script {
+namespace backends {
 
 namespace {
 
@@ -86,8 +87,10 @@ std::uint32_t Adler32(std::span<const std::uint8_t> bytes) {
   return b << 16 | a;
 }
 
-bool WriteIndexedPng(const std::string& path, int width, int height,
-                     std::span<const std::uint8_t> pixels, std::span<const platform::Rgb> palette) {
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
+                                           std::span<const std::uint8_t> pixels,
+                                           std::span<const platform::Rgb> palette,
+                                           std::span<const std::uint8_t> opacity) {
   Bytes header;
   PutBigEndian32(header, static_cast<std::uint32_t>(width));
   PutBigEndian32(header, static_cast<std::uint32_t>(height));
@@ -110,12 +113,21 @@ bool WriteIndexedPng(const std::string& path, int width, int height,
   Bytes file(kSignature.begin(), kSignature.end());
   PutChunk(file, "IHDR", header);
   PutChunk(file, "PLTE", colours);
+  if (!opacity.empty()) {
+    PutChunk(file, "tRNS", Bytes(opacity.begin(), opacity.end()));
+  }
   PutChunk(file, "IDAT", ZlibStored(raw));
   PutChunk(file, "IEND", {});
+  return file;
+}
 
+bool WriteIndexedPng(const std::string& path, int width, int height,
+                     std::span<const std::uint8_t> pixels, std::span<const platform::Rgb> palette,
+                     std::span<const std::uint8_t> opacity) {
+  const Bytes file = EncodeIndexedPng(width, height, pixels, palette, opacity);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return static_cast<bool>(out);
 }
 
-}  // namespace script
+}  // namespace backends

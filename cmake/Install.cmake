@@ -1,0 +1,97 @@
+# Installing Zandrel like any desktop program, and packaging that as a .deb.
+#
+# `cmake --install` puts under the prefix: the program in libexec/zandrel (it works in
+# whatever folder it is started in), the launcher `zandrel` on the PATH (it starts the
+# program in the user's Zandrel folder), the disk picture the launcher copies there, the
+# data tool, the manual pages, the desktop entry, the icons and the AppStream metadata.
+# `cpack -G DEB` in the build folder makes the package of the same files under /usr.
+include(GNUInstallDirs)
+
+set(ZANDREL_APP_ID org.zandrel.zandrel)
+set(ZANDREL_HOMEPAGE "https://zandrel.example.org"
+    CACHE STRING "The project's home page, named in the package and its AppStream metadata")
+set(ZANDREL_SCREENSHOT_URL "${ZANDREL_HOMEPAGE}/screenshots"
+    CACHE STRING "Where the README's screenshots are published, for the AppStream metadata")
+set(ZANDREL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zandrel)
+set(ZANDREL_PICTURE_DIR ${CMAKE_INSTALL_DATADIR}/zandrel/grafx)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The launcher, made twice from one file so that scripts/run and the installed command share
+# the rule for the user's folder: once for the build folder (scripts/run starts it) and once
+# for the installed layout. Each finds the program and the picture relative to itself.
+function(zandrel_launcher output launcher_dir program picture)
+  file(RELATIVE_PATH LAUNCHER_TO_PROGRAM /root/${launcher_dir} /root/${program})
+  file(RELATIVE_PATH LAUNCHER_TO_PICTURE /root/${launcher_dir} /root/${picture})
+  configure_file(${CMAKE_SOURCE_DIR}/dist/zandrel.in ${output} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+zandrel_launcher(${CMAKE_BINARY_DIR}/launcher/zandrel launcher zandrel grafx/disk.ima)
+zandrel_launcher(${CMAKE_BINARY_DIR}/install/zandrel ${CMAKE_INSTALL_BINDIR}
+                 ${ZANDREL_PROGRAM_DIR}/zandrel ${ZANDREL_PICTURE_DIR}/disk.ima)
+
+configure_file(dist/zandrel.desktop.in ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.desktop
+               @ONLY)
+configure_file(dist/zandrel.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.metainfo.xml @ONLY)
+configure_file(dist/copyright.in ${CMAKE_BINARY_DIR}/install/copyright @ONLY)
+
+# Manual pages and the package's changelog are installed compressed, as Debian wants them.
+find_program(GZIP gzip REQUIRED)
+file(GLOB man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.1)
+set(compressed "")
+foreach(source ${man_pages} ${CMAKE_SOURCE_DIR}/dist/changelog)
+  get_filename_component(name ${source} NAME)
+  if(name STREQUAL "changelog")
+    set(name changelog.Debian)
+  endif()
+  set(output ${CMAKE_BINARY_DIR}/install/${name}.gz)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${GZIP} -9nc ${source} > ${output}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}")
+  list(APPEND compressed ${output})
+endforeach()
+add_custom_target(install_files ALL DEPENDS ${compressed})
+
+install(TARGETS zandrel RUNTIME DESTINATION ${ZANDREL_PROGRAM_DIR})
+if(TARGET zandrel-data)
+  install(TARGETS zandrel-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(PROGRAMS ${CMAKE_BINARY_DIR}/install/zandrel DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${DISK_PICTURE} DESTINATION ${ZANDREL_PICTURE_DIR})
+foreach(page ${man_pages})
+  get_filename_component(name ${page} NAME)
+  install(FILES ${CMAKE_BINARY_DIR}/install/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${ZANDREL_ICON_FOLDER}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${CMAKE_BINARY_DIR}/install/copyright ${CMAKE_BINARY_DIR}/install/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zandrel)
+set(CPACK_PACKAGE_VENDOR "the Zandrel developers")
+set(CPACK_PACKAGE_CONTACT "Zandrel developers <zandrel@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of the software packages you own")
+# Lines of at most 80 characters, as the package tools show them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Zandrel keeps a catalogue of software packages: for each one its title,"
+  "publisher, type, computer, version, the disk it came on, copyright year and"
+  "cost. It draws everything itself in a 640x480, 16-colour window and is worked"
+  "with the mouse or with Ctrl and the underlined letter of every button."
+  "The catalogue lives in ~/.local/share/zandrel.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZANDREL_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
