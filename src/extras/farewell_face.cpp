@@ -1,8 +1,6 @@
 // The farewell face, drawn with the graphics primitives only and paced by fixed waits.
 #include "extras/farewell_face.h"
 
-#include <cstdint>
-
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -57,21 +55,14 @@ void RunTrickle(int cx, int cy) {
     }
     ++counter;
     if (counter % 10 == 0) {
-      x += random(2);
+      x += platform::random(2);
     } else if (counter % 5 == 0) {
-      x -= random(2);
+      x -= platform::random(2);
     }
   }
 }
 
 }  // namespace
-
-int random(int n) {
-  // The product is taken modulo 2^32, as the run-time's 32-bit long arithmetic did.
-  const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::rand()) *
-                                                 static_cast<std::uint32_t>(n));
-  return product / 32768;
-}
 
 void HaveNiceDay() {
   const int cx = platform::getmaxx() / 2;

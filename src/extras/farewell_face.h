@@ -7,7 +7,4 @@ namespace extras {
 // Draws and animates the face; returns when the trickle has reached its end. Reads no input.
 void HaveNiceDay();
 
-// A pseudo-random integer in 0 .. n-1 from the run-time generator: (rand() * n) / 32768.
-int random(int n);
-
 }  // namespace extras

@@ -1,6 +1,9 @@
-// GetEvent: the mouse first, then the keyboard, until a button is held or a key waits.
-// Where the original polled without pause, this one sleeps in the backend whenever polling
-// again could not give a different answer, so an idle program uses no processor time.
+// GetEvent, the loop every screen waits in: it asks the mouse first and the keyboard second
+// until a button is held or a key waits, so keys typed while a button is held stay in the
+// key buffer until the release. A held button is a state, not a press, and is reported on
+// every call while it lasts. Whenever asking again could only give the same answer (no
+// input has arrived or been applied since), the loop sleeps in the backend until something
+// new comes, so a program waiting for its user uses no processor time.
 #include "input/event.h"
 
 #include <optional>
@@ -20,14 +23,6 @@ const std::uint16_t ctrlkeys[26] = {
 };
 
 namespace {
-
-// The input serial right after the last mouse event GetEvent returned. While the button
-// stays held and nothing new has arrived, another event would repeat that one exactly.
-std::optional<std::uint64_t> serial_of_last_mouse_event;
-
-bool NothingNewSinceLastMouseEvent() {
-  return serial_of_last_mouse_event == platform::InputSerial();
-}
 
 // Pointer events a poll left queued (those after a release) are taken by the next pass;
 // only with none left is there nothing to do but wait.
@@ -50,7 +45,8 @@ int KeyEvent() {
 void GetEvent(EventMsg& e) {
   for (;;) {
     if (mouse.Event() != 0) {
-      if (!NothingNewSinceLastMouseEvent()) {
+      // With nothing new since the last mouse event, another would repeat it exactly.
+      if (mouse.serial_of_last_event != platform::InputSerial()) {
         break;
       }
       WaitForInput();
@@ -70,12 +66,12 @@ void GetEvent(EventMsg& e) {
     mouse.GetXY(x, y);
     e.x = static_cast<std::int16_t>(x);
     e.y = static_cast<std::int16_t>(y);
-    serial_of_last_mouse_event = platform::InputSerial();
+    mouse.serial_of_last_event = platform::InputSerial();
   } else {
     e.kind = kKeyEventKind;
     e.x = -1;
     e.y = -1;
-    serial_of_last_mouse_event.reset();
+    mouse.serial_of_last_event.reset();
   }
 }
 

@@ -11,25 +11,18 @@ namespace input {
 Mouse mouse;
 
 Mouse::Mouse() {
-  Reinstall();
+  platform::MouseDriver& driver = platform::mouse_driver();
+  if (driver.present()) {
+    int count = 0;
+    installed = static_cast<std::int16_t>(driver.Reset(count));
+    button_count = static_cast<std::int16_t>(count);
+  }
 }
 
 Mouse::~Mouse() {
   if (installed != 0) {
     int count = 0;
     platform::mouse_driver().Reset(count);
-  }
-}
-
-void Mouse::Reinstall() {
-  installed = 0;
-  button_count = 0;
-  x = y = buttons = 0;
-  platform::MouseDriver& driver = platform::mouse_driver();
-  if (driver.present()) {
-    int count = 0;
-    installed = static_cast<std::int16_t>(driver.Reset(count));
-    button_count = static_cast<std::int16_t>(count);
   }
 }
 

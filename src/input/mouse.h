@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace input {
+
+struct EventMsg;
+void GetEvent(EventMsg& e);
 
 class Mouse {
  public:
@@ -20,16 +24,28 @@ class Mouse {
   int GetButton() const { return buttons; }
   void GetXY(int& x_out, int& y_out) const;
 
-  // Asks the driver again (tests that change whether a driver is present).
-  void Reinstall();
-
  private:
+  friend void GetEvent(EventMsg& e);
+
   std::int16_t x = 0, y = 0;
   std::int16_t installed = 0;
   std::int16_t button_count = 0;
   std::int16_t buttons = 0;
+  // Kept by GetEvent: the input serial right after the last mouse event it returned. While
+  // the button stays held and nothing new has arrived, another event would repeat that one.
+  std::optional<std::uint64_t> serial_of_last_event;
 };
 
 extern Mouse mouse;
+
+// Hides the pointer for as long as it lives: HideMouse at its start, ShowMouse at the end
+// of its scope. The driver counts hides, so guards nest.
+class ScopedHiddenPointer {
+ public:
+  ScopedHiddenPointer() { mouse.HideMouse(); }
+  ~ScopedHiddenPointer() { mouse.ShowMouse(); }
+  ScopedHiddenPointer(const ScopedHiddenPointer&) = delete;
+  ScopedHiddenPointer& operator=(const ScopedHiddenPointer&) = delete;
+};
 
 }  // namespace input

@@ -1,39 +1,36 @@
-// The active backend.
+// The active backend and the name of the screen last drawn, kept in the context.
 #include "platform/backend.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+
+#include "platform/context.h"
 
 namespace platform {
 
-namespace {
-Backend* active_backend = nullptr;
-std::string current_screen;
-}  // namespace
-
 void NoteScreen(const char* name) {
-  current_screen = name;
+  context().current_screen = name;
 }
 
 const char* CurrentScreen() {
-  return current_screen.c_str();
+  return context().current_screen.c_str();
 }
 
 void SetBackend(Backend* backend) {
-  active_backend = backend;
+  context().backend = backend;
 }
 
 bool HasBackend() {
-  return active_backend != nullptr;
+  return context().backend != nullptr;
 }
 
 Backend& ActiveBackend() {
-  if (active_backend == nullptr) {
+  Backend* backend = context().backend;
+  if (backend == nullptr) {
     std::fputs("internal error: no display backend was set\n", stderr);
     std::exit(1);
   }
-  return *active_backend;
+  return *backend;
 }
 
 }  // namespace platform

@@ -26,7 +26,8 @@ class Backend {
   virtual std::uint64_t NowMs() = 0;
 };
 
-// The active backend; the program and each test set one before graphics start.
+// The active backend of the current context; the program and each test set one before
+// graphics start.
 void SetBackend(Backend* backend);
 Backend& ActiveBackend();
 bool HasBackend();

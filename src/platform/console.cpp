@@ -10,14 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/context.h"
+
 namespace platform {
 
 namespace {
 
-constexpr int kNormalColour = 7;  // LIGHTGRAY: the console's own colour
 constexpr int kBlink = 128;
-
-int text_colour = kNormalColour;
 
 // The escape sequence that selects a console colour (0..15, plus 128 to blink).
 std::string AnsiColour(int colour) {
@@ -72,7 +71,7 @@ int ReadOneByte(int fd) {
 }  // namespace
 
 void textcolor(int colour) {
-  text_colour = colour;
+  context().console_colour = colour;
 }
 
 int cprintf(const char* format, ...) {
@@ -91,9 +90,10 @@ int cprintf(const char* format, ...) {
   va_end(args);
   text.resize(static_cast<std::size_t>(length));
 
-  const bool coloured = text_colour != kNormalColour && isatty(STDOUT_FILENO) == 1;
+  const int colour = context().console_colour;
+  const bool coloured = colour != kConsoleNormalColour && isatty(STDOUT_FILENO) == 1;
   if (coloured) {
-    std::fputs(AnsiColour(text_colour).c_str(), stdout);
+    std::fputs(AnsiColour(colour).c_str(), stdout);
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (coloured) {

@@ -4,6 +4,8 @@
 
 namespace platform {
 
+inline constexpr int kConsoleNormalColour = 7;  // LIGHTGRAY: the console's own colour
+
 void textcolor(int colour);  // 140 is blinking light red
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Reads one key from the terminal in raw mode; without a terminal one byte of standard input.

@@ -1,28 +1,32 @@
-// The one set of drawing settings and the operations that change the colours.
+// The operations that change the colours, and the guard that puts the settings back.
 #include "platform/drawing_state.h"
+
+#include "platform/context.h"
 
 namespace platform {
 
-DrawingState& drawing_state() {
-  static DrawingState state;
-  return state;
-}
-
-void ResetDrawingState() {
-  drawing_state() = DrawingState{};
-}
-
 void setcolor(int colour) {
-  drawing_state().colour = colour & 15;
+  context().drawing.colour = colour & 15;
 }
 
 int getcolor() {
-  return drawing_state().colour;
+  return context().drawing.colour;
 }
 
 void setfillstyle(int pattern, int colour) {
-  drawing_state().fill_pattern = pattern;
-  drawing_state().fill_colour = colour & 15;
+  DrawingState& state = context().drawing;
+  state.fill_pattern = pattern;
+  state.fill_colour = colour & 15;
+}
+
+ScopedDrawingSettings::ScopedDrawingSettings() : saved_(context().drawing) {}
+
+ScopedDrawingSettings::~ScopedDrawingSettings() {
+  DrawingState& state = context().drawing;
+  state.colour = saved_.colour;
+  state.fill_pattern = saved_.fill_pattern;
+  state.fill_colour = saved_.fill_colour;
+  state.text = saved_.text;
 }
 
 }  // namespace platform

@@ -26,9 +26,19 @@ struct DrawingState {
   int FillColour() const { return fill_pattern == EMPTY_FILL ? BLACK : fill_colour; }
 };
 
-DrawingState& drawing_state();
+// Keeps the drawing settings (colour, fill, text style and justification) of its start and
+// puts them back at the end of its scope, so a piece of drawing may change them freely.
+// The current position is not a setting: it stays where the drawing left it. Line styles
+// and view ports are not part of this layer, since nothing in the program changes them.
+class ScopedDrawingSettings {
+ public:
+  ScopedDrawingSettings();
+  ~ScopedDrawingSettings();
+  ScopedDrawingSettings(const ScopedDrawingSettings&) = delete;
+  ScopedDrawingSettings& operator=(const ScopedDrawingSettings&) = delete;
 
-// Back to the settings graphics mode starts with.
-void ResetDrawingState();
+ private:
+  DrawingState saved_;
+};
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/drawing_state.h"
+#include "platform/context.h"
 
 namespace platform {
 
@@ -89,7 +89,7 @@ void FloodFill(Framebuffer& framebuffer, int x, int y, int border, int fill) {
 }
 
 void floodfill(int x, int y, int border_colour) {
-  FloodFill(screen(), x, y, border_colour, drawing_state().FillColour());
+  FloodFill(screen(), x, y, border_colour, context().drawing.FillColour());
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // operations of the graphics interface.
 #include "platform/framebuffer.h"
 
+#include "platform/context.h"
+
 namespace platform {
 
 const std::array<Rgb, 16> kPalette = {{
@@ -57,8 +59,7 @@ bool Framebuffer::TakeChanged() {
 }
 
 Framebuffer& screen() {
-  static Framebuffer framebuffer;
-  return framebuffer;
+  return context().framebuffer;
 }
 
 void putpixel(int x, int y, int colour) {

@@ -35,6 +35,7 @@ class Framebuffer {
   bool changed_ = true;
 };
 
+// The current context's screen.
 Framebuffer& screen();
 
 }  // namespace platform

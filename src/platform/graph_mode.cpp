@@ -1,11 +1,12 @@
 // Entering and leaving graphics mode, its error reports, the built-in driver and fonts, and
 // the operations on the whole screen.
+#include "platform/graph_mode.h"
+
 #include <cstring>
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/drawing_state.h"
-#include "platform/framebuffer.h"
+#include "platform/context.h"
 #include "platform/graphics.h"
 
 namespace platform {
@@ -16,15 +17,8 @@ const BuiltinFont sansserif_font{SANS_SERIF_FONT};
 
 namespace {
 
-struct GraphMode {
-  bool open = false;
-  int result = grOk;
-  std::string backend_reason;  // why the backend could not open, for grapherrormsg
-};
-
 GraphMode& graph_mode() {
-  static GraphMode mode;
-  return mode;
+  return context().graph_mode;
 }
 
 }  // namespace
@@ -61,7 +55,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*driver_path*/) {
   if (graphmode != nullptr) {
     *graphmode = VGAHI;
   }
-  ResetDrawingState();
+  context().drawing = DrawingState{};
   screen().Fill(BLACK);
 }
 
@@ -105,8 +99,8 @@ int getmaxy() {
 
 void cleardevice() {
   screen().Fill(BLACK);
-  drawing_state().x = 0;
-  drawing_state().y = 0;
+  context().drawing.x = 0;
+  context().drawing.y = 0;
 }
 
 }  // namespace platform

@@ -2,21 +2,15 @@
 #include "platform/input_queue.h"
 
 #include <algorithm>
-#include <deque>
+
+#include "platform/context.h"
 
 namespace platform {
 
 namespace {
 
-struct Queues {
-  std::deque<std::uint16_t> keys;
-  std::deque<PointerEvent> pointer;
-  std::uint64_t serial = 0;
-};
-
-Queues& queues() {
-  static Queues instance;
-  return instance;
+InputQueues& queues() {
+  return context().input;
 }
 
 }  // namespace
@@ -47,12 +41,6 @@ void PushCloseRequest() {
 
 std::uint64_t InputSerial() {
   return queues().serial;
-}
-
-void ClearInput() {
-  queues().keys.clear();
-  queues().pointer.clear();
-  ++queues().serial;
 }
 
 std::optional<std::uint16_t> PeekKey() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 namespace platform {
@@ -21,9 +22,6 @@ void PushCloseRequest();
 // anything happened since it last looked.
 std::uint64_t InputSerial();
 
-// Empties both queues (for tests that start afresh).
-void ClearInput();
-
 // Read by the keyboard service: the oldest waiting key, left in place or taken.
 std::optional<std::uint16_t> PeekKey();
 std::optional<std::uint16_t> TakeKey();
@@ -38,5 +36,12 @@ struct PointerEvent {
 bool HasPointerEvents();
 // Takes the oldest pointer event; taking one counts as applying input (InputSerial grows).
 std::optional<PointerEvent> TakePointerEvent();
+
+// The key buffer and the pointer queue themselves, kept in the context.
+struct InputQueues {
+  std::deque<std::uint16_t> keys;
+  std::deque<PointerEvent> pointer;
+  std::uint64_t serial = 0;
+};
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/drawing_state.h"
+#include "platform/context.h"
 
 namespace platform {
 
@@ -53,19 +53,19 @@ void DrawLine(Framebuffer& framebuffer, int x1, int y1, int x2, int y2, int colo
 }
 
 void moveto(int x, int y) {
-  drawing_state().x = x;
-  drawing_state().y = y;
+  context().drawing.x = x;
+  context().drawing.y = y;
 }
 
 void lineto(int x, int y) {
-  DrawingState& state = drawing_state();
+  DrawingState& state = context().drawing;
   DrawLine(screen(), state.x, state.y, x, y, state.colour);
   state.x = x;
   state.y = y;
 }
 
 void line(int x1, int y1, int x2, int y2) {
-  DrawLine(screen(), x1, y1, x2, y2, drawing_state().colour);
+  DrawLine(screen(), x1, y1, x2, y2, context().drawing.colour);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/context.h"
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
 
@@ -81,8 +82,7 @@ bool MouseDriver::HasPendingEvents() const {
 }
 
 MouseDriver& mouse_driver() {
-  static MouseDriver driver;
-  return driver;
+  return context().mouse_driver;
 }
 
 }  // namespace platform

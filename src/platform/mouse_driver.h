@@ -42,6 +42,7 @@ class MouseDriver {
   int x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 479;
 };
 
+// The current context's driver.
 MouseDriver& mouse_driver();
 
 }  // namespace platform

@@ -3,22 +3,23 @@
 
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstring>
+
+#include "platform/context.h"
 
 namespace platform {
 
-namespace {
-std::uint32_t seed = 1;
-}  // namespace
-
 int rand() {
+  std::uint32_t& seed = context().random_seed;
   seed = seed * 0x015A4E35u + 1u;
   return static_cast<int>((seed >> 16) & 0x7FFFu);
 }
 
-void ResetRand() {
-  seed = 1;
+int random(int n) {
+  // The product is taken modulo 2^32, as the run-time's 32-bit long arithmetic did.
+  const auto product =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(rand()) * static_cast<std::uint32_t>(n));
+  return product / 32768;
 }
 
 // No destructors, no atexit handlers, no buffered output flushed: like the run-time's own

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/drawing_state.h"
+#include "platform/context.h"
 
 namespace platform {
 
@@ -156,20 +156,20 @@ void FillEllipse(Framebuffer& framebuffer, int x, int y, int x_radius, int y_rad
 }
 
 void bar(int left, int top, int right, int bottom) {
-  FillRect(screen(), left, top, right, bottom, drawing_state().FillColour());
+  FillRect(screen(), left, top, right, bottom, context().drawing.FillColour());
 }
 
 void circle(int x, int y, int radius) {
-  DrawCircle(screen(), x, y, radius, drawing_state().colour);
+  DrawCircle(screen(), x, y, radius, context().drawing.colour);
 }
 
 void arc(int x, int y, int start_angle, int end_angle, int radius) {
-  DrawArc(screen(), x, y, start_angle, end_angle, radius, drawing_state().colour);
+  DrawArc(screen(), x, y, start_angle, end_angle, radius, context().drawing.colour);
 }
 
 void fillellipse(int x, int y, int x_radius, int y_radius) {
-  FillEllipse(screen(), x, y, x_radius, y_radius, drawing_state().colour,
-              drawing_state().FillColour());
+  FillEllipse(screen(), x, y, x_radius, y_radius, context().drawing.colour,
+              context().drawing.FillColour());
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/bitmap_font.h"
-#include "platform/drawing_state.h"
+#include "platform/context.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/lines.h"
@@ -96,7 +96,7 @@ void DrawStrokedText(const StrokeFont& font, int left, int top, const char* text
 }  // namespace
 
 void settextstyle(int font, int direction, int char_size) {
-  TextStyle& style = drawing_state().text;
+  TextStyle& style = context().drawing.text;
   // A font the program does not hold falls back to the bitmap font.
   style.font = StrokedFont(font) != nullptr ? font : DEFAULT_FONT;
   style.direction = direction;
@@ -104,12 +104,12 @@ void settextstyle(int font, int direction, int char_size) {
 }
 
 void settextjustify(int horizontal, int vertical) {
-  drawing_state().text.horizontal = horizontal;
-  drawing_state().text.vertical = vertical;
+  context().drawing.text.horizontal = horizontal;
+  context().drawing.text.vertical = vertical;
 }
 
 int textwidth(const char* text) {
-  const TextStyle& style = drawing_state().text;
+  const TextStyle& style = context().drawing.text;
   if (const StrokeFont* font = StrokedFont(style.font)) {
     return static_cast<int>(std::lround(StrokedUnits(*font, text) * StrokeScale(style.char_size)));
   }
@@ -117,7 +117,7 @@ int textwidth(const char* text) {
 }
 
 int textheight(const char* /*text*/) {
-  const TextStyle& style = drawing_state().text;
+  const TextStyle& style = context().drawing.text;
   if (const StrokeFont* font = StrokedFont(style.font)) {
     return static_cast<int>(std::lround(font->Height() * StrokeScale(style.char_size)));
   }
@@ -127,7 +127,7 @@ int textheight(const char* /*text*/) {
 // Text is always drawn along the line; the direction setting is kept but not used, since
 // nothing writes upward.
 void outtextxy(int x, int y, const char* text) {
-  const DrawingState& state = drawing_state();
+  const DrawingState& state = context().drawing;
   const TextStyle& style = state.text;
   const int left = JustifiedStart(x, textwidth(text), style.horizontal, LEFT_TEXT);
   const int top = JustifiedStart(y, textheight(text), style.vertical, TOP_TEXT);

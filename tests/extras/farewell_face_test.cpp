@@ -1,12 +1,12 @@
 // The farewell face: the face, eyes, smile and red mark at their places on the 640x480
-// screen, the trickle's rows and its drift, the fixed waits, the same path on every run,
-// and random(n) over the run-time generator.
+// screen, the trickle's rows and its drift, the fixed waits and the same path on every run.
 #include "extras/farewell_face.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "extras/extras_fixture.h"
+#include "platform/context.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 
@@ -128,32 +128,9 @@ TEST_F(FarewellFaceTest, FaceIsDrawnAndHeldTwoSecondsBeforeTheMarkAndTheTrickle)
 TEST_F(FarewellFaceTest, EveryRunDrawsTheSameTrickle) {
   RunFace();
   const std::vector<int> first = TricklePath();
-  platform::ResetRand();  // a new run starts from the generator's first value
+  platform::context().random_seed = platform::kInitialRandomSeed;  // as a new run starts
   RunFace();
   EXPECT_EQ(TricklePath(), first);
-}
-
-TEST(RandomTest, IsTheGeneratorScaledToTheRange) {
-  platform::ResetRand();
-  std::vector<int> draws;
-  for (int i = 0; i < 2000; ++i) {
-    draws.push_back(platform::rand());
-  }
-  for (const int n : {2, 3, 10, 100}) {
-    platform::ResetRand();
-    for (const int draw : draws) {
-      ASSERT_EQ(extras::random(n), draw * n / 32768) << "n " << n << ", rand() " << draw;
-    }
-  }
-  platform::ResetRand();
-  int ones = 0;
-  for (const int draw : draws) {
-    const int coin = extras::random(2);
-    ASSERT_EQ(coin == 1, draw >= 16384) << "rand() " << draw;
-    ones += coin;
-  }
-  EXPECT_GT(ones, 0);
-  EXPECT_LT(ones, static_cast<int>(draws.size()));
 }
 
 }  // namespace

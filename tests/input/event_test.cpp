@@ -123,7 +123,7 @@ TEST_F(EventTest, ClickIsSeenHeldByOnePollAndReleasedByTheNext) {
 
 TEST_F(EventTest, WithoutAMouseDriverOnlyKeyEventsComeBack) {
   platform::mouse_driver().set_present(false);
-  input::mouse.Reinstall();
+  input::mouse = input::Mouse{};  // a run that starts without a driver
   ASSERT_EQ(input::mouse.GotMouse(), 0);
 
   script().Press(10, 10).Click(20, 20).Ctrl('Q');

@@ -101,7 +101,7 @@ TEST_F(MouseTest, ButtonUpAfterAClickNeedsNoFurtherInput) {
 
 TEST_F(MouseTest, WithoutADriverEveryOperationDoesNothing) {
   platform::mouse_driver().set_present(false);
-  mouse.Reinstall();
+  mouse = input::Mouse{};  // a run that starts without a driver
   EXPECT_EQ(mouse.GotMouse(), 0);
 
   mouse.ShowMouse();

@@ -25,6 +25,7 @@
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
+#include "support/fresh_context.h"
 #include "support/png_reader.h"
 
 namespace {
@@ -133,7 +134,6 @@ class SdlDummyTest : public ::testing::Test {
   static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
 
   void SetUp() override {
-    platform::ClearInput();
     std::string reason;
     ASSERT_TRUE(backend_.Open(reason)) << reason;
   }
@@ -174,6 +174,7 @@ class SdlDummyTest : public ::testing::Test {
     return keys;
   }
 
+  FreshContext context_;  // empty queues; outlives the backend, which delivers into it
   sdl::SdlBackend backend_;
 };
 

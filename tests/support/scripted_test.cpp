@@ -9,9 +9,6 @@
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
-#include "platform/input_queue.h"
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
 
 namespace {
 
@@ -43,14 +40,12 @@ namespace {
 
 }  // namespace
 
+// The context is fresh already (a member); the global mouse is made again as before main,
+// so it asks the fresh driver and forgets the last test's buttons and events.
 void ScriptedTest::SetUp() {
+  input::mouse = input::Mouse{};
   backend_ = std::make_unique<script::ScriptBackend>();
   platform::SetBackend(backend_.get());
-  platform::NoteScreen("");
-  platform::ClearInput();
-  platform::mouse_driver() = platform::MouseDriver{};
-  input::mouse.Reinstall();
-  platform::ResetRand();
 
   int driver = platform::DETECT, mode = 0;
   platform::initgraph(&driver, &mode, "");

@@ -1,7 +1,8 @@
 // ScriptedTest: the fixture for every test that drives the program headless. Each test
-// starts on a fresh script backend with graphics open, an empty key buffer, a reset mouse
-// driver (pointer hidden, centred, range the whole screen) and the random generator at its
-// first value. Typical use:
+// runs on a fresh platform context (an empty key buffer, a reset mouse driver with the
+// pointer hidden, centred and free over the whole screen, the random generator at its first
+// value), with a new global mouse that asked that driver, as at the start of a run, and a
+// fresh script backend with graphics open. Typical use:
 //
 //   TEST_F(ScriptedTest, OkButtonTakesEnter) {
 //     script().Key(input::kEnterKey);       // what the user will do, in order
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "backends/script/script_backend.h"
+#include "support/fresh_context.h"
 
 class ScriptedTest : public ::testing::Test {
  protected:
@@ -51,5 +53,6 @@ class ScriptedTest : public ::testing::Test {
                                                 const Frame& saved);
 
  private:
+  FreshContext context_;
   std::unique_ptr<script::ScriptBackend> backend_;
 };
