@@ -11,19 +11,19 @@
 namespace extras {
 
 void About() {
-  input::mouse.HideMouse();
   auto window =
       std::make_unique<toolkit::DisplayWindw>(200, 80, 300, 200, 1, 1, "About this program");
-  window->DrawWindow();
+  {
+    const input::ScopedHiddenPointer hidden;
+    window->DrawWindow();
 
-  constexpr int left = 225;
-  platform::setcolor(platform::BLUE);
-  platform::outtextxy(left, 135, "Tarvik Systems, Ind.");
-  platform::outtextxy(left, 150, "Programed By Tobrak");
-  platform::outtextxy(left, 165, kAuthorEmail);
-  platform::outtextxy(left, 180, kAuthorWebPage);
-
-  input::mouse.ShowMouse();
+    constexpr int left = 225;
+    platform::setcolor(platform::BLUE);
+    platform::outtextxy(left, 135, "Tarvik Systems, Ind.");
+    platform::outtextxy(left, 150, "Programed By Tobrak");
+    platform::outtextxy(left, 165, kAuthorEmail);
+    platform::outtextxy(left, 180, kAuthorWebPage);
+  }
   window->RunWindow();
 }
 

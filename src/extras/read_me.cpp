@@ -38,21 +38,21 @@ constexpr int kContactY = 315;
 }  // namespace
 
 void ReadMe() {
-  input::mouse.HideMouse();
-  platform::cleardevice();
-  // The screen was cleared, so there is nothing to save: the main menu redraws afterwards.
+  // The screen is cleared, so there is nothing to save: the main menu redraws afterwards.
   auto window =
       std::make_unique<toolkit::DisplayWindw>(200, 80, 410, 300, 1, 0, "Additional Notes");
-  window->DrawWindow();
+  {
+    const input::ScopedHiddenPointer hidden;
+    platform::cleardevice();
+    window->DrawWindow();
 
-  platform::setcolor(platform::BLACK);
-  for (const TextLine& note : kNotes) {
-    platform::outtextxy(kTextLeft, note.y, note.text);
+    platform::setcolor(platform::BLACK);
+    for (const TextLine& note : kNotes) {
+      platform::outtextxy(kTextLeft, note.y, note.text);
+    }
+    const std::string contact = std::string("via email at ") + kAuthorEmail;
+    platform::outtextxy(kTextLeft, kContactY, contact.c_str());
   }
-  const std::string contact = std::string("via email at ") + kAuthorEmail;
-  platform::outtextxy(kTextLeft, kContactY, contact.c_str());
-
-  input::mouse.ShowMouse();
   window->RunWindow();
 }
 

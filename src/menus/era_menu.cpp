@@ -60,9 +60,8 @@ void ERAMenu(store::program_info*& first, int& have_data) {
           screens::EditData(first);
           // The edit screens clear the display, so the menu draws itself again.
           platform::cleardevice();
-          input::mouse.HideMouse();
+          const input::ScopedHiddenPointer hidden;
           Draw(screen);
-          input::mouse.ShowMouse();
         } else {
           OnlyAdd();
         }

@@ -142,10 +142,11 @@ void MainMenu(store::configure& cfg) {
         break;
     }
     if (redraw == 1) {
-      input::mouse.HideMouse();
-      platform::cleardevice();
-      screen.Draw();
-      input::mouse.ShowMouse();
+      {
+        const input::ScopedHiddenPointer hidden;
+        platform::cleardevice();
+        screen.Draw();
+      }
       redraw = 0;
     }
   }

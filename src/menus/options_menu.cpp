@@ -55,9 +55,10 @@ constexpr toolkit::MenuFrame kOptionFrame{169, 110, 265, 265, "Options Menu", 20
 void OptionMenu(store::configure& cfg) {
   platform::cleardevice();
   toolkit::ButtonMenu screen(kOptionFrame, kOptionRows);
-  input::mouse.HideMouse();
-  screen.Draw();
-  input::mouse.ShowMouse();
+  {
+    const input::ScopedHiddenPointer hidden;
+    screen.Draw();
+  }
   platform::setcolor(platform::BLACK);
 
   input::EventMsg event;
@@ -98,12 +99,11 @@ void SaveOptions(store::configure cfg) {
   // The notice stays up while the disk works; a failure is told only after it is gone.
   store::FileResult result;
   {
+    const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
-    input::mouse.HideMouse();
     notice.DrawWindow();
     result = store::WriteOptionsFile(cfg);
   }
-  input::mouse.ShowMouse();
   if (!result.ok()) {
     screens::FileError(store::FailureLetter(result.failed), store::kOptionsFilePath);
   }
@@ -113,16 +113,17 @@ void DisplayConfig(store::configure cfg) {
   toolkit::DisplayWindw window(217, 80, 200, 150, 1, 1, "Current Options");
   window.DrawWindow();
 
-  input::mouse.HideMouse();
-  platform::setcolor(platform::BLACK);
-  platform::outtextxy(242, 135, "Internal jokes: ");
-  platform::setcolor(platform::BLUE);
-  platform::outtextxy(369, 135, OnOff(cfg.show_joke));
-  platform::setcolor(platform::BLACK);
-  platform::outtextxy(242, 150, "Title screen: ");
-  platform::setcolor(platform::BLUE);
-  platform::outtextxy(354, 150, OnOff(cfg.show_title));
-  input::mouse.ShowMouse();
+  {
+    const input::ScopedHiddenPointer hidden;
+    platform::setcolor(platform::BLACK);
+    platform::outtextxy(242, 135, "Internal jokes: ");
+    platform::setcolor(platform::BLUE);
+    platform::outtextxy(369, 135, OnOff(cfg.show_joke));
+    platform::setcolor(platform::BLACK);
+    platform::outtextxy(242, 150, "Title screen: ");
+    platform::setcolor(platform::BLUE);
+    platform::outtextxy(354, 150, OnOff(cfg.show_title));
+  }
 
   window.RunWindow();
 }

@@ -30,12 +30,11 @@ template <typename Step>
 std::optional<char> WithProgressBox(Step step) {
   std::optional<char> failure;
   {
+    const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
-    input::mouse.HideMouse();
     notice.DrawWindow();
     failure = step();
   }
-  input::mouse.ShowMouse();
   return failure;
 }
 

@@ -25,7 +25,7 @@ void EditText(const store::RecordField& edit, store::program_info& record) {
   std::snprintf(current, sizeof current, "Current: %.*s", static_cast<int>(value.size()),
                 value.data());
 
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
   {
     toolkit::ItemWindw window(edit.edit_caption, current, edit.edit_prompt);
     window.DrawWindow();
@@ -34,7 +34,6 @@ void EditText(const store::RecordField& edit, store::program_info& record) {
     window.GetInput(entry);
     edit.field.store(record, entry);
   }
-  input::mouse.ShowMouse();
 }
 
 }  // namespace

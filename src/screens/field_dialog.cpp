@@ -63,14 +63,15 @@ char SelectField() {
   auto window = std::make_unique<toolkit::CapWindw>(200, 80, 180, 225, 1, 1, "Field Selection");
   auto cancel = toolkit::MakeButton(225, 250, "^Cancel", 64);
 
-  input::mouse.HideMouse();
-  window->DrawWindow();
-  cancel->DrawWindow();
-  platform::setcolor(platform::BLUE);
-  for (const FieldChoice& choice : kChoices) {
-    platform::outtextxy(kTextX, choice.text_y, store::RecordFieldOf(choice.letter).name);
+  {
+    const input::ScopedHiddenPointer hidden;
+    window->DrawWindow();
+    cancel->DrawWindow();
+    platform::setcolor(platform::BLUE);
+    for (const FieldChoice& choice : kChoices) {
+      platform::outtextxy(kTextX, choice.text_y, store::RecordFieldOf(choice.letter).name);
+    }
   }
-  input::mouse.ShowMouse();
 
   char letter = '\0';
   input::EventMsg event;

@@ -64,12 +64,13 @@ int FaceRight(const toolkit::Windw& window) {
 // Draws one window on `record`, waits for its answer and closes it again.
 template <typename Window>
 int ShowRecord(const char* caption, int width, const store::program_info& record) {
-  input::mouse.HideMouse();
   auto window =
       std::make_unique<Window>(kWindowLeft, kWindowTop, width, kWindowHeight, 1, 1, caption);
-  window->DrawWindow();
-  DrawRecordPage(record, FaceRight(*window));
-  input::mouse.ShowMouse();
+  {
+    const input::ScopedHiddenPointer hidden;
+    window->DrawWindow();
+    DrawRecordPage(record, FaceRight(*window));
+  }
   window->RunWindow();
   return window->GetButton();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/bit_image.h"
 #include "platform/clock.h"
+#include "platform/drawing_state.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "store/file_ops.h"
@@ -51,17 +52,17 @@ void TitleScreen(const char* heading) {
   const int cx = platform::getmaxx() / 2;
   const int cy = platform::getmaxy() / 2;
 
-  platform::settextjustify(platform::CENTER_TEXT, platform::CENTER_TEXT);
-  platform::setcolor(platform::LIGHTGREEN);
-  platform::settextstyle(platform::GOTHIC_FONT, platform::HORIZ_DIR, 6);
-  platform::outtextxy(cx, 50, "Tarvik Systems, Ind.");
+  {
+    const platform::ScopedDrawingSettings settings;
+    platform::settextjustify(platform::CENTER_TEXT, platform::CENTER_TEXT);
+    platform::setcolor(platform::LIGHTGREEN);
+    platform::settextstyle(platform::GOTHIC_FONT, platform::HORIZ_DIR, 6);
+    platform::outtextxy(cx, 50, "Tarvik Systems, Ind.");
 
-  platform::settextstyle(platform::SANS_SERIF_FONT, platform::HORIZ_DIR, 4);
-  platform::setcolor(platform::WHITE);
-  platform::outtextxy(cx, cy + 100, heading);
-
-  platform::settextstyle(platform::DEFAULT_FONT, platform::HORIZ_DIR, 1);
-  platform::settextjustify(platform::LEFT_TEXT, platform::TOP_TEXT);
+    platform::settextstyle(platform::SANS_SERIF_FONT, platform::HORIZ_DIR, 4);
+    platform::setcolor(platform::WHITE);
+    platform::outtextxy(cx, cy + 100, heading);
+  }
   platform::sleep(kTitleSeconds);
 }
 

@@ -42,7 +42,7 @@ Button::Button(int x, int y, const char* caption, int width) : Windw(x, y, width
 
 void Button::DrawWindow() {
   Windw::DrawWindow();
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
 
   char work[kCaptionSize];
   CopyBounded(work, caption);
@@ -60,7 +60,6 @@ void Button::DrawWindow() {
     const int underline_left = text_left + 8 * underline;
     platform::line(underline_left, y + 20, underline_left + 6, y + 20);
   }
-  input::mouse.ShowMouse();
 }
 
 int Button::Clicked(input::EventMsg e) {
@@ -81,7 +80,7 @@ void Button::ClickButton() {
   const int right = x + width;
   const int bottom = y + height;
 
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
 
   // The face moves one pixel right and down. Without memory for the copy the face stays
   // where it is and the edges still change.
@@ -100,7 +99,6 @@ void Button::ClickButton() {
   // Held sunken until the mouse button is released (at once after a key), then raised.
   input::mouse.ButtonUp();
   DrawWindow();
-  input::mouse.ShowMouse();
 }
 
 std::unique_ptr<Button> MakeButton(int x, int y, const char* caption, int width) {

@@ -48,7 +48,7 @@ CapTWindw::CapTWindw(const char* caption, const char* line1, const char* line2)
 
 void CapTWindw::DrawWindow() {
   CapWindw::DrawWindow();
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
   platform::setcolor(platform::BLACK);
   const int centre = x + width / 2;
   const char* first = line1 == nullptr ? "" : line1;
@@ -58,7 +58,6 @@ void CapTWindw::DrawWindow() {
     platform::outtextxy(CentredTextStart(centre, first), y + 56, first);
     platform::outtextxy(CentredTextStart(centre, line2), y + 71, line2);
   }
-  input::mouse.ShowMouse();
 }
 
 }  // namespace toolkit

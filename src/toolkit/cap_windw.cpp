@@ -29,7 +29,7 @@ void CapWindw::DrawCapBar() {
   const int top = y;
   const int right = x + width;
 
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
   platform::NoteScreen(caption);
   // The strip: white along its left and top, black along its right and bottom.
   platform::setcolor(platform::WHITE);
@@ -45,7 +45,6 @@ void CapWindw::DrawCapBar() {
 
   platform::setcolor(platform::WHITE);
   platform::outtextxy(CentredTextStart(left + width / 2, caption), top + 27, caption);
-  input::mouse.ShowMouse();
 }
 
 }  // namespace toolkit

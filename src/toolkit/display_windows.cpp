@@ -26,13 +26,12 @@ NextPrevWindw::NextPrevWindw(int x, int y, int width, int height, int inner_fram
 NextPrevWindw::~NextPrevWindw() = default;
 
 void NextPrevWindw::DrawWindow() {
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
   CapWindw::DrawWindow();
   const ButtonRow row = RowOf(x, y, width, height);
   next_button = row.Place(row.Left(), "^Next");
   prev_button = row.Place(row.Middle(), "^Prev");
   third_button = row.Place(row.Right(), third_caption_);
-  input::mouse.ShowMouse();
 }
 
 void NextPrevWindw::RunWindow() {
@@ -60,11 +59,10 @@ DisplayWindw::DisplayWindw(int x, int y, int width, int height, int inner_frame,
 DisplayWindw::~DisplayWindw() = default;
 
 void DisplayWindw::DrawWindow() {
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
   CapWindw::DrawWindow();
   const ButtonRow row = RowOf(x, y, width, height);
   ok_button = row.Place(row.Middle(), "^OK");
-  input::mouse.ShowMouse();
 }
 
 void DisplayWindw::RunWindow() {

@@ -37,9 +37,8 @@ struct EntryField {
 };
 
 void DrawEntryField(const EntryField& field) {
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
   field.Clear();
-  input::mouse.ShowMouse();
 }
 
 // Appends a printable character or erases the last one for Backspace; the field always
@@ -50,7 +49,7 @@ void TypeCharacter(char (&text)[kInputTextSize], const EntryField& field, char c
   const int visible = field.Visible();
   const auto code = static_cast<signed char>(ch);  // 128..255 are negative: refused
 
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
   platform::settextjustify(platform::LEFT_TEXT, platform::TOP_TEXT);
   if (code >= 32 && code <= 126 && length < kMaxEntryLength) {
     text[length] = ch;
@@ -67,7 +66,6 @@ void TypeCharacter(char (&text)[kInputTextSize], const EntryField& field, char c
     field.Clear();
     field.Show(shortened <= visible ? text : text + (shortened - visible));
   }
-  input::mouse.ShowMouse();
 }
 
 char CharacterOf(const input::EventMsg& e) {

@@ -48,10 +48,9 @@ Windw::Windw(int x, int y, int width, int height, int inner_frame, int save_back
 
 Windw::~Windw() {
   if (image != nullptr) {
-    input::mouse.HideMouse();
+    const input::ScopedHiddenPointer hidden;
     platform::putimage(x, y, image.get(), platform::COPY_PUT);
     image.reset();
-    input::mouse.ShowMouse();
   }
 }
 
@@ -80,7 +79,7 @@ void Windw::DrawWindow() {
   const int right = x + width;
   const int bottom = y + height;
 
-  input::mouse.HideMouse();
+  const input::ScopedHiddenPointer hidden;
   if (save_background != 0) {
     image.reset(SaveRectangle(left, top, right, bottom));
   }
@@ -99,7 +98,6 @@ void Windw::DrawWindow() {
     platform::lineto(right - 10, bottom - 10);
     platform::lineto(right - 10, top + 10);
   }
-  input::mouse.ShowMouse();
 }
 
 void Windw::RunWindow() {

@@ -47,6 +47,24 @@ TEST_F(MouseTest, HidesNestAndShowNeverRaisesTheCounterAboveVisible) {
   }
 }
 
+TEST_F(MouseTest, AHiddenPointerGuardHidesForItsScopeAndNests) {
+  mouse.ShowMouse();
+  {
+    const input::ScopedHiddenPointer hidden;
+    EXPECT_FALSE(PointerVisible());
+    {
+      const input::ScopedHiddenPointer nested;
+      EXPECT_FALSE(PointerVisible());
+    }
+    EXPECT_FALSE(PointerVisible()) << "the outer guard still hides it";
+  }
+  EXPECT_TRUE(PointerVisible());
+
+  mouse.HideMouse();  // hidden on purpose before the guard: it stays hidden after it
+  { const input::ScopedHiddenPointer hidden; }
+  EXPECT_FALSE(PointerVisible());
+}
+
 TEST_F(MouseTest, PositionsAreClampedToTheLimits) {
   mouse.SetLimits(0, 629, 0, 469);
   script().Press(639, 479).Release(-20, -5).Move(300, 200);
