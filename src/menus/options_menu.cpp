@@ -20,6 +20,8 @@ namespace menus {
 namespace {
 
 constexpr int kDescriptionX = 294;
+// Menu stands beside Help, in the column of the descriptions.
+constexpr int kMenuButtonX = kDescriptionX;
 
 // Only the value 1 counts as on.
 const char* OnOff(std::int16_t flag) {
@@ -45,7 +47,7 @@ constexpr toolkit::MenuRow kOptionRows[] = {
     {240, "^Save", {"Save options."}},
     {280, "^Current", {"View options."}},
     {320, "^Help", {}},
-    {320, "^Menu", {}, kDescriptionX},
+    {320, "^Menu", {}, kMenuButtonX},
 };
 
 constexpr toolkit::MenuFrame kOptionFrame{169, 110, 265, 265, "Options Menu", 209, kDescriptionX};
