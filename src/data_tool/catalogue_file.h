@@ -1,0 +1,39 @@
+// The tool's way to the catalogue: the data file of a Zandrel folder, read and replaced
+// through the store, so the tool and the program share one reader and one writer of it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/program_info.h"
+
+namespace data_tool {
+
+// The data file of the Zandrel folder `folder` ("" or "." for the current one), and its
+// backup, under the names messages show.
+struct DataFile {
+  explicit DataFile(const std::string& folder);
+  std::string path;
+  std::string backup;
+};
+
+struct LoadedCatalogue {
+  std::vector<store::program_info> records;  // in file order; links unused
+  std::uint64_t extra_bytes = 0;             // a piece shorter than a record at the end
+  bool missing = false;                      // there is no data file (no error by itself)
+  std::optional<std::string> error;          // why the file could not be read, if so
+  bool unreadable = false;  // it was opened, but reading stopped at a failure (`error`)
+};
+
+// Reads every whole record of the data file.
+LoadedCatalogue LoadCatalogue(const DataFile& file);
+
+// Replaces the data file with `records` the way the program saves: a new file beside the
+// old one put in its place in one step, the old one kept as the backup. Answers why it
+// failed, if it did; the data file is then as it was.
+std::optional<std::string> SaveCatalogue(const DataFile& file,
+                                         const std::vector<store::program_info>& records);
+
+}  // namespace data_tool

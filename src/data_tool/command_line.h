@@ -1,0 +1,41 @@
+// The tool's command line: `zandrel-data [-C DIR] COMMAND [OPTIONS] [OPERANDS]`. Options
+// take their value as the next word or after '='; "--" ends the options.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace data_tool {
+
+struct OptionSpec {
+  std::string_view name;  // "--format", "-o"
+  bool takes_value;
+};
+
+struct CommandLine {
+  std::string folder;                                        // -C DIR, empty for the current folder
+  std::string command;                                       // empty when none was given
+  bool help = false;                                         // --help or -h anywhere
+  std::vector<std::pair<std::string, std::string>> options;  // in order; flags hold ""
+  std::vector<std::string> operands;
+
+  bool Has(std::string_view name) const;
+  // The last value given for `name`.
+  std::optional<std::string> Value(std::string_view name) const;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+// The options of a command, or nothing for a command that does not exist.
+using OptionsOf = std::optional<std::span<const OptionSpec>> (*)(std::string_view command);
+
+std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& args,
+                                                       OptionsOf options_of);
+
+}  // namespace data_tool

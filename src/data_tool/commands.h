@@ -1,0 +1,52 @@
+// The tool's commands and what they share: the table of commands with their options and
+// help, reporting errors, and reading the catalogue for a command that only reads.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data_tool/catalogue_file.h"
+#include "data_tool/command_line.h"
+#include "data_tool/record_output.h"
+#include "data_tool/tool.h"
+
+namespace data_tool {
+
+struct Command {
+  std::string_view name;
+  std::string_view summary;  // one line for the tool's help
+  std::span<const OptionSpec> options;
+  std::string_view help;  // the command's --help
+  int (*run)(const CommandLine& line, Io& io);
+};
+
+std::span<const Command> Commands();
+const Command* CommandNamed(std::string_view name);
+extern const std::string_view kToolHelp;
+
+int RunList(const CommandLine& line, Io& io);
+int RunFind(const CommandLine& line, Io& io);
+int RunExport(const CommandLine& line, Io& io);
+int RunImport(const CommandLine& line, Io& io);
+int RunReport(const CommandLine& line, Io& io);
+int RunCheck(const CommandLine& line, Io& io);
+
+// "zandrel-data: <message>" on standard error; answers kExitUnsound.
+int ReportError(Io& io, const std::string& message);
+// The same with a pointer to the command's help; answers kExitUsage.
+int ReportUsage(Io& io, const std::string& message, std::string_view command);
+
+// The --format of a command among `allowed`, or `fallback` when none was given; a usage
+// error when it is not one of them.
+std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
+                                   std::initializer_list<std::string_view> allowed,
+                                   std::optional<Format> fallback, int& status);
+
+// The catalogue of the folder the command line names, for a command that only reads it;
+// nothing (after reporting why) when it cannot be read. A short piece at the end is
+// mentioned and skipped, as the program skips it.
+std::optional<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io);
+
+}  // namespace data_tool

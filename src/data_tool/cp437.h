@@ -1,0 +1,31 @@
+// Code page 437, the 8-bit character set of the catalogue's texts, to UTF-8 and back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace data_tool {
+
+// The UTF-8 form of bytes in code page 437. Every byte has its own character: the control
+// codes 1..31 and 127 become the symbols the code page shows for them, so no byte is lost.
+std::string Cp437ToUtf8(std::string_view bytes);
+
+// Why a UTF-8 text could not be turned into code page 437.
+struct Cp437Failure {
+  enum class Kind { kNotUtf8, kNoSuchCharacter } kind;
+  char32_t character = 0;  // the character code page 437 cannot hold (kNoSuchCharacter)
+  std::size_t offset = 0;  // where its UTF-8 bytes start in the text
+  std::size_t length = 0;  // and how many there are
+};
+
+// The code page 437 bytes of a UTF-8 text. Besides the symbols Cp437ToUtf8 writes, the
+// plain control characters 1..31 and 127 are taken as themselves. NUL ends a field, so it
+// is refused like a character the code page does not have.
+std::optional<std::string> Utf8ToCp437(std::string_view text, Cp437Failure* failure = nullptr);
+
+// "U+20AC" for a character code.
+std::string CodePointName(char32_t character);
+
+}  // namespace data_tool

@@ -1,0 +1,56 @@
+// export: the whole catalogue as CSV or JSON (to standard output or a file) or as an SQLite
+// database file.
+#include <numeric>
+
+#include "data_tool/commands.h"
+#include "data_tool/sqlite_export.h"
+
+namespace data_tool {
+
+int RunExport(const CommandLine& line, Io& io) {
+  if (!line.operands.empty()) {
+    return ReportUsage(io, "export takes no operands; -o FILE names the file", line.command);
+  }
+  std::optional<std::string> path = line.Value("-o");
+  if (path && (path->empty() || *path == "-")) {
+    path.reset();
+  }
+  int status = kExitDone;
+  std::optional<Format> fallback = path ? FormatOfExtension(*path) : std::nullopt;
+  std::optional<Format> format =
+      ChosenFormat(line, io, {"csv", "json", "sqlite"}, fallback.value_or(Format::kCsv), status);
+  if (!format) {
+    return status;
+  }
+  if (*format == Format::kSqlite && !path) {
+    return ReportUsage(io, "an SQLite export needs a file: -o FILE", line.command);
+  }
+  std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
+  if (!loaded) {
+    return kExitUnsound;
+  }
+  if (*format == Format::kSqlite) {
+    if (auto failed = ExportSqlite(loaded->records, *path)) {
+      return ReportError(io, *failed);
+    }
+    return kExitDone;
+  }
+  std::vector<std::size_t> positions(loaded->records.size());
+  std::iota(positions.begin(), positions.end(), std::size_t{0});
+  std::optional<Output> file_out;
+  if (path) {
+    file_out.emplace(*path);
+  }
+  Output stream_out(io.out);
+  Output& out = path ? *file_out : stream_out;
+  if (auto failed = out.Start()) {
+    return ReportError(io, *failed);
+  }
+  WriteRecords(*format, loaded->records, positions, std::nullopt, out);
+  if (auto failed = out.Finish()) {
+    return ReportError(io, *failed);
+  }
+  return kExitDone;
+}
+
+}  // namespace data_tool

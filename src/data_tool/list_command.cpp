@@ -1,0 +1,33 @@
+// list: every record, as a table or in a format for other programs.
+#include <numeric>
+
+#include "data_tool/commands.h"
+
+namespace data_tool {
+
+int RunList(const CommandLine& line, Io& io) {
+  int status = kExitDone;
+  std::optional<Format> format =
+      ChosenFormat(line, io, {"table", "csv", "json", "tsv"}, Format::kTable, status);
+  if (!format) {
+    return status;
+  }
+  if (!line.operands.empty()) {
+    return ReportUsage(io, "list takes no operands", line.command);
+  }
+  std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
+  if (!loaded) {
+    return kExitUnsound;
+  }
+  std::vector<std::size_t> positions(loaded->records.size());
+  std::iota(positions.begin(), positions.end(), std::size_t{0});
+  Output out(io.out);
+  out.Start();
+  WriteRecords(*format, loaded->records, positions, io.width, out);
+  if (auto failed = out.Finish()) {
+    return ReportError(io, *failed);
+  }
+  return kExitDone;
+}
+
+}  // namespace data_tool

@@ -1,0 +1,60 @@
+// Converting a record's fields between the data file's bytes and UTF-8 text.
+#include "data_tool/record_values.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data_tool/cp437.h"
+
+namespace data_tool {
+
+FieldValues ExportValues(const store::program_info& record) {
+  FieldValues values;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    values[i] = Cp437ToUtf8(FieldValue(record, i));
+  }
+  return values;
+}
+
+std::optional<std::string> ImportValues(
+    const std::array<std::optional<std::string>, kFieldCount>& values, const std::string& where,
+    store::program_info& record, std::vector<std::string>& warnings) {
+  record = store::program_info{};
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (!values[i]) {
+      continue;
+    }
+    const std::string& text = *values[i];
+    Cp437Failure failure{};
+    std::optional<std::string> bytes = Utf8ToCp437(text, &failure);
+    const std::string field = where + ", field " + std::string(kFields[i].name);
+    if (!bytes) {
+      if (failure.kind == Cp437Failure::Kind::kNotUtf8) {
+        return field + ": the text is not valid UTF-8";
+      }
+      if (failure.character == 0) {
+        return field + ": holds a NUL character, which would end the field";
+      }
+      return field + ": the character " + CodePointName(failure.character) + " \"" +
+             std::string(text.substr(failure.offset, failure.length)) +
+             "\" cannot be held in code page 437";
+    }
+    std::span<char> target = kFields[i].bytes(record);
+    const std::size_t capacity = target.size() - 1;
+    const std::size_t kept = std::min(bytes->size(), capacity);
+    if (bytes->size() > capacity) {
+      warnings.push_back(field + ": \"" + text + "\" is " + std::to_string(bytes->size()) +
+                         " characters long, cut to " + std::to_string(capacity) + ": \"" +
+                         Cp437ToUtf8(std::string_view(*bytes).substr(0, kept)) + "\"");
+    }
+    std::memcpy(target.data(), bytes->data(), kept);
+  }
+  std::string_view media = FieldValue(record, kMediaField);
+  if (!IsKnownMedia(media)) {
+    warnings.push_back(where + ": media \"" + Cp437ToUtf8(media) +
+                       "\" is not one of the six known names (kept as it is)");
+  }
+  return std::nullopt;
+}
+
+}  // namespace data_tool

@@ -1,0 +1,29 @@
+// A record's fields as the text other programs see (UTF-8) and back, with what an import
+// must report on the way: values cut to their field, unknown media names.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data_tool/fields.h"
+#include "store/program_info.h"
+
+namespace data_tool {
+
+using FieldValues = std::array<std::string, kFieldCount>;
+
+// The eight fields in order, each converted from code page 437 to UTF-8.
+FieldValues ExportValues(const store::program_info& record);
+
+// Fills `record` from UTF-8 values (a missing one leaves its field empty), each stored as
+// the program stores typed text: cut to the characters the field keeps, the rest NUL.
+// `where` names the record in messages ("line 4 (record 3)"). A value cut, or a media name
+// the program does not know, adds a warning; a character code page 437 cannot hold is an
+// error, answered as the message.
+std::optional<std::string> ImportValues(
+    const std::array<std::optional<std::string>, kFieldCount>& values, const std::string& where,
+    store::program_info& record, std::vector<std::string>& warnings);
+
+}  // namespace data_tool

@@ -1,0 +1,165 @@
+// report: how many records there are and what they cost, in all and by media, computer type
+// and publisher. Costs that are not plain numbers are listed, never guessed at.
+#include <map>
+
+#include "data_tool/commands.h"
+#include "data_tool/cost.h"
+#include "data_tool/cp437.h"
+#include "data_tool/fields.h"
+#include "data_tool/json.h"
+
+namespace data_tool {
+
+namespace {
+
+struct Tally {
+  std::size_t records = 0;
+  std::size_t priced = 0;  // records whose cost is a plain number
+  Amount total;
+};
+
+struct Grouping {
+  std::string_view heading;  // for the table
+  std::string_view key;      // for JSON
+  std::size_t field;
+  std::map<std::string, Tally> groups;  // by the field's bytes
+};
+
+struct NotPlain {
+  std::size_t position;
+  std::string title;
+  std::string cost;
+};
+
+void Count(Tally& tally, const std::optional<Amount>& cost) {
+  ++tally.records;
+  if (cost) {
+    ++tally.priced;
+    tally.total += *cost;
+  }
+}
+
+std::string Padded(std::string text, std::size_t width, bool right) {
+  // Widths count characters; the UTF-8 bytes after the first of each do not show.
+  std::size_t shown = 0;
+  for (char c : text) {
+    shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }
+  std::string padding(width > shown ? width - shown : 0, ' ');
+  return right ? padding + text : text + padding;
+}
+
+void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
+                const std::vector<NotPlain>& not_plain, std::size_t without_cost,
+                std::ostream& out) {
+  const int decimals = all.total.Decimals();
+  out << "Records: " << all.records << '\n'
+      << "Cost total: " << all.total.ToString(decimals) << " (" << all.priced
+      << " records with a plain-number cost)\n";
+  for (const Grouping& grouping : groupings) {
+    std::size_t width = grouping.heading.size();
+    for (const auto& [name, tally] : grouping.groups) {
+      width = std::max(width, name.empty() ? 6 : name.size());
+    }
+    out << '\n'
+        << Padded(std::string(grouping.heading), width, false) << "  Records  Priced  Total\n";
+    for (const auto& [name, tally] : grouping.groups) {
+      out << Padded(name.empty() ? "(none)" : Cp437ToUtf8(name), width, false) << "  "
+          << Padded(std::to_string(tally.records), 7, true) << "  "
+          << Padded(std::to_string(tally.priced), 6, true) << "  " << tally.total.ToString(decimals)
+          << '\n';
+    }
+  }
+  if (without_cost > 0) {
+    out << '\n' << without_cost << " records have no cost.\n";
+  }
+  if (!not_plain.empty()) {
+    out << "\nCosts that are not plain numbers (not added up):\n";
+    for (const NotPlain& entry : not_plain) {
+      out << "  record " << entry.position << ", " << entry.title << ": " << entry.cost << '\n';
+    }
+  }
+}
+
+void WriteJson(const Tally& all, const std::vector<Grouping>& groupings,
+               const std::vector<NotPlain>& not_plain, std::size_t without_cost,
+               std::ostream& out) {
+  const int decimals = all.total.Decimals();
+  std::string text = "{\n  \"records\": " + std::to_string(all.records) +
+                     ",\n  \"priced\": " + std::to_string(all.priced) +
+                     ",\n  \"total\": " + all.total.ToString(decimals) +
+                     ",\n  \"without_cost\": " + std::to_string(without_cost);
+  for (const Grouping& grouping : groupings) {
+    text += ",\n  \"by_" + std::string(grouping.key) + "\": [";
+    bool first = true;
+    for (const auto& [name, tally] : grouping.groups) {
+      text += first ? "\n    {" : ",\n    {";
+      first = false;
+      AppendJsonString(text, grouping.key);
+      text += ": ";
+      AppendJsonString(text, Cp437ToUtf8(name));
+      text += ", \"records\": " + std::to_string(tally.records) +
+              ", \"priced\": " + std::to_string(tally.priced) +
+              ", \"total\": " + tally.total.ToString(decimals) + "}";
+    }
+    text += first ? "]" : "\n  ]";
+  }
+  text += ",\n  \"not_plain_costs\": [";
+  for (std::size_t i = 0; i < not_plain.size(); ++i) {
+    text += i == 0 ? "\n    {" : ",\n    {";
+    text += "\"position\": " + std::to_string(not_plain[i].position) + ", \"title\": ";
+    AppendJsonString(text, not_plain[i].title);
+    text += ", \"cost\": ";
+    AppendJsonString(text, not_plain[i].cost);
+    text += "}";
+  }
+  text += not_plain.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  out << text;
+}
+
+}  // namespace
+
+int RunReport(const CommandLine& line, Io& io) {
+  int status = kExitDone;
+  std::optional<Format> format = ChosenFormat(line, io, {"table", "json"}, Format::kTable, status);
+  if (!format) {
+    return status;
+  }
+  if (!line.operands.empty()) {
+    return ReportUsage(io, "report takes no operands", line.command);
+  }
+  std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
+  if (!loaded) {
+    return kExitUnsound;
+  }
+  Tally all;
+  std::vector<Grouping> groupings = {{"Media", "media", kMediaField, {}},
+                                     {"Computer type", "computer", kComputerField, {}},
+                                     {"Publisher", "publisher", kPublisherField, {}}};
+  std::vector<NotPlain> not_plain;
+  std::size_t without_cost = 0;
+  for (std::size_t at = 0; at < loaded->records.size(); ++at) {
+    const store::program_info& record = loaded->records[at];
+    std::string_view cost_text = FieldValue(record, kCostField);
+    std::optional<Amount> cost = Amount::Parse(cost_text);
+    if (cost_text.empty()) {
+      ++without_cost;
+    } else if (!cost) {
+      not_plain.push_back(
+          {at + 1, Cp437ToUtf8(FieldValue(record, kTitleField)), Cp437ToUtf8(cost_text)});
+    }
+    Count(all, cost);
+    for (Grouping& grouping : groupings) {
+      Count(grouping.groups[std::string(FieldValue(record, grouping.field))], cost);
+    }
+  }
+  if (*format == Format::kJson) {
+    WriteJson(all, groupings, not_plain, without_cost, io.out);
+  } else {
+    WriteTable(all, groupings, not_plain, without_cost, io.out);
+  }
+  io.out.flush();
+  return io.out ? kExitDone : ReportError(io, "standard output: writing failed");
+}
+
+}  // namespace data_tool
