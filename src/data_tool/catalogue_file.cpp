@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "store/atomic_file.h"
@@ -55,7 +56,22 @@ ssize_t ReadFully(int fd, char* into, std::size_t size) {
   return static_cast<ssize_t>(got);
 }
 
-std::string SaveFailure(char letter, int error) {
+// Which file stands at `path`: its device and inode, or nothing when there is none.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return std::make_pair(info.st_dev, info.st_ino);
+}
+
+// The message for a failed save. The last step, syncing the folder, fails after the new
+// file took the old one's place: then the data file has changed, and the user must know.
+std::string SaveFailure(char letter, int error, bool replaced) {
+  if (replaced) {
+    return std::string("the new data file is in place but may not be on the disk yet (") +
+           Reason(error) + ")";
+  }
   const char* step = letter == store::kOpenFailed    ? "could not create the new data file"
                      : letter == store::kWriteFailed ? "could not write the new data file"
                                                      : "could not put the new data file in place";
@@ -112,9 +128,10 @@ LoadedCatalogue LoadCatalogue(const DataFile& file) {
 
 std::optional<std::string> SaveCatalogue(const DataFile& file,
                                          const std::vector<store::program_info>& records) {
+  const auto before = FileIdentity(file.path);
   store::AtomicFile out(file.path, file.backup);
   if (auto failed = out.Open()) {
-    return SaveFailure(*failed, errno);
+    return SaveFailure(*failed, errno, false);
   }
   std::vector<char> buffer(kRecordsPerWrite * store::kRecordSize);
   std::size_t used = 0;
@@ -123,13 +140,14 @@ std::optional<std::string> SaveCatalogue(const DataFile& file,
     used += store::kRecordSize;
     if (used == buffer.size() || i + 1 == records.size()) {
       if (auto failed = out.Write(buffer.data(), used)) {
-        return SaveFailure(*failed, errno);
+        return SaveFailure(*failed, errno, false);
       }
       used = 0;
     }
   }
   if (auto failed = out.Commit()) {
-    return SaveFailure(*failed, errno);
+    const int error = errno;
+    return SaveFailure(*failed, error, FileIdentity(file.path) != before);
   }
   return std::nullopt;
 }

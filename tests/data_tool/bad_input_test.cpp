@@ -1,0 +1,232 @@
+// Every bad input is refused with a message that names the file and the reason, a non-zero
+// exit, and a data file (and its backup) exactly as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store/file_ops.h"
+#include "tool_session.h"
+
+namespace {
+
+using data_tool_testing::CatalogueBytes;
+using data_tool_testing::HaveProgram;
+using data_tool_testing::kBackupFile;
+using data_tool_testing::kDataFile;
+using data_tool_testing::RunShell;
+using data_tool_testing::RunTool;
+using data_tool_testing::ToolRun;
+using testing_support::FolderEntries;
+using testing_support::MakeRecord;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+const std::string kCatalogue = CatalogueBytes(
+    {MakeRecord("Windows", "Microsoft", "OS", "IBM", "3.11", "3.5 HD", "1992", "157.25"),
+     MakeRecord("Doom", "id", "Game", "IBM", "1.9", "CD-ROM", "1993", "40")});
+const std::string kBackup = CatalogueBytes({MakeRecord("Older")});
+
+struct BadImport {
+  const char* name;
+  const char* file;               // the input's name, whose extension gives the format
+  std::string content;            // what it holds
+  std::vector<std::string> said;  // what the message must include
+};
+
+const BadImport kBadImports[] = {
+    {"UnclosedQuote",
+     "in.csv",
+     "title,publisher\nA,B\nC,\"D\n",
+     {"in.csv", "line 3", "not closed"}},
+    {"QuoteInsideValue", "in.csv", "title,cost\nA,1\"2\n", {"in.csv", "line 2", "quote"}},
+    {"TextAfterClosingQuote", "in.csv", "title\n\"A\"B\n", {"in.csv", "line 2", "after"}},
+    {"TooFewValues",
+     "in.csv",
+     "title,publisher,cost\nA,B\n",
+     {"in.csv", "line 2 (record 1)", "2 values", "3 fields"}},
+    {"MissingHeader", "in.csv", "Windows,Microsoft,OS\n", {"in.csv", "line 1", "header"}},
+    {"EmptyCsv", "in.csv", "", {"in.csv", "header"}},
+    {"UnknownCsvField", "in.csv", "title,colour\nA,red\n", {"in.csv", "'colour'"}},
+    {"FieldNamedTwice", "in.csv", "title,title\nA,B\n", {"in.csv", "title twice"}},
+    {"JsonNotAnArray", "in.json", R"({"title": "A"})", {"in.json", "array of objects"}},
+    {"JsonElementNotAnObject",
+     "in.json",
+     R"([{"title": "A"}, ["B"]])",
+     {"in.json", "record 2 is an array, not an object"}},
+    {"JsonValueNotAString",
+     "in.json",
+     R"([{"title": "A", "cost": 12.5}])",
+     {"in.json", "record 1", "\"cost\"", "a number, not a string"}},
+    {"JsonTruncated", "in.json", R"([{"title": "A"},)", {"in.json", "record 2"}},
+    {"JsonTrailingText", "in.json", R"([] x)", {"in.json", "after the end"}},
+    {"UnknownJsonField", "in.json", R"([{"titel": "A"}])", {"in.json", "record 1", "\"titel\""}},
+    {"OutsideCodePage437Csv",
+     "in.csv",
+     "title\nfine\n10 \xE2\x82\xAC\n",
+     {"in.csv", "line 3 (record 2), field title", "U+20AC", "code page 437"}},
+    {"OutsideCodePage437Json",
+     "in.json",
+     R"([{"publisher": "\u4e2d"}])",
+     {"in.json", "record 1, field publisher", "U+4E2D"}},
+    {"NotUtf8", "in.csv", "title\n\xFF\n", {"in.csv", "record 1", "not valid UTF-8"}},
+    {"NulInValue", "in.json", R"([{"title": "a\u0000b"}])", {"in.json", "NUL"}},
+};
+
+class BadImportInput : public ::testing::TestWithParam<BadImport> {};
+
+TEST_P(BadImportInput, IsRefusedAndTheDataFileIsUntouched) {
+  TempFolder folder;
+  WriteFileBytes(kDataFile, kCatalogue);
+  WriteFileBytes(kBackupFile, kBackup);
+  WriteFileBytes(GetParam().file, GetParam().content);
+  for (const char* mode : {"--append", "--replace"}) {
+    ToolRun run = RunTool({"import", mode, GetParam().file});
+    EXPECT_EQ(run.status, 1) << mode;
+    for (const std::string& part : GetParam().said) {
+      EXPECT_NE(run.err.find(part), std::string::npos)
+          << "missing \"" << part << "\" in " << run.err;
+    }
+    EXPECT_NE(run.err.find("the data file is unchanged"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == kCatalogue);
+  EXPECT_TRUE(ReadFileBytes(kBackupFile) == kBackup);
+  EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BadImportInput, ::testing::ValuesIn(kBadImports),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The data file itself may be what is wrong: every command says so and changes nothing.
+struct BadDataFile {
+  const char* name;
+  void (*make)();
+  const char* said;
+};
+
+const BadDataFile kBadDataFiles[] = {
+    {"AFolder", [] { std::filesystem::create_directories(kDataFile); }, "is a folder"},
+    {"AFifo",
+     [] {
+       std::filesystem::create_directories("data");
+       ASSERT_EQ(::mkfifo(kDataFile, 0600), 0);
+     },
+     "not a regular file"},
+    // Unreadable for root too, unlike a file without read permission.
+    {"ASymbolicLinkLoop",
+     [] {
+       std::filesystem::create_directories("data");
+       std::filesystem::create_symlink("program.dat", kDataFile);
+     },
+     "Too many levels of symbolic links"},
+    {"Missing", [] { std::filesystem::create_directories("data"); }, "No such file"},
+};
+
+class BadDataFileTest : public ::testing::TestWithParam<BadDataFile> {};
+
+TEST_P(BadDataFileTest, EveryReadingCommandAndImportSayWhatIsWrong) {
+  TempFolder folder;
+  GetParam().make();
+  WriteFileBytes("in.csv", "title\nA\n");
+  const auto before = FolderEntries("data");
+  const bool missing = std::string(GetParam().name) == "Missing";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"list"}, {"find", "x"}, {"export"}, {"report"}, {"check"}, {"import", "in.csv"}}) {
+    if (missing && args[0] == "import") {
+      continue;  // importing into a folder without a catalogue makes one
+    }
+    ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_NE(run.err.find("data/program.dat: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(FolderEntries("data"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, BadDataFileTest, ::testing::ValuesIn(kBadDataFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each file operation of the save failing in turn, as a full disk or a failing device does:
+// the import either reports the failure with the old data file in place, or (when only the
+// backup could not be made, which a save goes on without) succeeds; nothing is left behind.
+TEST(ImportFailure, AnyFailingFileStepLeavesTheOldDataFileOrTheNewOne) {
+  TempFolder folder;
+  WriteFileBytes("in.csv", "title,media\nNew,CD-ROM\n");
+  const std::string imported = CatalogueBytes({MakeRecord("New", "", "", "", "", "CD-ROM")});
+  int failures_reported = 0;
+  for (int fail_at = 1;; ++fail_at) {
+    ASSERT_LT(fail_at, 50);
+    // Fresh files: a failed save may leave the backup as a second name of the data file.
+    std::filesystem::remove_all("data");
+    WriteFileBytes(kDataFile, kCatalogue);
+    WriteFileBytes(kBackupFile, kBackup);
+    store::FailNthCall ops(fail_at);
+    ToolRun run;
+    {
+      store::ScopedFileOps installed(ops);
+      run = RunTool({"import", "--replace", "in.csv"});
+    }
+    SCOPED_TRACE(std::string("failing call ") + std::to_string(fail_at) + ", " +
+                 (ops.Fired() ? ops.FailedOperation() : "none"));
+    const std::string now = ReadFileBytes(kDataFile);
+    if (run.status == 0) {
+      EXPECT_TRUE(now == imported);
+      EXPECT_EQ(run.err, "");
+    } else {
+      ++failures_reported;
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find("data/program.dat: "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("Input/output error"), std::string::npos) << run.err;
+      // Only a folder that cannot be synced comes after the new file is in place.
+      if (std::string(ops.FailedOperation()) == "sync folder" && now == imported) {
+        EXPECT_NE(run.err.find("may not be on the disk yet"), std::string::npos) << run.err;
+      } else {
+        EXPECT_TRUE(now == kCatalogue);
+        EXPECT_NE(run.err.find("the data file is unchanged"), std::string::npos) << run.err;
+      }
+    }
+    EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
+    if (!ops.Fired()) {
+      EXPECT_TRUE(ReadFileBytes(kBackupFile) == kCatalogue);
+      break;
+    }
+  }
+  EXPECT_GE(failures_reported, 4);
+}
+
+// A real full disk: a small tmpfs in a private mount namespace, filled by the import.
+TEST(ImportFailure, AFullDiskLeavesTheOldDataFile) {
+  if (RunShell("unshare -Urm true").status != 0) {
+    GTEST_SKIP() << "no private mount namespace here (unshare -Urm)";
+  }
+  TempFolder folder;
+  std::string csv = "title,publisher,type\n";
+  for (int i = 0; i < 4000; ++i) {
+    csv += "Program " + std::to_string(i) + ",Publisher,Type of it\n";
+  }
+  WriteFileBytes("big.csv", csv);
+  WriteFileBytes("old.dat", kCatalogue);
+  const std::string script =
+      "set -e; mkdir disk; mount -t tmpfs -o size=64k tmpfs disk; mkdir disk/data; "
+      "cp old.dat disk/data/program.dat; "
+      "set +e; \"" ZANDREL_DATA_TOOL
+      "\" -C disk import big.csv >out.txt 2>err.txt; "
+      "echo status=$?; "
+      "cmp -s old.dat disk/data/program.dat && echo UNCHANGED; ls -A disk/data";
+  ToolRun run = RunShell("unshare -Urm sh -c '" + script + "'");
+  if (run.out.find("mount:") != std::string::npos) {
+    GTEST_SKIP() << "tmpfs cannot be mounted here: " << run.out;
+  }
+  EXPECT_EQ(run.out, "status=1\nUNCHANGED\nprogram.dat\n");
+  const std::string err = ReadFileBytes("err.txt");
+  EXPECT_NE(err.find("disk/data/program.dat: "), std::string::npos) << err;
+  EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+  EXPECT_NE(err.find("the data file is unchanged"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Export then import --replace gives back the data file byte for byte, in CSV and in JSON,
+// for catalogues that stress the formats: nothing at all, full fields, empty fields, every
+// 8-bit character, the characters CSV quotes, and many records.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tool_session.h"
+
+namespace {
+
+using data_tool_testing::CatalogueBytes;
+using data_tool_testing::kBackupFile;
+using data_tool_testing::kDataFile;
+using data_tool_testing::RunTool;
+using data_tool_testing::ToolRun;
+using testing_support::MakeRecord;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+using Records = std::vector<store::program_info>;
+
+// Each field filled with the bytes that come next from `next`, as many as it keeps.
+store::program_info FilledRecord(const std::function<char()>& next) {
+  store::program_info record;
+  auto fill = [&](auto& field) {
+    std::string text;
+    for (std::size_t i = 0; i + 1 < sizeof field; ++i) {
+      text += next();
+    }
+    store::StoreField(field, text);
+  };
+  fill(record.title);
+  fill(record.publisher);
+  fill(record.type);
+  fill(record.computer);
+  fill(record.version);
+  fill(record.media);
+  fill(record.copyright);
+  fill(record.cost);
+  return record;
+}
+
+Records EveryEightBitCharacter() {
+  int byte = 0;
+  Records records;
+  for (int i = 0; i < 3; ++i) {  // 3 records of 99 characters hold 1..255 and more
+    records.push_back(FilledRecord([&] { return static_cast<char>(byte++ % 255 + 1); }));
+  }
+  return records;
+}
+
+Records ManyRecords(std::size_t count) {
+  std::mt19937 random(13);
+  const std::string letters = "abcXYZ 0123,;\"'\t.\x81\xE1\xFE";
+  Records records;
+  for (std::size_t i = 0; i < count; ++i) {
+    store::program_info record = FilledRecord([&] { return letters[random() % letters.size()]; });
+    // Shorter values too, so the NUL falls anywhere in a field.
+    record.title[random() % sizeof record.title] = '\0';
+    record.cost[random() % sizeof record.cost] = '\0';
+    // The text after the first NUL is NUL too, as the program writes fields.
+    store::StoreField(record.title, store::FieldText(record.title));
+    store::StoreField(record.cost, store::FieldText(record.cost));
+    records.push_back(record);
+  }
+  return records;
+}
+
+struct Catalogue {
+  const char* name;
+  std::function<Records()> records;
+};
+
+const Catalogue kCatalogues[] = {
+    {"Empty", [] { return Records{}; }},
+    {"OneRecord",
+     [] {
+       return Records{MakeRecord("Windows", "Microsoft", "Operating System", "IBM", "3.11",
+                                 "3.5 HD", "1992", "157.25")};
+     }},
+    {"FullWidthFields", [] { return Records{FilledRecord([] { return 'W'; })}; }},
+    {"EmptyFields",
+     [] {
+       return Records{MakeRecord(""), MakeRecord("", "", "", "IBM"), MakeRecord("")};
+     }},
+    {"EveryEightBitCharacter", EveryEightBitCharacter},
+    {"CommasQuotesSemicolons",
+     [] {
+       return Records{
+           MakeRecord("a,b", "\"quoted\"", "x;y", ",", "\"", ";;", "\"\"", "1,5"),
+           MakeRecord("say \"hi\", ok;", "\"a\",\"b\"", " lead", "trail ", "", "CD-ROM", "", "")};
+     }},
+    {"HundredThousandRecords", [] { return ManyRecords(100000); }},
+};
+
+struct Case {
+  Catalogue catalogue;
+  const char* format;
+};
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const Catalogue& catalogue : kCatalogues) {
+    for (const char* format : {"csv", "json"}) {
+      cases.push_back({catalogue, format});
+    }
+  }
+  return cases;
+}
+
+class RoundTrip : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RoundTrip, ExportThenImportReplaceGivesTheSameDataFile) {
+  TempFolder folder;
+  const std::string original = CatalogueBytes(GetParam().catalogue.records());
+  WriteFileBytes(kDataFile, original);
+  const std::string format = GetParam().format;
+
+  ToolRun exported = RunTool({"export", "--format", format});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  // Overwrite the file with something else first, so the import has to rebuild it.
+  WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("something else")}));
+  ToolRun imported = RunTool({"import", "--replace", "--format", format, "-"}, exported.out);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+
+  const std::string after = ReadFileBytes(kDataFile);
+  ASSERT_EQ(after.size(), original.size());
+  EXPECT_TRUE(after == original) << "the data file differs after the round trip";
+  EXPECT_EQ(ReadFileBytes(kBackupFile), CatalogueBytes({MakeRecord("something else")}))
+      << "the replaced file is the backup";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, RoundTrip, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) {
+                           return std::string(info.param.catalogue.name) + "_" + info.param.format;
+                         });
+
+}  // namespace
