@@ -1,11 +1,25 @@
 // export: the whole catalogue as CSV or JSON (to standard output or a file) or as an SQLite
 // database file.
+#include <sys/stat.h>
+
 #include <numeric>
 
 #include "data_tool/commands.h"
 #include "data_tool/sqlite_export.h"
 
 namespace data_tool {
+
+namespace {
+
+// Whether `path` names the same file as `other` (both existing).
+bool SameFile(const std::string& path, const std::string& other) {
+  struct stat a;
+  struct stat b;
+  return ::stat(path.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+}  // namespace
 
 int RunExport(const CommandLine& line, Io& io) {
   if (!line.operands.empty()) {
@@ -24,6 +38,15 @@ int RunExport(const CommandLine& line, Io& io) {
   }
   if (*format == Format::kSqlite && !path) {
     return ReportUsage(io, "an SQLite export needs a file: -o FILE", line.command);
+  }
+  // An export never takes the place of the catalogue it exports, or of its backup.
+  DataFile data_file(line.folder);
+  if (path && (SameFile(*path, data_file.path) || SameFile(*path, data_file.backup))) {
+    return ReportUsage(io,
+                       *path +
+                           " is the catalogue's own data file or backup, not a place "
+                           "for an export",
+                       line.command);
   }
   std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
   if (!loaded) {

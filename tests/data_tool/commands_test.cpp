@@ -254,6 +254,7 @@ TEST_F(Commands, WrongUsageExitsWithTwoAndSaysWhy) {
       {{"import", "list.txt"}, "cannot tell the format of list.txt"},
       {{"-C"}, "option '-C' needs a value"},
       {{"check", "--format", "json"}, "unknown option '--format' for check"},
+      {{"export", "--format", "csv", "-o", "data/../data/program.dat"}, "own data file"},
   };
   for (const Case& c : cases) {
     ToolRun run = RunTool(c.args);
