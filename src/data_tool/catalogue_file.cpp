@@ -2,24 +2,16 @@
 // atomic replacement of the data file.
 #include "data_tool/catalogue_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <utility>
-#include <vector>
 
-#include "store/atomic_file.h"
 #include "store/catalogue.h"
 
 namespace data_tool {
 
 namespace {
-
-constexpr std::size_t kRecordsPerRead = 4096;
-constexpr std::size_t kRecordsPerWrite = 4096;
 
 std::string InFolder(const std::string& folder, const char* path) {
   if (folder.empty() || folder == ".") {
@@ -36,26 +28,6 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
-// Reads up to `size` bytes, retrying interrupted and short reads; answers the bytes read or
-// -1 on an error.
-ssize_t ReadFully(int fd, char* into, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::read(fd, into + got, size - got);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      return -1;
-    }
-    if (n == 0) {
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
-
 // Which file stands at `path`: its device and inode, or nothing when there is none.
 std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
   struct stat info;
@@ -67,15 +39,16 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
 
 // The message for a failed save. The last step, syncing the folder, fails after the new
 // file took the old one's place: then the data file has changed, and the user must know.
-std::string SaveFailure(char letter, int error, bool replaced) {
+std::string SaveFailure(store::FileResult result, bool replaced) {
   if (replaced) {
-    return std::string("the new data file is in place but may not be on the disk yet (") +
-           Reason(error) + ")";
+    return "the new data file is in place but may not be on the disk yet (" + Reason(result.error) +
+           ")";
   }
-  const char* step = letter == store::kOpenFailed    ? "could not create the new data file"
-                     : letter == store::kWriteFailed ? "could not write the new data file"
-                                                     : "could not put the new data file in place";
-  return std::string(step) + " (" + Reason(error) + "); the data file is unchanged";
+  const char* step = result.failed == store::FileStep::kOpen ? "could not create the new data file"
+                     : result.failed == store::FileStep::kWrite
+                         ? "could not write the new data file"
+                         : "could not put the new data file in place";
+  return std::string(step) + " (" + Reason(result.error) + "); the data file is unchanged";
 }
 
 }  // namespace
@@ -86,68 +59,57 @@ DataFile::DataFile(const std::string& folder)
 
 LoadedCatalogue LoadCatalogue(const DataFile& file) {
   LoadedCatalogue loaded;
-  // Never blocks on a FIFO or a device: only a regular file is read.
-  int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  // Only a regular file is opened, so a FIFO or a device never makes the tool wait.
+  struct stat info;
+  if (::stat(file.path.c_str(), &info) != 0) {
     loaded.missing = errno == ENOENT;
     loaded.error = Reason(errno);
     return loaded;
   }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (!S_ISREG(info.st_mode)) {
     loaded.error = S_ISDIR(info.st_mode) ? "is a folder, not a data file"
                                          : "is not a regular file, so not a data file";
-    ::close(fd);
     return loaded;
   }
+  store::program_info* first = nullptr;
+  store::FileResult result = store::ReadDataFile(first, file.path.c_str());
   loaded.records.reserve(static_cast<std::size_t>(info.st_size) / store::kRecordSize);
-  std::vector<char> buffer(kRecordsPerRead * store::kRecordSize);
-  std::size_t carried = 0;
-  for (;;) {
-    ssize_t n = ReadFully(fd, buffer.data() + carried, buffer.size() - carried);
-    if (n < 0) {
+  for (const store::program_info* node = first; node != nullptr; node = node->next) {
+    loaded.records.push_back(*node);
+    loaded.records.back().prev = loaded.records.back().next = nullptr;
+  }
+  store::Remove(first);
+  switch (result.failed) {
+    case store::FileStep::kNone:
+      loaded.extra_bytes = static_cast<std::uint64_t>(info.st_size) % store::kRecordSize;
+      break;
+    case store::FileStep::kRead:
       loaded.unreadable = true;
       loaded.error = "reading record " + std::to_string(loaded.records.size() + 1) + " failed (" +
-                     Reason(errno) + ")";
+                     Reason(result.error) + ")";
       break;
-    }
-    std::size_t available = carried + static_cast<std::size_t>(n);
-    std::size_t whole = available / store::kRecordSize;
-    for (std::size_t i = 0; i < whole; ++i) {
-      store::DecodeRecord(buffer.data() + i * store::kRecordSize, loaded.records.emplace_back());
-    }
-    carried = available - whole * store::kRecordSize;
-    if (n == 0 || available < buffer.size()) {
-      loaded.extra_bytes = carried;
+    case store::FileStep::kClose:
+      loaded.unreadable = true;
+      loaded.error = "closing the file failed (" + Reason(result.error) + ")";
       break;
-    }
+    default:
+      loaded.error = Reason(result.error);
   }
-  ::close(fd);
   return loaded;
 }
 
 std::optional<std::string> SaveCatalogue(const DataFile& file,
-                                         const std::vector<store::program_info>& records) {
-  const auto before = FileIdentity(file.path);
-  store::AtomicFile out(file.path, file.backup);
-  if (auto failed = out.Open()) {
-    return SaveFailure(*failed, errno, false);
-  }
-  std::vector<char> buffer(kRecordsPerWrite * store::kRecordSize);
-  std::size_t used = 0;
+                                         std::vector<store::program_info>& records) {
+  // The store writes a linked list: the records are linked where they are.
   for (std::size_t i = 0; i < records.size(); ++i) {
-    store::EncodeRecord(records[i], buffer.data() + used);
-    used += store::kRecordSize;
-    if (used == buffer.size() || i + 1 == records.size()) {
-      if (auto failed = out.Write(buffer.data(), used)) {
-        return SaveFailure(*failed, errno, false);
-      }
-      used = 0;
-    }
+    records[i].prev = i > 0 ? &records[i - 1] : nullptr;
+    records[i].next = i + 1 < records.size() ? &records[i + 1] : nullptr;
   }
-  if (auto failed = out.Commit()) {
-    const int error = errno;
-    return SaveFailure(*failed, error, FileIdentity(file.path) != before);
+  const auto before = FileIdentity(file.path);
+  store::FileResult result = store::WriteDataFile(records.empty() ? nullptr : records.data(),
+                                                  file.path.c_str(), file.backup.c_str());
+  if (!result.ok()) {
+    return SaveFailure(result, FileIdentity(file.path) != before);
   }
   return std::nullopt;
 }

@@ -32,8 +32,8 @@ LoadedCatalogue LoadCatalogue(const DataFile& file);
 
 // Replaces the data file with `records` the way the program saves: a new file beside the
 // old one put in its place in one step, the old one kept as the backup. Answers why it
-// failed, if it did; the data file is then as it was.
+// failed, if it did; the data file is then as it was. Sets the records' links.
 std::optional<std::string> SaveCatalogue(const DataFile& file,
-                                         const std::vector<store::program_info>& records);
+                                         std::vector<store::program_info>& records);
 
 }  // namespace data_tool

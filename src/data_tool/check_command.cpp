@@ -27,10 +27,10 @@ int RunCheck(const CommandLine& line, Io& io) {
     for (std::size_t field = 0; field < kFieldCount; ++field) {
       if (!FieldHasNul(record, field)) {
         problem(where + ": the field " + std::string(kFields[field].name) + " has no NUL within " +
-                "its " + std::to_string(kFields[field].Of(record).size()) + " bytes");
+                "its " + std::to_string(kFields[field].Width()) + " bytes");
       }
     }
-    std::string_view media = FieldValue(record, kMediaField);
+    std::string_view media = FieldValue(record, kMediaIndex);
     if (!IsKnownMedia(media)) {
       problem(where + ": the media \"" + Cp437ToUtf8(media) +
               "\" is not one of the six known names");

@@ -1,30 +1,22 @@
 // The field table and the checks every command shares.
 #include "data_tool/fields.h"
 
-#include <algorithm>
-#include <cstring>
+#include <iterator>
 
 namespace data_tool {
 
-namespace {
-
-template <std::size_t N>
-std::span<char> Span(char (&field)[N]) {
-  return std::span<char>(field, N);
-}
-
-}  // namespace
-
+// The store's table holds the fields in record order too.
 const std::array<Field, kFieldCount> kFields = {{
-    {"title", [](store::program_info& r) { return Span(r.title); }},
-    {"publisher", [](store::program_info& r) { return Span(r.publisher); }},
-    {"type", [](store::program_info& r) { return Span(r.type); }},
-    {"computer", [](store::program_info& r) { return Span(r.computer); }},
-    {"version", [](store::program_info& r) { return Span(r.version); }},
-    {"media", [](store::program_info& r) { return Span(r.media); }},
-    {"copyright", [](store::program_info& r) { return Span(r.copyright); }},
-    {"cost", [](store::program_info& r) { return Span(r.cost); }},
+    {"title", store::kRecordFields[0].field},
+    {"publisher", store::kRecordFields[1].field},
+    {"type", store::kRecordFields[2].field},
+    {"computer", store::kRecordFields[3].field},
+    {"version", store::kRecordFields[4].field},
+    {"media", store::kRecordFields[5].field},
+    {"copyright", store::kRecordFields[6].field},
+    {"cost", store::kRecordFields[7].field},
 }};
+static_assert(std::size(store::kRecordFields) == kFieldCount);
 
 std::optional<std::size_t> FieldIndex(std::string_view name) {
   for (std::size_t i = 0; i < kFields.size(); ++i) {
@@ -47,13 +39,11 @@ std::string FieldNameList(std::string_view separator) {
 }
 
 std::string_view FieldValue(const store::program_info& record, std::size_t field) {
-  std::span<const char> bytes = kFields[field].Of(record);
-  auto end = std::find(bytes.begin(), bytes.end(), '\0');
-  return std::string_view(bytes.data(), static_cast<std::size_t>(end - bytes.begin()));
+  return kFields[field].text.read(record);
 }
 
 bool FieldHasNul(const store::program_info& record, std::size_t field) {
-  return FieldValue(record, field).size() < kFields[field].Of(record).size();
+  return FieldValue(record, field).size() < kFields[field].Width();
 }
 
 bool IsKnownMedia(std::string_view media) {

@@ -1,38 +1,35 @@
-// The eight text fields of a record by name, in the order the data file holds them, so
-// every format and command walks them the same way.
+// The eight text fields of a record by the names the exported formats give them, in the
+// order the data file holds them, over the store's table of the fields.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "store/program_info.h"
+#include "store/record_fields.h"
 
 namespace data_tool {
 
 struct Field {
-  std::string_view name;  // as in program_info, and as every exported format names it
-  std::span<char> (*bytes)(store::program_info& record);
+  std::string_view name;         // as in program_info, and as every exported format names it
+  const store::TextField& text;  // the store's handle on the field
 
-  std::span<const char> Of(const store::program_info& record) const {
-    return bytes(const_cast<store::program_info&>(record));
-  }
-  // The characters the field keeps: its width less the NUL that ends it.
-  std::size_t Capacity(const store::program_info& record) const { return Of(record).size() - 1; }
+  // The bytes in the record, the terminating NUL included, and the characters it keeps.
+  std::size_t Width() const { return text.width; }
+  std::size_t Capacity() const { return text.width - 1; }
 };
-
 inline constexpr std::size_t kFieldCount = 8;
 extern const std::array<Field, kFieldCount> kFields;
 
 // The places in kFields of the fields some commands treat on their own.
-inline constexpr std::size_t kTitleField = 0;
-inline constexpr std::size_t kPublisherField = 1;
-inline constexpr std::size_t kComputerField = 3;
-inline constexpr std::size_t kMediaField = 5;
-inline constexpr std::size_t kCostField = 7;
+inline constexpr std::size_t kTitleIndex = 0;
+inline constexpr std::size_t kPublisherIndex = 1;
+inline constexpr std::size_t kComputerIndex = 3;
+inline constexpr std::size_t kMediaIndex = 5;
+inline constexpr std::size_t kCostIndex = 7;
 
 // The index of the field called `name`, if there is one.
 std::optional<std::size_t> FieldIndex(std::string_view name);

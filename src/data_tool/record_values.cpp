@@ -2,7 +2,6 @@
 #include "data_tool/record_values.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "data_tool/cp437.h"
 
@@ -39,17 +38,16 @@ std::optional<std::string> ImportValues(
              std::string(text.substr(failure.offset, failure.length)) +
              "\" cannot be held in code page 437";
     }
-    std::span<char> target = kFields[i].bytes(record);
-    const std::size_t capacity = target.size() - 1;
+    const std::size_t capacity = kFields[i].Capacity();
     const std::size_t kept = std::min(bytes->size(), capacity);
     if (bytes->size() > capacity) {
       warnings.push_back(field + ": \"" + text + "\" is " + std::to_string(bytes->size()) +
                          " characters long, cut to " + std::to_string(capacity) + ": \"" +
                          Cp437ToUtf8(std::string_view(*bytes).substr(0, kept)) + "\"");
     }
-    std::memcpy(target.data(), bytes->data(), kept);
+    kFields[i].text.store(record, *bytes);
   }
-  std::string_view media = FieldValue(record, kMediaField);
+  std::string_view media = FieldValue(record, kMediaIndex);
   if (!IsKnownMedia(media)) {
     warnings.push_back(where + ": media \"" + Cp437ToUtf8(media) +
                        "\" is not one of the six known names (kept as it is)");

@@ -133,20 +133,20 @@ int RunReport(const CommandLine& line, Io& io) {
     return kExitUnsound;
   }
   Tally all;
-  std::vector<Grouping> groupings = {{"Media", "media", kMediaField, {}},
-                                     {"Computer type", "computer", kComputerField, {}},
-                                     {"Publisher", "publisher", kPublisherField, {}}};
+  std::vector<Grouping> groupings = {{"Media", "media", kMediaIndex, {}},
+                                     {"Computer type", "computer", kComputerIndex, {}},
+                                     {"Publisher", "publisher", kPublisherIndex, {}}};
   std::vector<NotPlain> not_plain;
   std::size_t without_cost = 0;
   for (std::size_t at = 0; at < loaded->records.size(); ++at) {
     const store::program_info& record = loaded->records[at];
-    std::string_view cost_text = FieldValue(record, kCostField);
+    std::string_view cost_text = FieldValue(record, kCostIndex);
     std::optional<Amount> cost = Amount::Parse(cost_text);
     if (cost_text.empty()) {
       ++without_cost;
     } else if (!cost) {
       not_plain.push_back(
-          {at + 1, Cp437ToUtf8(FieldValue(record, kTitleField)), Cp437ToUtf8(cost_text)});
+          {at + 1, Cp437ToUtf8(FieldValue(record, kTitleIndex)), Cp437ToUtf8(cost_text)});
     }
     Count(all, cost);
     for (Grouping& grouping : groupings) {

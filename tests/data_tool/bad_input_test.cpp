@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "store/file_ops.h"
+#include "support/fail_nth_call.h"
 #include "tool_session.h"
 
 namespace {
