@@ -190,6 +190,17 @@ std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
   return FormatNamed(*name);
 }
 
+int ShowRecords(Format format, const std::vector<store::program_info>& records,
+                const std::vector<std::size_t>& positions, Io& io) {
+  Output out(io.out);
+  out.Start();
+  WriteRecords(format, records, positions, io.width, out);
+  if (auto failed = out.Finish()) {
+    return ReportError(io, *failed);
+  }
+  return kExitDone;
+}
+
 std::optional<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io) {
   DataFile file(line.folder);
   LoadedCatalogue loaded = LoadCatalogue(file);

@@ -44,6 +44,10 @@ std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
                                    std::initializer_list<std::string_view> allowed,
                                    std::optional<Format> fallback, int& status);
 
+// Writes the records at `positions` to standard output; answers the exit status.
+int ShowRecords(Format format, const std::vector<store::program_info>& records,
+                const std::vector<std::size_t>& positions, Io& io);
+
 // The catalogue of the folder the command line names, for a command that only reads it;
 // nothing (after reporting why) when it cannot be read. A short piece at the end is
 // mentioned and skipped, as the program skips it.

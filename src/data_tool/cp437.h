@@ -25,6 +25,9 @@ struct Cp437Failure {
 // is refused like a character the code page does not have.
 std::optional<std::string> Utf8ToCp437(std::string_view text, Cp437Failure* failure = nullptr);
 
+// Appends the UTF-8 bytes of one character.
+void AppendUtf8(std::string& out, char32_t character);
+
 // "U+20AC" for a character code.
 std::string CodePointName(char32_t character);
 

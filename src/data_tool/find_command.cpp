@@ -93,13 +93,7 @@ int RunFind(const CommandLine& line, Io& io) {
     io.err << "zandrel-data: no record matched\n";
     return kExitUnsound;
   }
-  Output out(io.out);
-  out.Start();
-  WriteRecords(*format, loaded->records, positions, io.width, out);
-  if (auto failed = out.Finish()) {
-    return ReportError(io, *failed);
-  }
-  return kExitDone;
+  return ShowRecords(*format, loaded->records, positions, io);
 }
 
 }  // namespace data_tool

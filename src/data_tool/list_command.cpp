@@ -21,13 +21,7 @@ int RunList(const CommandLine& line, Io& io) {
   }
   std::vector<std::size_t> positions(loaded->records.size());
   std::iota(positions.begin(), positions.end(), std::size_t{0});
-  Output out(io.out);
-  out.Start();
-  WriteRecords(*format, loaded->records, positions, io.width, out);
-  if (auto failed = out.Finish()) {
-    return ReportError(io, *failed);
-  }
-  return kExitDone;
+  return ShowRecords(*format, loaded->records, positions, io);
 }
 
 }  // namespace data_tool
