@@ -58,16 +58,19 @@ void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
       << " records with a plain-number cost)\n";
   for (const Grouping& grouping : groupings) {
     std::size_t width = grouping.heading.size();
+    std::size_t total_width = 5;  // "Total"
     for (const auto& [name, tally] : grouping.groups) {
       width = std::max(width, name.empty() ? 6 : name.size());
+      total_width = std::max(total_width, tally.total.ToString(decimals).size());
     }
     out << '\n'
-        << Padded(std::string(grouping.heading), width, false) << "  Records  Priced  Total\n";
+        << Padded(std::string(grouping.heading), width, false) << "  Records  Priced  "
+        << Padded("Total", total_width, true) << '\n';
     for (const auto& [name, tally] : grouping.groups) {
       out << Padded(name.empty() ? "(none)" : Cp437ToUtf8(name), width, false) << "  "
           << Padded(std::to_string(tally.records), 7, true) << "  "
-          << Padded(std::to_string(tally.priced), 6, true) << "  " << tally.total.ToString(decimals)
-          << '\n';
+          << Padded(std::to_string(tally.priced), 6, true) << "  "
+          << Padded(tally.total.ToString(decimals), total_width, true) << '\n';
     }
   }
   if (without_cost > 0) {
