@@ -2,21 +2,16 @@
 // options and status 1 before any window opens; without a display the run ends with the
 // graphics error and status 1; neither waits for a key that never comes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "support/shell_run.h"
 #include "support/store_files.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
+using testing_support::RunResult;
 
 // What a text console or an SSH session has: no desktop display and no driver asked for.
 constexpr const char* kTextConsole = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
@@ -30,18 +25,7 @@ RunResult RunZandrel(const std::string& arguments, const std::string& environmen
   const std::string command = environment +
                               " timeout --kill-after=5 20 " ZANDREL_BINARY_DIR "/zandrel " +
                               arguments + " </dev/null 2>/dev/null";
-  RunResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return result;
-  }
-  std::array<char, 512> chunk{};
-  while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
-    result.output.append(chunk.data(), n);
-  }
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing_support::RunShell(command);
 }
 
 constexpr const char* kInvalidParameterText =

@@ -3,13 +3,11 @@
 // already there, and hands its arguments and the program's exit status through. The program
 // is given a bad argument, so it ends at once in text mode without needing a display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/shell_run.h"
 #include "support/store_files.h"
 
 namespace {
@@ -19,28 +17,13 @@ using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
+using testing_support::RunResult;
 
 // Runs the build folder's launcher with only `environment` (and a PATH) set.
 RunResult RunLauncher(const std::string& environment, const std::string& arguments) {
-  const std::string command = "env -i PATH=/usr/bin:/bin " + environment +
-                              " timeout 20 " ZANDREL_BINARY_DIR "/launcher/zandrel " + arguments +
-                              " </dev/null 2>&1";
-  RunResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return result;
-  }
-  std::array<char, 512> chunk{};
-  while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
-    result.output.append(chunk.data(), n);
-  }
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return testing_support::RunShell("env -i PATH=/usr/bin:/bin " + environment +
+                                   " timeout 20 " ZANDREL_BINARY_DIR "/launcher/zandrel " +
+                                   arguments + " </dev/null 2>&1");
 }
 
 const std::string kShippedPicture = ReadFileBytes(ZANDREL_BINARY_DIR "/grafx/disk.ima");
