@@ -62,7 +62,11 @@ step "Installing it with apt-get"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$(realpath "$deb")" \
   >"$work/apt-install.log" 2>&1 ||
   { cat "$work/apt-install.log" >&2; fail "apt-get install failed"; }
-[[ $(command -v zandrel) == /usr/bin/zandrel ]] || fail "zandrel is not on the PATH"
+for command in zandrel zandrel-data; do
+  [[ $(command -v "$command") == /usr/bin/$command ]] || fail "$command is not on the PATH"
+  [[ -s /usr/share/man/man1/$command.1.gz ]] || fail "no manual page for $command"
+done
+zandrel-data --help >/dev/null || fail "zandrel-data --help failed"
 
 step "Checking the installed desktop entry and AppStream metadata"
 desktop-file-validate /usr/share/applications/org.zandrel.zandrel.desktop
@@ -128,7 +132,7 @@ step "Removing the package"
 if dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q "ok installed"; then
   fail "zandrel is still installed"
 fi
-for path in /usr/bin/zandrel /usr/libexec/zandrel /usr/share/zandrel \
+for path in /usr/bin/zandrel /usr/bin/zandrel-data /usr/libexec/zandrel /usr/share/zandrel \
   /usr/share/applications/org.zandrel.zandrel.desktop; do
   [[ ! -e $path ]] || fail "$path is left after removal"
 done
