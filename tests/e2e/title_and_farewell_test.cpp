@@ -31,8 +31,9 @@ TEST(TitleAndFarewell, TitleThenMenuThenFaceWithJokesOn) {
 
   ASSERT_TRUE(session.WaitFor("the main menu", screens::MainMenu));
   // The title stays for three seconds; the first sight of it came some time after it was
-  // drawn, so only a lower bound is sure.
-  EXPECT_GE(Clock::now() - title_seen, 2s);
+  // drawn (a screen dump of a busy machine can take over a second), so only a loose lower
+  // bound is sure here. The headless suite checks the three seconds on its virtual clock.
+  EXPECT_GE(Clock::now() - title_seen, 1s);
 
   session.ParkPointer();
   session.Key("ctrl+q");
