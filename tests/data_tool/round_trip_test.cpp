@@ -66,6 +66,8 @@ Records ManyRecords(std::size_t count) {
     // The text after the first NUL is NUL too, as the program writes fields.
     store::StoreField(record.title, store::FieldText(record.title));
     store::StoreField(record.cost, store::FieldText(record.cost));
+    // Media names as the program stores them, so the import has nothing to report.
+    store::StoreField(record.media, store::MediaName(static_cast<char>('A' + i % 6)));
     records.push_back(record);
   }
   return records;
