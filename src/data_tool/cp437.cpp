@@ -96,8 +96,18 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char byte : bytes) {
-    AppendUtf8(out, kCp437[static_cast<unsigned char>(byte)]);
+  for (std::size_t at = 0; at < bytes.size();) {
+    // Printable ASCII, the bulk of any catalogue, is its own UTF-8: copied a run at a time.
+    std::size_t run = at;
+    while (run < bytes.size() && bytes[run] >= 0x20 && bytes[run] < 0x7F) {
+      ++run;
+    }
+    out.append(bytes.substr(at, run - at));
+    if (run < bytes.size()) {
+      AppendUtf8(out, kCp437[static_cast<unsigned char>(bytes[run])]);
+      ++run;
+    }
+    at = run;
   }
   return out;
 }
@@ -107,10 +117,14 @@ std::optional<std::string> Utf8ToCp437(std::string_view text, Cp437Failure* fail
   out.reserve(text.size());
   const auto& reverse = ReverseTable();
   for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead >= 0x20 && lead < 0x7F) {  // the common case, kept fast
-      out += static_cast<char>(lead);
-      ++at;
+    // Printable ASCII is its own code page 437 byte: copied a run at a time.
+    std::size_t run = at;
+    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F) {
+      ++run;
+    }
+    if (run > at) {
+      out.append(text.substr(at, run - at));
+      at = run;
       continue;
     }
     const std::size_t start = at;
