@@ -39,7 +39,7 @@ constexpr std::array<char16_t, 256> kCp437 = {
 const std::unordered_map<char32_t, char>& ReverseTable() {
   static const std::unordered_map<char32_t, char> table = [] {
     std::unordered_map<char32_t, char> reverse;
-    for (int byte = 1; byte < 256; ++byte) {
+    for (std::size_t byte = 1; byte < kCp437.size(); ++byte) {
       reverse.emplace(kCp437[byte], static_cast<char>(byte));
     }
     for (int control = 1; control < 32; ++control) {
@@ -55,7 +55,7 @@ const std::unordered_map<char32_t, char>& ReverseTable() {
 // (overlong forms, surrogates and codes past U+10FFFF included).
 std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  int length;
+  std::size_t length;
   char32_t character;
   if (lead < 0x80) {
     ++at;
@@ -75,7 +75,7 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
   if (at + length > text.size()) {
     return std::nullopt;
   }
-  for (int i = 1; i < length; ++i) {
+  for (std::size_t i = 1; i < length; ++i) {
     const auto follow = static_cast<unsigned char>(text[at + i]);
     if ((follow & 0xC0) != 0x80) {
       return std::nullopt;

@@ -147,7 +147,7 @@ bool JsonRecordReader::ReadString(std::string& out) {
             return false;
           }
           unit = 0;
-          for (int i = 0; i < 4; ++i) {
+          for (std::size_t i = 0; i < 4; ++i) {
             int digit = HexDigit(text_[at_ + i]);
             if (digit < 0) {
               return false;

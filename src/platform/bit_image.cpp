@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 4;
 constexpr std::size_t kTrailerBytes = 2;
-constexpr int kPlanes = 4;
+constexpr std::size_t kPlanes = 4;
 constexpr std::size_t kLargestFile = 65535;  // the picture is read with a 16-bit length
 constexpr unsigned kTooLarge = 0xFFFF;
 
@@ -40,6 +40,11 @@ int GetWord(const std::uint8_t* in) {
   return in[0] | (in[1] << 8);
 }
 
+// Where column x of a plane lies in a row of the layout.
+std::size_t PlaneByte(std::size_t plane, std::size_t plane_bytes, int x) {
+  return plane * plane_bytes + static_cast<std::size_t>(x / 8);
+}
+
 // Writes the whole layout of a width x height image whose pixels `colour_at(x, y)` gives.
 template <typename ColourAt>
 void Pack(int width, int height, ColourAt colour_at, std::uint8_t* out) {
@@ -52,10 +57,10 @@ void Pack(int width, int height, ColourAt colour_at, std::uint8_t* out) {
     for (int x = 0; x < width; ++x) {
       const int colour = colour_at(x, y);
       const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x % 8));
-      for (int plane = 0; plane < kPlanes; ++plane) {
-        const int bit = kPlanes - 1 - plane;  // the planes run from colour bit 3 down to 0
+      for (std::size_t plane = 0; plane < kPlanes; ++plane) {
+        const std::size_t bit = kPlanes - 1 - plane;  // the planes run from colour bit 3 down
         if ((colour >> bit) & 1) {
-          row[plane * plane_bytes + x / 8] |= mask;
+          row[PlaneByte(plane, plane_bytes, x)] |= mask;
         }
       }
     }
@@ -72,8 +77,8 @@ void Unpack(const std::uint8_t* data, int width, int height, Take take) {
     for (int x = 0; x < width; ++x) {
       const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (x % 8));
       int colour = 0;
-      for (int plane = 0; plane < kPlanes; ++plane) {
-        colour = (colour << 1) | ((row[plane * plane_bytes + x / 8] & mask) != 0 ? 1 : 0);
+      for (std::size_t plane = 0; plane < kPlanes; ++plane) {
+        colour = (colour << 1) | ((row[PlaneByte(plane, plane_bytes, x)] & mask) != 0 ? 1 : 0);
       }
       take(x, y, colour);
     }
@@ -98,9 +103,9 @@ bool DecodeBitImage(std::span<const std::uint8_t> data, BitImage& out) {
   BitImage image;
   image.width = width;
   image.height = height;
-  image.pixels.resize(static_cast<std::size_t>(width) * height);
+  image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   Unpack(data.data(), width, height, [&](int x, int y, int colour) {
-    image.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(colour);
+    image.pixels[image.IndexOf(x, y)] = static_cast<std::uint8_t>(colour);
   });
   out = std::move(image);
   return true;

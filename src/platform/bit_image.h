@@ -17,7 +17,11 @@ struct BitImage {
   int height = 0;
   std::vector<std::uint8_t> pixels;  // colour numbers, row by row from the top left
 
-  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::size_t IndexOf(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+  }
+  int At(int x, int y) const { return pixels[IndexOf(x, y)]; }
 };
 
 // The bytes of the layout for a width x height image, header and trailing bytes included.

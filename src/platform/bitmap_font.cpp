@@ -826,8 +826,8 @@ static_assert(DrawingsAreWellFormed(),
 
 constexpr BitmapGlyph Pack(const GlyphDrawing& drawing) {
   BitmapGlyph glyph{};
-  for (int row = 0; row < kGlyphSize; ++row) {
-    for (int column = 0; column < kGlyphSize; ++column) {
+  for (std::size_t row = 0; row < kGlyphSize; ++row) {
+    for (std::size_t column = 0; column < kGlyphSize; ++column) {
       if (drawing.rows[row][column] == 'X') {
         glyph[row] |= static_cast<std::uint8_t>(0x80 >> column);
       }
@@ -838,7 +838,7 @@ constexpr BitmapGlyph Pack(const GlyphDrawing& drawing) {
 
 constexpr std::array<BitmapGlyph, 256> PackAll() {
   std::array<BitmapGlyph, 256> glyphs{};
-  for (int code = 0; code < 256; ++code) {
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
     const bool drawn = code >= kFirstDrawn && code < kFirstDrawn + kDrawnCount;
     glyphs[code] = Pack(drawn ? kDrawings[code - kFirstDrawn] : kFallbackDrawing);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -13,5 +14,10 @@ using BitmapGlyph = std::array<std::uint8_t, kGlyphSize>;
 
 // Codes 32..126 are the usual characters; every other code shows one hollow-box glyph.
 const BitmapGlyph& GlyphFor(unsigned char code);
+
+// Whether the pixel in `row` and `column` (each 0..7, from the top left) of a glyph is drawn.
+inline bool IsInk(const BitmapGlyph& glyph, int row, int column) {
+  return (glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) != 0;
+}
 
 }  // namespace platform

@@ -29,6 +29,11 @@ namespace {
 bool OnScreen(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
+
+// The place of an on-screen pixel, row by row from the top left.
+std::size_t IndexOf(int x, int y) {
+  return static_cast<std::size_t>(y * kScreenWidth + x);
+}
 }  // namespace
 
 void Framebuffer::Set(int x, int y, int colour) {
@@ -36,7 +41,7 @@ void Framebuffer::Set(int x, int y, int colour) {
     return;
   }
   // Colour numbers wrap into 0..15 as on a 16-colour display.
-  pixels_[static_cast<std::size_t>(y) * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  pixels_[IndexOf(x, y)] = static_cast<std::uint8_t>(colour & 15);
   changed_ = true;
 }
 
@@ -44,7 +49,7 @@ int Framebuffer::Get(int x, int y) const {
   if (!OnScreen(x, y)) {
     return 0;
   }
-  return pixels_[static_cast<std::size_t>(y) * kScreenWidth + x];
+  return pixels_[IndexOf(x, y)];
 }
 
 void Framebuffer::Fill(int colour) {

@@ -122,7 +122,7 @@ void MeasureLineBox(StrokeFont& font) {
 
 const StrokeGlyph& StrokeFont::Glyph(unsigned char code) const {
   const int index = code - kFirstCode;
-  return glyphs[index >= 0 && index < kGlyphCount ? index : 0];
+  return glyphs[static_cast<std::size_t>(index >= 0 && index < kGlyphCount ? index : 0)];
 }
 
 StrokeFont ParseHersheyFont(std::string_view jhf) {

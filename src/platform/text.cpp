@@ -54,7 +54,7 @@ void DrawBitmapText(int left, int top, const char* text, int scale, int colour) 
     const BitmapGlyph& glyph = GlyphFor(static_cast<unsigned char>(text[i]));
     for (int row = 0; row < kGlyphSize; ++row) {
       for (int column = 0; column < kGlyphSize; ++column) {
-        if ((glyph[row] & (0x80 >> column)) == 0) {
+        if (!IsInk(glyph, row, column)) {
           continue;
         }
         const int x = left + i * cell + column * scale;

@@ -36,8 +36,9 @@ int TakeHotkeyMark(char* work, std::uint16_t& hotkey) {
 
 }  // namespace
 
-Button::Button(int x, int y, const char* caption, int width) : Windw(x, y, width, kHeight, 0, 0) {
-  CopyBounded(this->caption, caption);
+Button::Button(int new_x, int new_y, const char* new_caption, int new_width)
+    : Windw(new_x, new_y, new_width, kHeight, 0, 0) {
+  CopyBounded(caption, new_caption);
 }
 
 void Button::DrawWindow() {

@@ -40,11 +40,11 @@ bool IsEmpty(const char* text) {
 
 }  // namespace
 
-CapTWindw::CapTWindw(const char* caption, const char* line1, const char* line2)
-    : CapWindw(kScreenCentre - WidthFor(caption, line1, line2) / 2, kTop,
-               WidthFor(caption, line1, line2), kHeight, 0, 1, caption),
-      line1(line1),
-      line2(line2) {}
+CapTWindw::CapTWindw(const char* new_caption, const char* new_line1, const char* new_line2)
+    : CapWindw(kScreenCentre - WidthFor(new_caption, new_line1, new_line2) / 2, kTop,
+               WidthFor(new_caption, new_line1, new_line2), kHeight, 0, 1, new_caption),
+      line1(new_line1),
+      line2(new_line2) {}
 
 void CapTWindw::DrawWindow() {
   CapWindw::DrawWindow();

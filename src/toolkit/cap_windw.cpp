@@ -8,10 +8,10 @@
 
 namespace toolkit {
 
-CapWindw::CapWindw(int x, int y, int width, int height, int inner_frame, int save_background,
-                   const char* caption)
-    : Windw(x, y, width, height, inner_frame, save_background) {
-  CopyBounded(this->caption, caption);
+CapWindw::CapWindw(int new_x, int new_y, int new_width, int new_height, int new_inner_frame,
+                   int new_save_background, const char* new_caption)
+    : Windw(new_x, new_y, new_width, new_height, new_inner_frame, new_save_background) {
+  CopyBounded(caption, new_caption);
 }
 
 void CapWindw::DrawWindow() {

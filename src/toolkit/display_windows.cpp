@@ -16,10 +16,11 @@ ButtonRow RowOf(int x, int y, int width, int height) {
 
 }  // namespace
 
-NextPrevWindw::NextPrevWindw(int x, int y, int width, int height, int inner_frame,
-                             int save_background, const char* caption, const char* third_caption,
-                             int third_code)
-    : CapWindw(x, y, width, height, inner_frame, save_background, caption),
+NextPrevWindw::NextPrevWindw(int new_x, int new_y, int new_width, int new_height,
+                             int new_inner_frame, int new_save_background, const char* new_caption,
+                             const char* third_caption, int third_code)
+    : CapWindw(new_x, new_y, new_width, new_height, new_inner_frame, new_save_background,
+               new_caption),
       third_caption_(third_caption),
       third_code_(third_code) {}
 
@@ -42,19 +43,15 @@ void NextPrevWindw::RunWindow() {
                              WhenSeveralTake::kLastDecides);
 }
 
-EditDelWindw::EditDelWindw(int x, int y, int width, int height, int inner_frame,
-                           int save_background, const char* caption)
-    : NextPrevWindw(x, y, width, height, inner_frame, save_background, caption, "^Select",
-                    kButtonSelect) {}
+EditDelWindw::EditDelWindw(int new_x, int new_y, int new_width, int new_height, int new_inner_frame,
+                           int new_save_background, const char* new_caption)
+    : NextPrevWindw(new_x, new_y, new_width, new_height, new_inner_frame, new_save_background,
+                    new_caption, "^Select", kButtonSelect) {}
 
-ShowAllWindw::ShowAllWindw(int x, int y, int width, int height, int inner_frame,
-                           int save_background, const char* caption)
-    : NextPrevWindw(x, y, width, height, inner_frame, save_background, caption, "^Cancel",
-                    kButtonCancel) {}
-
-DisplayWindw::DisplayWindw(int x, int y, int width, int height, int inner_frame,
-                           int save_background, const char* caption)
-    : CapWindw(x, y, width, height, inner_frame, save_background, caption) {}
+ShowAllWindw::ShowAllWindw(int new_x, int new_y, int new_width, int new_height, int new_inner_frame,
+                           int new_save_background, const char* new_caption)
+    : NextPrevWindw(new_x, new_y, new_width, new_height, new_inner_frame, new_save_background,
+                    new_caption, "^Cancel", kButtonCancel) {}
 
 DisplayWindw::~DisplayWindw() = default;
 

@@ -53,8 +53,7 @@ class ShowAllWindw : public NextPrevWindw {
 // Ends with its OK button (Ctrl+O, Enter, click) or any key whose character is Escape.
 class DisplayWindw : public CapWindw {
  public:
-  DisplayWindw(int x, int y, int width, int height, int inner_frame, int save_background,
-               const char* caption);
+  using CapWindw::CapWindw;
   ~DisplayWindw() override;
   void DrawWindow() override;
   void RunWindow() override;

@@ -74,9 +74,6 @@ char CharacterOf(const input::EventMsg& e) {
 
 }  // namespace
 
-InputWindw::InputWindw(const char* caption, const char* line1, const char* line2)
-    : CapTWindw(caption, line1, line2) {}
-
 InputWindw::~InputWindw() = default;
 
 void InputWindw::DrawWindow() {
@@ -105,9 +102,6 @@ void InputWindw::HandleInput(char ch) {
 void InputWindw::GetInput(char* dest) const {
   std::memcpy(dest, text, sizeof text);
 }
-
-ItemWindw::ItemWindw(const char* caption, const char* line1, const char* line2)
-    : CapTWindw(caption, line1, line2) {}
 
 ItemWindw::~ItemWindw() = default;
 

@@ -16,7 +16,7 @@ inline constexpr int kInputTextSize = 81;  // up to 80 characters and the termin
 // key is typed into the entry.
 class InputWindw : public CapTWindw {
  public:
-  InputWindw(const char* caption, const char* line1, const char* line2);
+  using CapTWindw::CapTWindw;
   ~InputWindw() override;
   void DrawWindow() override;
   void RunWindow() override;
@@ -34,7 +34,7 @@ class InputWindw : public CapTWindw {
 // Ends only with a key whose character is 13 (Enter); sets no answer code.
 class ItemWindw : public CapTWindw {
  public:
-  ItemWindw(const char* caption, const char* line1, const char* line2);
+  using CapTWindw::CapTWindw;
   ~ItemWindw() override;
   void DrawWindow() override;
   void RunWindow() override;

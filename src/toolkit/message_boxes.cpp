@@ -6,9 +6,6 @@
 
 namespace toolkit {
 
-OKWindw::OKWindw(const char* caption, const char* line1, const char* line2)
-    : CapTWindw(caption, line1, line2) {}
-
 OKWindw::~OKWindw() = default;
 
 void OKWindw::DrawWindow() {
@@ -21,9 +18,6 @@ void OKWindw::RunWindow() {
   button_code = AwaitButtons(event, {{ok_button.get(), kButtonOK}}, WhenSeveralTake::kFirstDecides,
                              kButtonCancel);
 }
-
-YesNoWindw::YesNoWindw(const char* caption, const char* line1, const char* line2)
-    : CapTWindw(caption, line1, line2) {}
 
 YesNoWindw::~YesNoWindw() = default;
 
@@ -38,9 +32,6 @@ void YesNoWindw::RunWindow() {
   button_code = AwaitButtons(event, {{yes_button.get(), kButtonYes}, {no_button.get(), kButtonNo}},
                              WhenSeveralTake::kFirstDecides, kButtonCancel);
 }
-
-YesNoCanWindw::YesNoCanWindw(const char* caption, const char* line1, const char* line2)
-    : CapTWindw(caption, line1, line2) {}
 
 YesNoCanWindw::~YesNoCanWindw() = default;
 

@@ -15,7 +15,7 @@ namespace toolkit {
 // Answers 1 (OK: Enter, Ctrl+O, click) or 4 (any key whose character is Escape).
 class OKWindw : public CapTWindw {
  public:
-  OKWindw(const char* caption, const char* line1, const char* line2);
+  using CapTWindw::CapTWindw;
   ~OKWindw() override;
   void DrawWindow() override;
   void RunWindow() override;
@@ -28,7 +28,7 @@ class OKWindw : public CapTWindw {
 // Escape).
 class YesNoWindw : public CapTWindw {
  public:
-  YesNoWindw(const char* caption, const char* line1, const char* line2);
+  using CapTWindw::CapTWindw;
   ~YesNoWindw() override;
   void DrawWindow() override;
   void RunWindow() override;
@@ -41,7 +41,7 @@ class YesNoWindw : public CapTWindw {
 // Answers 2 (Yes), 3 (No) or 4 (Cancel: Escape, Ctrl+C, click).
 class YesNoCanWindw : public CapTWindw {
  public:
-  YesNoCanWindw(const char* caption, const char* line1, const char* line2);
+  using CapTWindw::CapTWindw;
   ~YesNoCanWindw() override;
   void DrawWindow() override;
   void RunWindow() override;

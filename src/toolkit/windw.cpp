@@ -38,13 +38,14 @@ void DrawEdges(int left, int top, int right, int bottom, int top_left, int botto
   platform::lineto(right - 1, top + 1);
 }
 
-Windw::Windw(int x, int y, int width, int height, int inner_frame, int save_background)
-    : x(static_cast<std::int16_t>(x)),
-      y(static_cast<std::int16_t>(y)),
-      width(static_cast<std::int16_t>(width)),
-      height(static_cast<std::int16_t>(height)),
-      inner_frame(static_cast<std::int16_t>(inner_frame)),
-      save_background(static_cast<std::int16_t>(save_background)) {}
+Windw::Windw(int new_x, int new_y, int new_width, int new_height, int new_inner_frame,
+             int new_save_background)
+    : x(static_cast<std::int16_t>(new_x)),
+      y(static_cast<std::int16_t>(new_y)),
+      width(static_cast<std::int16_t>(new_width)),
+      height(static_cast<std::int16_t>(new_height)),
+      inner_frame(static_cast<std::int16_t>(new_inner_frame)),
+      save_background(static_cast<std::int16_t>(new_save_background)) {}
 
 Windw::~Windw() {
   if (image != nullptr) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/fail_nth_call.h"
 #include "tool_session.h"
 
@@ -100,7 +101,7 @@ TEST_P(BadImportInput, IsRefusedAndTheDataFileIsUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, BadImportInput, ::testing::ValuesIn(kBadImports),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 // The data file itself may be what is wrong: every command says so and changes nothing.
 struct BadDataFile {
@@ -149,7 +150,7 @@ TEST_P(BadDataFileTest, EveryReadingCommandAndImportSayWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, BadDataFileTest, ::testing::ValuesIn(kBadDataFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 // Each file operation of the save failing in turn, as a full disk or a failing device does:
 // the import either reports the failure with the old data file in place, or (when only the

@@ -138,8 +138,9 @@ TEST_P(RoundTrip, ExportThenImportReplaceGivesTheSameDataFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, RoundTrip, ::testing::ValuesIn(AllCases()),
-                         [](const auto& info) {
-                           return std::string(info.param.catalogue.name) + "_" + info.param.format;
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.catalogue.name) + "_" +
+                                  param_info.param.format;
                          });
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "e2e/harness.h"
 #include "e2e/screens.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -98,9 +99,9 @@ TEST_P(WindowScale, WholeScaleSharpPixelsAndExactButtonEdges) {
 INSTANTIATE_TEST_SUITE_P(Displays, WindowScale,
                          ::testing::Values(DisplayCase{1024, 768, 1}, DisplayCase{1600, 1200, 2},
                                            DisplayCase{2400, 1800, 3}),
-                         [](const ::testing::TestParamInfo<DisplayCase>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<DisplayCase>& param_info) {
+                           return std::to_string(param_info.param.width) + "x" +
+                                  std::to_string(param_info.param.height);
                          });
 
 bool HasState(const std::vector<std::string>& states, const std::string& state) {
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CloseCase{"DeleteWindowMessage",
                                 [](Session& s) { EXPECT_TRUE(s.RequestClose()); }},
                       CloseCase{"Sigterm", [](Session& s) { s.program().Signal(SIGTERM); }}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 // User plus system time of a process, in seconds, from /proc/<pid>/stat.
 double ProcessorSeconds(pid_t pid) {

@@ -147,6 +147,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoDataCase{0, "Please select the E.R.A."},
                       NoDataCase{1, "Please select the E.R.A. or Create button"},
                       NoDataCase{2, "Please select the E.R.A."}),
-    [](const auto& info) { return "Debug" + std::to_string(info.param.debug_mode); });
+    [](const auto& param_info) { return "Debug" + std::to_string(param_info.param.debug_mode); });
 
 }  // namespace

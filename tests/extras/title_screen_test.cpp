@@ -9,6 +9,7 @@
 
 #include "extras/extras_fixture.h"
 #include "platform/graphics.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -39,7 +40,8 @@ struct Picture {
     const int stride = (width + 7) / 8;
     int colour = 0;
     for (int plane = 0; plane < 4; ++plane) {
-      const auto byte = static_cast<std::uint8_t>(bytes[4 + (y * 4 + plane) * stride + x / 8]);
+      const auto at = static_cast<std::size_t>(4 + (y * 4 + plane) * stride + x / 8);
+      const auto byte = static_cast<std::uint8_t>(bytes[at]);
       colour |= ((byte >> (7 - x % 8)) & 1) << (3 - plane);
     }
     return colour;
@@ -47,7 +49,7 @@ struct Picture {
 };
 
 Picture ReadPicture(const std::string& bytes) {
-  auto word = [&](int at) {
+  auto word = [&](std::size_t at) {
     return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
   };
   return Picture{word(0) + 1, word(2) + 1, bytes};
@@ -79,8 +81,8 @@ class TitleScreenTest : public ExtrasTest {
     Frame frame(platform::kScreenWidth * platform::kScreenHeight, 0);
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
-        frame[(kPictureTop + y) * platform::kScreenWidth + kPictureLeft + x] =
-            static_cast<std::uint8_t>(picture.At(x, y));
+        frame[static_cast<std::size_t>((kPictureTop + y) * platform::kScreenWidth + kPictureLeft +
+                                       x)] = static_cast<std::uint8_t>(picture.At(x, y));
       }
     }
     return frame;
@@ -169,7 +171,9 @@ TEST_P(PictureFileTest, DrawsOnlyAWholePictureOfLessThan64K) {
   ASSERT_FALSE(bytes.empty());
   const Picture shipped = ReadPicture(bytes);
   if (param.present) {
-    bytes.resize(param.relative ? bytes.size() + param.length : param.length, '\0');
+    const long length =
+        param.relative ? static_cast<long>(bytes.size()) + param.length : param.length;
+    bytes.resize(static_cast<std::size_t>(length), '\0');
     WriteFileBytes("grafx/disk.ima", bytes);
   }
 
@@ -193,6 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureFileCase{"OneByteShort", true, -3, true, false},
                       PictureFileCase{"Of65535Bytes", true, 65535, false, true},
                       PictureFileCase{"Of65536Bytes", true, 65536, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "input/event.h"
 #include "menu_session.h"
 #include "platform/backend.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, CreateEntry,
                                            EntryEnd{"ThreeThenCancel", 3, input::kEscapeKey, false},
                                            EntryEnd{"ThreeThenEmptyName", 3, input::kEnterKey,
                                                     true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 // Cancel leaves the catalogue in memory as it was, though the menu now counts it as no
 // data: a Yes on Quit writes the old records back over the emptied file.
@@ -179,6 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, CreateFileFailure,
                                            CreateFailure{"Write", 2, "write", "writing "},
                                            CreateFailure{"Sync", 3, "sync", "writing "},
                                            CreateFailure{"Close", 4, "close", "closing "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 }  // namespace

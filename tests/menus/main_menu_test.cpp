@@ -8,6 +8,7 @@
 #include "input/event.h"
 #include "menu_session.h"
 #include "platform/graphics.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 #include "toolkit/text_layout.h"
 
@@ -89,7 +90,7 @@ TEST_P(MainMenuLayout, ShowsItsButtonsAndDescriptions) {
 
 INSTANTIATE_TEST_SUITE_P(Options, MainMenuLayout,
                          ::testing::Values(Layout{"debug", true, 440}, Layout{"plain", false, 400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_F(MenuTest, WithoutDebugTheCreateHotkeyDoesNothing) {
   ScreenTrace trace;
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         RedrawCase{"QuitEscape", false, [](auto& s) { s.Ctrl('Q').Key(input::kEscapeKey); }, false},
         RedrawCase{"QuitCancel", false, [](auto& s) { s.Ctrl('Q').Ctrl('C'); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 // --- No data ------------------------------------------------------------------------------
 
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDataCase{"SearchNoFileDebug", true, DataFile::kNone, 'S', kDebugHint},
                       NoDataCase{"ViewEmptyFile", false, DataFile::kEmpty, 'V', kPlainHint},
                       NoDataCase{"SearchEmptyFile", false, DataFile::kEmpty, 'S', kPlainHint}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 // --- Quit ---------------------------------------------------------------------------------
 

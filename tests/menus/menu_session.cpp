@@ -22,7 +22,7 @@ bool Shows(int x, int y, const char* text, int colour) {
     const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(text[i]));
     for (int row = 0; row < platform::kGlyphSize; ++row) {
       for (int column = 0; column < platform::kGlyphSize; ++column) {
-        const bool set = (glyph[row] & (0x80 >> column)) != 0;
+        const bool set = platform::IsInk(glyph, row, column);
         const bool coloured = platform::screen().Get(x + 8 * i + column, y + row) == colour;
         if (set != coloured) {
           return false;
@@ -40,11 +40,11 @@ bool ShowsAnywhere(const char* text, int colour) {
   const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(text[0]));
   int probe_row = 0;
   int probe_column = 0;
-  while (probe_row < platform::kGlyphSize && glyph[probe_row] == 0) {
+  while (probe_row < platform::kGlyphSize && glyph[static_cast<std::size_t>(probe_row)] == 0) {
     ++probe_row;
   }
   if (probe_row < platform::kGlyphSize) {
-    while ((glyph[probe_row] & (0x80 >> probe_column)) == 0) {
+    while (!platform::IsInk(glyph, probe_row, probe_column)) {
       ++probe_column;
     }
   }

@@ -9,6 +9,7 @@
 #include "menus/options_menu.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 #include "toolkit/text_layout.h"
 
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, OptionToggle,
                                                       1,
                                                       {"Off", "On"},
                                                       1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_F(MenuTest, CurrentShowsOnlyTheValueOneAsOn) {
   std::vector<std::string> jokes;
@@ -276,6 +277,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, OptionSaveFailure,
                                            SaveFailure{"Rename", 5, "rename", "closing ", false},
                                            SaveFailure{"SyncFolder", 6, "sync folder", "closing ",
                                                        true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 }  // namespace

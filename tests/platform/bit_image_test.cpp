@@ -174,7 +174,7 @@ TEST_P(BitImageFixtureTest, GetimageOfTheDrawnColoursWritesTheFileBytes) {
 
 TEST(DecodeBitImageTest, RefusesDataItCannotDrawAndLeavesTheImageAlone) {
   Bytes picture = EncodeBitImage(BitImage{37, 11, Bytes(37 * 11, 5)});
-  const std::size_t pixel_data_end = picture.size() - 2;
+  const auto pixel_data_end = static_cast<std::ptrdiff_t>(picture.size()) - 2;
   Bytes huge(65536, 0);  // a 1x1 header, but too long a file for a 16-bit length
   Bytes largest(65535, 0);
   const struct {

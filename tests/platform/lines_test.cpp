@@ -10,6 +10,7 @@
 
 #include "platform/graphics.h"
 #include "screen_probe.h"
+#include "support/case_name.h"
 #include "support/scripted_test.h"
 
 using namespace platform;
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Octants, LineShapeTest,
                                            Segment{"vertical_up", 320, 240, 320, 160},
                                            Segment{"diagonal", 320, 240, 260, 300},
                                            Segment{"single_point", 320, 240, 320, 240}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_P(LineShapeTest, DrawsBothEndsOnePixelPerMajorStepOnTheIdealLine) {
   const Segment s = GetParam();

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/stroke_font.h"
 #include "screen_probe.h"
+#include "support/case_name.h"
 #include "support/scripted_test.h"
 
 using namespace platform;
@@ -31,7 +32,8 @@ class TextTest : public ScriptedTest {};
           cell_y < 8 * scale) {
         const int column = (cell_x % (8 * scale)) / scale;
         const int row = cell_y / scale;
-        ink = (GlyphFor(static_cast<unsigned char>(text[index]))[row] & (0x80 >> column)) != 0;
+        ink = IsInk(GlyphFor(static_cast<unsigned char>(text[static_cast<std::size_t>(index)])),
+                    row, column);
       }
       if (screen().Get(x, y) != (ink ? colour : BLACK)) {
         return ::testing::AssertionFailure() << "\"" << text << "\" at (" << left << ", " << top
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(TitleScreen, TitleLineTest,
                                                      "Tarvik Systems, Ind.", 50, LIGHTGREEN, 480},
                                            TitleLine{"product", SANS_SERIF_FONT, 4, "Zandrel v3.0",
                                                      339, WHITE, 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_P(TitleLineTest, StrokedTitleLineIsWholeCentredAndLarge) {
   const TitleLine line = GetParam();

@@ -8,6 +8,7 @@
 
 #include "input/event.h"
 #include "screens/record_screen_test.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Places, DeleteRecordYesTest,
                                            RemoveCase{"Middle", {"A", "B", "C"}, 1, {"A", "C"}},
                                            RemoveCase{"Last", {"A", "B", "C"}, 2, {"A", "B"}},
                                            RemoveCase{"Only", {"A"}, 0, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 struct NoCase {
   const char* name;
@@ -140,6 +141,6 @@ TEST_P(DeleteRecordNoTest, NoOrEscapeShowsNotDeletedAndKeepsTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeleteRecordNoTest,
                          ::testing::Values(NoCase{"No", false}, NoCase{"Escape", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 }  // namespace

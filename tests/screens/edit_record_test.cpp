@@ -9,6 +9,7 @@
 
 #include "input/event.h"
 #include "screens/record_screen_test.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Enter new title name:", std::string(80, 'T'),
                  MakeRecord(std::string(19, 'T').c_str(), "Beta", "Tool", "Amiga", "3.1", "CD-ROM",
                             "1991", "20")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(EditRecordTest, CancelInTheFieldDialogChangesNothing) {
   PickSecond();

@@ -9,6 +9,7 @@
 
 #include "input/event.h"
 #include "screens/record_screen_test.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -185,7 +186,7 @@ TEST_P(RecordBrowserClipTest, LongPublisherIsClippedAtTheWindowEdge) {
 INSTANTIATE_TEST_SUITE_P(BothWindows, RecordBrowserClipTest,
                          ::testing::Values(ClipCase{"Browser", false, 451, 15},
                                            ClipCase{"Picker", true, 465, 17}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 // A record read from a damaged file may hold fields without a NUL: each shows only up to its
 // own width, never the bytes of the field after it.

@@ -10,6 +10,7 @@
 
 #include "input/event.h"
 #include "screens/record_screen_test.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -207,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{
             "CostWithDollarIsOtherText", kCostY, "Search: Cost", "Enter program price:", "$99", {}},
         TextCase{"EmptyCost", kCostY, "Search: Cost", "Enter program price:", "", {"windows"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(SearchTest, MediaMatchesTheExactName) {
   script().Click(kFieldX, kMediaY);

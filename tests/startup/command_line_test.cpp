@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/shell_run.h"
 #include "support/store_files.h"
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=zandrel-no-such-display",
                       "no display: cannot connect to the Wayland display "
                       "\"zandrel-no-such-display\""}),
-    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 TEST(StartUp, RepeatedOptionsAreAcceptedAndReachGraphicsStartUp) {
   const RunResult run = RunZandrel("notitle notitle nojoke debug debug nojoke");

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "support/case_name.h"
 #include "support/scripted_test.h"
 #include "support/store_files.h"
 #include "support/text_check.h"
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    kFarewellWindowMs + kFaceMs},
         ConfigCase{"EmptyFileChangesNothing", std::string(), {}, kTitleMs + kFarewellWindowMs}),
-    [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 // The main window's bottom edge: 50 + 390 with the Create button, 50 + 350 without.
 TEST_F(RunTest, DebugFromTheCommandLineOffersCreateEvenWhenTheFileSaysOff) {

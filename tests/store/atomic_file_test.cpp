@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/fail_nth_call.h"
 #include "support/save_steps.h"
 #include "support/store_files.h"
@@ -63,7 +64,8 @@ TEST_P(AtomicSaveWalk, EveryFailingStepLeavesTheOldFileOrTheNewOne) {
     }
     const std::string operation = ops.FailedOperation();
     SCOPED_TRACE("call " + std::to_string(fail_at) + " (" + operation + ") fails");
-    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(), fail_at - 1));
+    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(),
+                                                    static_cast<std::size_t>(fail_at - 1)));
 
     // Nothing but the file and its backup, whatever happened.
     for (const std::string& entry : FolderEntries("data")) {
@@ -89,7 +91,7 @@ TEST_P(AtomicSaveWalk, EveryFailingStepLeavesTheOldFileOrTheNewOne) {
 INSTANTIATE_TEST_SUITE_P(Store, AtomicSaveWalk,
                          ::testing::Values(StartingState{"OverAnOldFile", true},
                                            StartingState{"WithoutTheDataFolder", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST(AtomicSave, AFileWithoutBackupReplacesTheOldOneInTheCurrentFolder) {
   TempFolder folder;

@@ -82,7 +82,8 @@ TEST(DataFileWriter, EachFailingStepAnswersItsLetter) {
     }
     SCOPED_TRACE(std::string("call ") + std::to_string(fail_at) + " (" + ops.FailedOperation() +
                  ") fails");
-    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(), fail_at - 1));
+    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(),
+                                                    static_cast<std::size_t>(fail_at - 1)));
     for (const std::string& entry : FolderEntries("data")) {
       EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak") << "left: " << entry;
     }

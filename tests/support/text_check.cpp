@@ -13,7 +13,7 @@ namespace testing_support {
     const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(text[i]));
     for (int row = 0; row < platform::kGlyphSize; ++row) {
       for (int column = 0; column < platform::kGlyphSize; ++column) {
-        const bool set = (glyph[row] & (0x80 >> column)) != 0;
+        const bool set = platform::IsInk(glyph, row, column);
         const int px = x + 8 * static_cast<int>(i) + column;
         const int actual = platform::screen().Get(px, y + row);
         const bool right = set ? actual == ink : (paper == kAnyPaper || actual == paper);

@@ -122,8 +122,8 @@ TEST_F(InputWindwTest, BackspaceAndCtrlHEraseTheLastCharacter) {
     }
     script().Key(input::kEnterKey);
     window.RunWindow();
-    const std::string expected =
-        c.typed.substr(0, c.typed.size() - std::min<std::size_t>(c.erased, c.typed.size()));
+    const std::string expected = c.typed.substr(
+        0, c.typed.size() - std::min(static_cast<std::size_t>(c.erased), c.typed.size()));
     EXPECT_EQ(Entry(window), expected) << c.typed;
     EXPECT_TRUE(FieldShows(c.shown)) << c.typed;
   }
