@@ -77,8 +77,8 @@ std::uint32_t SlowCrc32(const Bytes& bytes, std::size_t from, std::size_t to) {
     if ((zlib.at(at) >> 1 & 3) != 0) {
       return ::testing::AssertionFailure() << "block that is not stored";
     }
-    const unsigned length = zlib.at(at + 1) | zlib.at(at + 2) << 8;
-    const unsigned complement = zlib.at(at + 3) | zlib.at(at + 4) << 8;
+    const auto length = static_cast<unsigned>(zlib.at(at + 1) | zlib.at(at + 2) << 8);
+    const auto complement = static_cast<unsigned>(zlib.at(at + 3) | zlib.at(at + 4) << 8);
     if ((length ^ 0xFFFF) != complement) {
       return ::testing::AssertionFailure() << "stored block length check fails";
     }
