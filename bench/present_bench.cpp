@@ -1,6 +1,7 @@
-// The cost of presenting one frame: the palette conversion alone, and the whole present
-// path of the SDL backend (conversion, texture upload, scaling, present). Runs on SDL's
-// dummy video driver unless SDL_VIDEODRIVER names another (for example x11 under Xvfb).
+// The cost of presenting one frame: the conversion alone (palette, pointer, scaling) at the
+// window's whole scales and letterboxed on a full-HD screen, and the whole present path of
+// the SDL backend (conversion into the window surface and handing it to the window system). Runs on
+// SDL's dummy video driver unless SDL_VIDEODRIVER names another (for example x11 under Xvfb).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "backends/sdl/frame_converter.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
 
 namespace {
@@ -38,18 +40,28 @@ bool OpenWithTestPattern(sdl::SdlBackend& backend, benchmark::State& state) {
   return true;
 }
 
+// Arguments: the output's width and height.
 void BM_ConvertFrame(benchmark::State& state) {
   DrawTestPattern();
-  std::vector<std::uint32_t> argb(640 * 480);
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
   const sdl::PointerState pointer{true, 320, 240};
+  const sdl::Viewport viewport = sdl::Letterbox(width, height);
   for (auto _ : state) {
-    sdl::ConvertFrame(platform::screen().pixels(), pointer, argb.data(), 640 * 4);
+    sdl::ConvertFrame(platform::screen().pixels(), pointer, viewport, argb.data(), width, height,
+                      width * 4);
     benchmark::DoNotOptimize(argb.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvertFrame)
+    ->Args({640, 480})
+    ->Args({1280, 960})
+    ->Args({1920, 1440})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PresentFrame(benchmark::State& state) {
   sdl::SdlBackend backend;

@@ -1,9 +1,12 @@
 // The one conversion from colour numbers to the window's pixels, done when presenting:
-// through the palette into 32-bit ARGB, with the mouse pointer drawn on top.
+// through the palette into 32-bit XRGB (or ARGB, the same bits), with the mouse pointer
+// drawn on top, scaled by nearest neighbour into the letterboxed viewport and black bars
+// around it, so the window system receives finished pixels and nothing else scales them.
 #pragma once
 
 #include <cstdint>
 
+#include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
 
 namespace sdl {
@@ -15,7 +18,18 @@ struct PointerState {
   bool operator==(const PointerState&) const = default;
 };
 
-// Writes the 640x480 frame into `out`, rows `pitch_bytes` apart.
+// The bars' colour: opaque black.
+inline constexpr std::uint32_t kBarColour = 0xFF000000u;
+
+// Writes the frame into a `width` x `height` output whose rows lie `pitch_bytes` apart.
+// Output pixel (x, y) inside `viewport` shows the screen pixel that ToScreen maps it back
+// to, so a pixel shows what a click on it reaches; every other pixel is a bar. `viewport`
+// must lie inside the output.
+void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
+                  const Viewport& viewport, std::uint32_t* out, int width, int height,
+                  int pitch_bytes);
+
+// The frame at its own size, 640x480.
 void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
                   std::uint32_t* out, int pitch_bytes);
 

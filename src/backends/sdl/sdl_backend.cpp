@@ -1,6 +1,6 @@
 // The SDL2 window. Input is translated as it arrives: text input and a few key-downs into
 // BIOS codes, mouse events into 640x480 pointer events, a close request into the reserved
-// key. The picture is converted and uploaded once per wait, and only when it changed.
+// key. The picture is converted and shown once per wait, and only when it changed.
 #include "backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -53,7 +53,6 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Open(std::string& reason) {
   Close();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (!StartVideo(reason)) {
     return false;
   }
@@ -66,15 +65,12 @@ bool SdlBackend::Open(std::string& reason) {
                              platform::kScreenWidth * initial_scale_,
                              platform::kScreenHeight * initial_scale_,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  }
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 platform::kScreenWidth, platform::kScreenHeight);
-  }
-  if (texture_ == nullptr) {
+  if (window_ == nullptr) {
     reason = SDL_GetError();
+    Close();
+    return false;
+  }
+  if (!presenter_.Attach(window_, reason)) {
     Close();
     return false;
   }
@@ -89,14 +85,7 @@ bool SdlBackend::Open(std::string& reason) {
 }
 
 void SdlBackend::Close() {
-  if (texture_ != nullptr) {
-    SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-  }
-  if (renderer_ != nullptr) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-  }
+  presenter_.Detach();
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -148,28 +137,13 @@ void SdlBackend::PresentIfNeeded() {
 }
 
 void SdlBackend::Present() {
-  if (renderer_ == nullptr) {
+  if (window_ == nullptr) {
     return;
   }
   presented_pointer_ = DriverPointer();
   present_requested_ = false;
   ++presents_;
-
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    ConvertFrame(platform::screen().pixels(), presented_pointer_,
-                 static_cast<std::uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(texture_);
-  }
-  int output_width = 0, output_height = 0;
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  const Viewport viewport = Letterbox(output_width, output_height);
-  const SDL_Rect destination{viewport.x, viewport.y, viewport.width, viewport.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
-  SDL_RenderPresent(renderer_);
+  presenter_.Present(platform::screen().pixels(), presented_pointer_);
 }
 
 void SdlBackend::Handle(const SDL_Event& event) {
@@ -219,10 +193,6 @@ void SdlBackend::Handle(const SDL_Event& event) {
           break;
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      present_requested_ = true;
-      break;
     default:
       break;
   }
@@ -259,7 +229,7 @@ void SdlBackend::ToggleFullScreen() {
 void SdlBackend::HandlePointer(int window_x, int window_y, std::optional<int> buttons) {
   int window_width = 1, window_height = 1, output_width = 1, output_height = 1;
   SDL_GetWindowSize(window_, &window_width, &window_height);
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+  presenter_.OutputSize(output_width, output_height);
   window_width = std::max(window_width, 1);
   window_height = std::max(window_height, 1);
   const ScreenPoint point =

@@ -9,11 +9,10 @@
 
 #include "backends/sdl/frame_converter.h"
 #include "backends/sdl/window_layout.h"
+#include "backends/sdl/window_presenter.h"
 #include "platform/backend.h"
 
 union SDL_Event;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 
 namespace sdl {
@@ -33,7 +32,7 @@ class SdlBackend : public platform::Backend {
   void Wait(std::optional<std::uint64_t> deadline_ms) override;
   std::uint64_t NowMs() override;
 
-  // Converts, uploads and shows the framebuffer now, whatever changed.
+  // Converts, scales and shows the framebuffer now, whatever changed.
   void Present();
   // Presents so far, whatever caused them.
   int presents() const { return presents_; }
@@ -48,8 +47,7 @@ class SdlBackend : public platform::Backend {
   void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  WindowPresenter presenter_;
   bool sdl_started_ = false;
   bool present_requested_ = false;
   bool full_screen_ = false;

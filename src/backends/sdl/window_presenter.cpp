@@ -1,0 +1,92 @@
+// A frame's way to the window: converted and scaled straight into the window surface, which
+// is then handed to the window system.
+#include "backends/sdl/window_presenter.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "backends/sdl/window_layout.h"
+
+namespace sdl {
+
+namespace {
+
+bool TakesArgbDirectly(const SDL_Surface* surface) {
+  const Uint32 format = surface->format->format;
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+}  // namespace
+
+WindowPresenter::~WindowPresenter() {
+  Detach();
+}
+
+bool WindowPresenter::Attach(SDL_Window* window, std::string& reason) {
+  Detach();
+  // On X11, SDL would otherwise put a renderer (and so OpenGL) behind the surface; the X
+  // server takes the finished pixels directly. Other drivers keep SDL's own choice.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (SDL_GetWindowSurface(window) == nullptr) {
+    reason = SDL_GetError();
+    return false;
+  }
+  window_ = window;
+  return true;
+}
+
+void WindowPresenter::Detach() {
+  if (staging_ != nullptr) {
+    SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+  }
+  window_ = nullptr;
+}
+
+void WindowPresenter::Present(const platform::Framebuffer::Pixels& pixels,
+                              const PointerState& pointer) {
+  // A window that was resized has a new surface, which this call makes.
+  SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (surface == nullptr) {
+    return;
+  }
+  SDL_Surface* target = TargetFor(surface);
+  if (target == nullptr) {
+    return;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    return;
+  }
+  ConvertFrame(pixels, pointer, Letterbox(target->w, target->h),
+               static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch);
+  if (SDL_MUSTLOCK(target)) {
+    SDL_UnlockSurface(target);
+  }
+  if (target != surface) {
+    SDL_BlitSurface(target, nullptr, surface, nullptr);
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
+SDL_Surface* WindowPresenter::TargetFor(SDL_Surface* surface) {
+  if (TakesArgbDirectly(surface)) {
+    return surface;
+  }
+  if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+    if (staging_ != nullptr) {
+      SDL_FreeSurface(staging_);
+    }
+    staging_ =
+        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+  return staging_;
+}
+
+void WindowPresenter::OutputSize(int& width, int& height) const {
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+}
+
+}  // namespace sdl

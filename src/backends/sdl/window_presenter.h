@@ -1,0 +1,45 @@
+// Shows the framebuffer in an SDL window through the window's own surface: our conversion
+// does the palette, the pointer, the scaling and the bars, and the window system only
+// receives the finished pixels. No renderer and so no graphics stack is started, which
+// keeps the window's start-up short and its memory and threads few.
+#pragma once
+
+#include <string>
+
+#include "backends/sdl/frame_converter.h"
+#include "platform/framebuffer.h"
+
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace sdl {
+
+class WindowPresenter {
+ public:
+  WindowPresenter() = default;
+  ~WindowPresenter();
+  WindowPresenter(const WindowPresenter&) = delete;
+  WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+  // Shows frames in `window` from now on; false with SDL's reason when it has no surface.
+  // Call after SDL's video is started and before the window's surface is first used.
+  bool Attach(SDL_Window* window, std::string& reason);
+  void Detach();
+
+  // Converts, scales and shows one frame.
+  void Present(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer);
+
+  // The size of the window in output pixels (they differ from window coordinates on
+  // high-density displays).
+  void OutputSize(int& width, int& height) const;
+
+ private:
+  SDL_Surface* TargetFor(SDL_Surface* surface);
+
+  SDL_Window* window_ = nullptr;
+  // For a window surface that is not 32-bit XRGB or ARGB: the picture is made here and SDL
+  // converts it when copying it to the window.
+  SDL_Surface* staging_ = nullptr;
+};
+
+}  // namespace sdl
