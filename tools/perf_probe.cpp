@@ -1,0 +1,307 @@
+// The measuring half of tools/compare_performance: makes realistic catalogues, times the
+// program's own load, search and save on them, times the plain baselines they are compared
+// with, and times whole processes. Every figure is printed as `name=value` on one line, so
+// the script reads them without parsing prose.
+//
+//   perf_probe generate COUNT DATA_FILE CSV_FILE   COUNT records, as a data file and as CSV
+//   perf_probe load                                LoadAll of data/program.dat, then memory
+//   perf_probe search TITLE                        LoadAll, then one search by title
+//   perf_probe array-search TITLE                  the file in one array, a plain loop over it
+//   perf_probe save                                LoadAll, then one SaveAll
+//   perf_probe bare-save                           the same bytes: write, fsync, rename, fsync
+//   perf_probe time COMMAND...                     a whole process: wall time and peak memory
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screens/search.h"
+#include "store/catalogue.h"
+#include "store/program_info.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t NanosecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "perf_probe: %s\n", what.c_str());
+  std::exit(2);
+}
+
+// A line of /proc/self/status in kB (VmRSS, VmHWM), or -1.
+long StatusKilobytes(const char* name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(name) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) {
+      return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    }
+  }
+  return -1;
+}
+
+std::size_t Count(const store::program_info* first) {
+  std::size_t count = 0;
+  for (; first != nullptr; first = first->next) {
+    ++count;
+  }
+  return count;
+}
+
+// A small deterministic generator, so every run of the script measures the same records.
+class Random {
+ public:
+  std::uint32_t Next() {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state_ >> 33);
+  }
+  template <std::size_t N>
+  const char* Pick(const char* const (&choices)[N]) {
+    return choices[Next() % N];
+  }
+
+ private:
+  std::uint64_t state_ = 0x5EEDu;
+};
+
+constexpr const char* kTitleWords[] = {"Turbo",  "Super", "Power", "Quick",  "Deluxe", "Magic",
+                                       "Smart",  "Easy",  "Pro",   "Master", "Home",   "Star",
+                                       "Mega",   "Hyper", "Micro", "Total",  "Grand",  "Swift",
+                                       "Golden", "Prime", "Royal", "Cosmic", "Silver", "Happy"};
+constexpr const char* kTitleNouns[] = {
+    "Writer", "Ledger", "Paint",  "Base",  "Calc",   "Chess",   "Draw",  "Mail",
+    "Pilot",  "Tutor",  "Typist", "Quest", "Planet", "Castle",  "Racer", "Golf",
+    "Tax",    "Notes",  "Maps",   "Music", "Banker", "Planner", "Fonts", "Sketch",
+    "Doctor", "Backup", "Finder", "Term",  "Dialer", "Weather", "Diary", "Invoice"};
+constexpr const char* kPublishers[] = {
+    "Acme Soft",     "Pixel Works",   "Bright Bytes", "Orchard Data",   "Northwind",
+    "Blue Lagoon",   "Keystone Labs", "Red Kite",     "Harbor Systems", "Maple Computing",
+    "Lantern Games", "Granite Ware",  "Sunrise Soft", "Polar Software", "Copperfield",
+    "Wildcat Media", "Tangent Tools", "Quill & Ink",  "Meridian",       "Falcon Bay"};
+constexpr const char* kTypes[] = {"Word Processor", "Spreadsheet", "Database",  "Graphics",
+                                  "Game",           "Utility",     "Education", "Communications",
+                                  "Accounting",     "Music",       "Language",  "Desktop Publ."};
+constexpr const char* kComputers[] = {"IBM", "Amiga", "Mac", "Atari ST", "C64", "Apple II"};
+constexpr const char* kCosts[] = {"9.99",  "14.95", "19.99",  "24.95", "29.99",  "39.95",
+                                  "49.95", "59.99", "79.95",  "99.00", "149.00", "249.00",
+                                  "0",     "5.00",  "395.00", "695.00"};
+
+// One plausible record: titles repeat (24 x 32 of them, some with a series number), so a
+// search by title finds about one record in a thousand.
+store::program_info MakeRecord(Random& random) {
+  store::program_info record;
+  std::string title = std::string(random.Pick(kTitleWords)) + " " + random.Pick(kTitleNouns);
+  if (random.Next() % 4 == 0) {
+    title += " " + std::to_string(2 + random.Next() % 3);
+  }
+  store::StoreField(record.title, title);
+  store::StoreField(record.publisher, random.Pick(kPublishers));
+  store::StoreField(record.type, random.Pick(kTypes));
+  store::StoreField(record.computer, random.Pick(kComputers));
+  store::StoreField(record.version, std::to_string(1 + random.Next() % 5) + "." +
+                                        std::to_string(random.Next() % 10));
+  store::StoreField(record.media, store::MediaName(static_cast<char>('A' + random.Next() % 6)));
+  store::StoreField(record.copyright, std::to_string(1981 + random.Next() % 16));
+  store::StoreField(record.cost, random.Pick(kCosts));
+  return record;
+}
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written <= 0) {
+      Fail("write failed");
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+int Generate(long count, const char* data_path, const char* csv_path) {
+  Random random;
+  std::string data;
+  std::string csv = "title,publisher,type,computer,version,media,copyright,cost\n";
+  data.reserve(static_cast<std::size_t>(count) * store::kRecordSize);
+  for (long i = 0; i < count; ++i) {
+    const store::program_info record = MakeRecord(random);
+    const store::RecordBytes bytes = store::EncodeRecord(record);
+    data.append(bytes.data(), bytes.size());
+    // No generated value holds a comma or a quote, so the CSV needs no quoting.
+    for (std::string_view field :
+         {store::FieldText(record.title), store::FieldText(record.publisher),
+          store::FieldText(record.type), store::FieldText(record.computer),
+          store::FieldText(record.version), store::FieldText(record.media),
+          store::FieldText(record.copyright), store::FieldText(record.cost)}) {
+      csv.append(field);
+      csv.push_back(',');
+    }
+    csv.back() = '\n';
+  }
+  for (const auto& [path, bytes] : {std::pair{data_path, &data}, std::pair{csv_path, &csv}}) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+      Fail(std::string("cannot create ") + path);
+    }
+    WriteAll(fd, bytes->data(), bytes->size());
+    ::close(fd);
+  }
+  return 0;
+}
+
+int Load() {
+  store::program_info* first = nullptr;
+  const Clock::time_point start = Clock::now();
+  store::LoadAll(first);
+  const std::int64_t load_ns = NanosecondsSince(start);
+  std::printf("records=%zu load_ns=%lld rss_kb=%ld hwm_kb=%ld\n", Count(first),
+              static_cast<long long>(load_ns), StatusKilobytes("VmRSS"), StatusKilobytes("VmHWM"));
+  store::Remove(first);
+  return 0;
+}
+
+int Search(const char* title) {
+  store::program_info* first = nullptr;
+  store::LoadAll(first);
+  store::program_info key;
+  store::StoreField(key.title, title);
+  const Clock::time_point start = Clock::now();
+  store::program_info* results = screens::FindMatches(first, 'T', key);
+  const std::int64_t search_ns = NanosecondsSince(start);
+  std::printf("matches=%zu search_ns=%lld\n", Count(results), static_cast<long long>(search_ns));
+  store::Remove(results);
+  store::Remove(first);
+  return 0;
+}
+
+std::vector<char> ReadDataFile() {
+  std::ifstream file(store::kDataFilePath, std::ios::binary);
+  if (!file) {
+    Fail("cannot read data/program.dat");
+  }
+  return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+}
+
+// The plainest search there is: the C library's bounded, case-blind comparison of each
+// record's title in one array of the file's bytes, the matches copied out.
+int ArraySearch(const char* title) {
+  const std::vector<char> bytes = ReadDataFile();
+  const std::size_t records = bytes.size() / store::kRecordSize;
+  std::vector<store::RecordBytes> matches;
+  const Clock::time_point start = Clock::now();
+  for (std::size_t i = 0; i < records; ++i) {
+    const char* record = bytes.data() + i * store::kRecordSize;
+    if (::strncasecmp(record, title, sizeof(store::program_info::title)) == 0) {
+      store::RecordBytes& match = matches.emplace_back();
+      std::memcpy(match.data(), record, store::kRecordSize);
+    }
+  }
+  const std::int64_t search_ns = NanosecondsSince(start);
+  std::printf("matches=%zu search_ns=%lld\n", matches.size(), static_cast<long long>(search_ns));
+  return 0;
+}
+
+int Save() {
+  store::program_info* first = nullptr;
+  store::LoadAll(first);
+  const Clock::time_point start = Clock::now();
+  store::SaveAll(first);
+  const std::int64_t save_ns = NanosecondsSince(start);
+  std::printf("save_ns=%lld\n", static_cast<long long>(save_ns));
+  store::Remove(first);
+  return 0;
+}
+
+// What any careful program must do at least to replace a file: the bytes to a new file,
+// that file to the disk, the new name in place, the folder to the disk.
+int BareSave() {
+  const std::vector<char> bytes = ReadDataFile();
+  const std::string temporary = std::string(store::kDataFilePath) + ".new";
+  const Clock::time_point start = Clock::now();
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) {
+    Fail("cannot create " + temporary);
+  }
+  WriteAll(fd, bytes.data(), bytes.size());
+  if (::fsync(fd) != 0 || ::close(fd) != 0 ||
+      ::rename(temporary.c_str(), store::kDataFilePath) != 0) {
+    Fail("cannot put the new file in place");
+  }
+  const int folder = ::open("data", O_RDONLY | O_DIRECTORY);
+  if (folder < 0 || ::fsync(folder) != 0) {
+    Fail("cannot sync the folder");
+  }
+  ::close(folder);
+  const std::int64_t save_ns = NanosecondsSince(start);
+  std::printf("save_ns=%lld\n", static_cast<long long>(save_ns));
+  return 0;
+}
+
+// Runs a command with its output discarded; its wall time from fork to its end, and the
+// most memory it held.
+int Time(char** command) {
+  const Clock::time_point start = Clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::execvp(command[0], command);
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) {
+    Fail("cannot run the command");
+  }
+  const std::int64_t wall_ns = NanosecondsSince(start);
+  std::printf("wall_ns=%lld maxrss_kb=%ld status=%d\n", static_cast<long long>(wall_ns),
+              usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view what = argc > 1 ? argv[1] : "";
+  if (what == "generate" && argc == 5) {
+    return Generate(std::strtol(argv[2], nullptr, 10), argv[3], argv[4]);
+  }
+  if (what == "load" && argc == 2) {
+    return Load();
+  }
+  if (what == "search" && argc == 3) {
+    return Search(argv[2]);
+  }
+  if (what == "array-search" && argc == 3) {
+    return ArraySearch(argv[2]);
+  }
+  if (what == "save" && argc == 2) {
+    return Save();
+  }
+  if (what == "bare-save" && argc == 2) {
+    return BareSave();
+  }
+  if (what == "time" && argc > 2) {
+    return Time(argv + 2);
+  }
+  std::fprintf(stderr,
+               "usage: perf_probe generate COUNT DATA_FILE CSV_FILE | load | search TITLE |\n"
+               "       array-search TITLE | save | bare-save | time COMMAND...\n");
+  return 2;
+}
