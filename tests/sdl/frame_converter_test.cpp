@@ -47,6 +47,8 @@ TEST(FrameConverter, EveryPixelShowsWhatAClickThereReachesAndTheBarsAreBlack) {
       {640, 480},    // scale 1
       {1280, 960},   // scale 2
       {1920, 1440},  // scale 3
+      {2560, 1920},  // scale 4
+      {3200, 2400},  // scale 5
       {1920, 1080},  // full HD: 1440x1080 between bars left and right
       {800, 1000},   // bars above and below
       {1000, 700},   // no whole scale in either direction

@@ -1,8 +1,8 @@
 // A row at a time: the screen row (with the pointer's pixels over it where it crosses the
 // row) goes through the palette straight into the output row, widened by the scale; the
-// output rows that show the same screen row are copies of the first. Scales 1 and 2, the
-// window's usual ones, have loops of their own; other scales look each output column up
-// in a map made once per frame.
+// output rows that show the same screen row are copies of the first. Whole scales up to 4
+// have loops of their own; other scales look each output column up in a map made once per
+// frame.
 #include "backends/sdl/frame_converter.h"
 
 #include <algorithm>
@@ -20,30 +20,33 @@ namespace {
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 
-struct Palettes {
-  std::array<std::uint32_t, 256> pixel{};
-  // Each colour twice, for writing two output pixels at once at scale 2.
-  std::array<std::uint64_t, 256> pair{};
-};
-
-Palettes MakePalettes() {
-  // Colour numbers above 15 never occur; they show as black rather than reading past.
-  Palettes palettes;
-  palettes.pixel.fill(kBarColour);
-  for (std::size_t i = 0; i < palettes.pixel.size(); ++i) {
-    if (i < platform::kPalette.size()) {
-      const platform::Rgb& rgb = platform::kPalette[i];
-      palettes.pixel[i] =
-          0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
-    }
-    palettes.pair[i] = std::uint64_t{palettes.pixel[i]} << 32 | palettes.pixel[i];
+// Colour numbers to pixels. Colour numbers above 15 never occur; they show as black rather
+// than reading past.
+std::array<std::uint32_t, 256> MakePalette() {
+  std::array<std::uint32_t, 256> palette;
+  palette.fill(kBarColour);
+  for (std::size_t i = 0; i < platform::kPalette.size(); ++i) {
+    const platform::Rgb& rgb = platform::kPalette[i];
+    palette[i] = 0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
   }
-  return palettes;
+  return palette;
 }
 
-const Palettes& palettes() {
-  static const Palettes made = MakePalettes();
+const std::array<std::uint32_t, 256>& palette() {
+  static const std::array<std::uint32_t, 256> made = MakePalette();
   return made;
+}
+
+// Each pixel of the row `kScale` times; a constant scale lets the compiler unroll it.
+template <int kScale>
+void Repeat(const std::uint8_t* source, std::uint32_t* out) {
+  const std::array<std::uint32_t, 256>& colours = palette();
+  for (int x = 0; x < kScreenWidth; ++x) {
+    const std::uint32_t pixel = colours[source[x]];
+    for (int copy = 0; copy < kScale; ++copy) {
+      out[x * kScale + copy] = pixel;
+    }
+  }
 }
 
 std::uint32_t* RowOf(std::uint32_t* out, int pitch_bytes, int y) {
@@ -85,24 +88,28 @@ class RowWidener {
   }
 
   void Widen(const std::uint8_t* source, std::uint32_t* out) const {
-    const Palettes& colours = palettes();
-    if (!source_x_.empty()) {
-      for (const int x : source_x_) {
-        *out++ = colours.pixel[source[x]];
-      }
-    } else if (width_ == kScreenWidth) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        out[x] = colours.pixel[source[x]];
-      }
-    } else if (width_ == 2 * kScreenWidth) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        std::memcpy(out + 2 * x, &colours.pair[source[x]], sizeof(std::uint64_t));
-      }
-    } else {
+    switch (source_x_.empty() ? width_ / kScreenWidth : 0) {
+      case 1:
+        return Repeat<1>(source, out);
+      case 2:
+        return Repeat<2>(source, out);
+      case 3:
+        return Repeat<3>(source, out);
+      case 4:
+        return Repeat<4>(source, out);
+      default:
+        break;
+    }
+    const std::array<std::uint32_t, 256>& colours = palette();
+    if (source_x_.empty()) {
       const int scale = width_ / kScreenWidth;
       for (int x = 0; x < kScreenWidth; ++x) {
-        std::fill_n(out + x * scale, scale, colours.pixel[source[x]]);
+        std::fill_n(out + x * scale, scale, colours[source[x]]);
       }
+      return;
+    }
+    for (const int x : source_x_) {
+      *out++ = colours[source[x]];
     }
   }
 
