@@ -4,18 +4,18 @@
 // the script reads them without parsing prose.
 //
 //   perf_probe generate COUNT DATA_FILE CSV_FILE   COUNT records, as a data file and as CSV
-//   perf_probe load                                LoadAll of data/program.dat, then memory
-//   perf_probe search TITLE                        LoadAll, then one search by title
+//   perf_probe load                                a load of data/program.dat, then memory
+//   perf_probe search TITLE                        a load, then one search by title
 //   perf_probe array-search TITLE                  the file in one array, a plain loop over it
-//   perf_probe save                                LoadAll, then one SaveAll
+//   perf_probe save                                a load, then one save
 //   perf_probe bare-save                           the same bytes: write, fsync, rename, fsync
 //   perf_probe time COMMAND...                     a whole process: wall time and peak memory
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +55,19 @@ long StatusKilobytes(const char* name) {
     }
   }
   return -1;
+}
+
+// The store's routines that the program's load and save call, with a failure ending the probe.
+void LoadAll(store::program_info*& first) {
+  if (!store::ReadDataFile(first).ok()) {
+    Fail("cannot read data/program.dat");
+  }
+}
+
+void SaveAll(const store::program_info* first) {
+  if (!store::WriteDataFile(first).ok()) {
+    Fail("cannot save data/program.dat");
+  }
 }
 
 std::size_t Count(const store::program_info* first) {
@@ -168,7 +181,7 @@ int Generate(long count, const char* data_path, const char* csv_path) {
 int Load() {
   store::program_info* first = nullptr;
   const Clock::time_point start = Clock::now();
-  store::LoadAll(first);
+  LoadAll(first);
   const std::int64_t load_ns = NanosecondsSince(start);
   std::printf("records=%zu load_ns=%lld rss_kb=%ld hwm_kb=%ld\n", Count(first),
               static_cast<long long>(load_ns), StatusKilobytes("VmRSS"), StatusKilobytes("VmHWM"));
@@ -178,7 +191,7 @@ int Load() {
 
 int Search(const char* title) {
   store::program_info* first = nullptr;
-  store::LoadAll(first);
+  LoadAll(first);
   store::program_info key;
   store::StoreField(key.title, title);
   const Clock::time_point start = Clock::now();
@@ -198,18 +211,37 @@ std::vector<char> ReadDataFile() {
   return std::vector<char>(std::istreambuf_iterator<char>(file), {});
 }
 
-// The plainest search there is: the C library's bounded, case-blind comparison of each
-// record's title in one array of the file's bytes, the matches copied out.
+// The floor of a search: the titles compared in place in one array of the file's bytes,
+// through a case-folding table, the matches copied out; no list, no nodes.
 int ArraySearch(const char* title) {
   const std::vector<char> bytes = ReadDataFile();
   const std::size_t records = bytes.size() / store::kRecordSize;
+  unsigned char folding[256];
+  for (int byte = 0; byte < 256; ++byte) {
+    folding[byte] = static_cast<unsigned char>(std::tolower(byte));
+  }
+  constexpr std::size_t kWidth = sizeof(store::program_info::title);
+  unsigned char wanted[kWidth] = {};
+  for (std::size_t i = 0; i < kWidth - 1 && title[i] != '\0'; ++i) {
+    wanted[i] = folding[static_cast<unsigned char>(title[i])];
+  }
   std::vector<store::RecordBytes> matches;
   const Clock::time_point start = Clock::now();
-  for (std::size_t i = 0; i < records; ++i) {
-    const char* record = bytes.data() + i * store::kRecordSize;
-    if (::strncasecmp(record, title, sizeof(store::program_info::title)) == 0) {
+  for (std::size_t record = 0; record < records; ++record) {
+    const char* field = bytes.data() + record * store::kRecordSize;
+    bool equal = true;
+    for (std::size_t i = 0; i < kWidth; ++i) {
+      if (folding[static_cast<unsigned char>(field[i])] != wanted[i]) {
+        equal = false;
+        break;
+      }
+      if (field[i] == '\0') {
+        break;
+      }
+    }
+    if (equal) {
       store::RecordBytes& match = matches.emplace_back();
-      std::memcpy(match.data(), record, store::kRecordSize);
+      std::memcpy(match.data(), field, store::kRecordSize);
     }
   }
   const std::int64_t search_ns = NanosecondsSince(start);
@@ -219,9 +251,9 @@ int ArraySearch(const char* title) {
 
 int Save() {
   store::program_info* first = nullptr;
-  store::LoadAll(first);
+  LoadAll(first);
   const Clock::time_point start = Clock::now();
-  store::SaveAll(first);
+  SaveAll(first);
   const std::int64_t save_ns = NanosecondsSince(start);
   std::printf("save_ns=%lld\n", static_cast<long long>(save_ns));
   store::Remove(first);

@@ -2,11 +2,11 @@
 // file and memory.
 #include "store/catalogue.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/atomic_file.h"
 
@@ -14,8 +14,9 @@ namespace store {
 
 namespace {
 
-// The records a save encodes before handing them to the file in one piece.
-constexpr std::size_t kRecordsPerWrite = 512;
+// The records a load reads, or a save encodes, at once: about 1 MB, few system calls, and
+// still in the processor's cache while it is decoded or written.
+constexpr std::size_t kRecordsPerPiece = 8192;
 
 // The result of an atomic replacement that failed with `letter`, errno as the failed step
 // left it.
@@ -54,12 +55,17 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }
   ListBuilder list(first);
-  RecordBytes bytes;
-  while (std::fread(bytes.data(), kRecordSize, 1, file) == 1) {
-    program_info* node = new program_info;
-    DecodeRecord(bytes.data(), *node);
-    list.Append(node);
-  }
+  std::vector<char> piece(kRecordsPerPiece * kRecordSize);
+  std::size_t records = 0;
+  do {
+    // A short last record is read but not counted, so it is ignored.
+    records = std::fread(piece.data(), kRecordSize, kRecordsPerPiece, file);
+    for (std::size_t i = 0; i < records; ++i) {
+      program_info* node = new program_info;
+      DecodeRecord(piece.data() + i * kRecordSize, *node);
+      list.Append(node);
+    }
+  } while (records == kRecordsPerPiece);
   FileResult result;
   if (std::ferror(file) != 0) {
     result = FileResult::Failure(FileStep::kRead, errno);
@@ -76,7 +82,7 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
   if (auto failed = file.Open()) {
     return Failed(*failed);
   }
-  std::array<char, kRecordsPerWrite * kRecordSize> buffer;
+  std::vector<char> buffer(kRecordsPerPiece * kRecordSize);
   std::size_t used = 0;
   for (const program_info* node = first; node != nullptr; node = node->next) {
     EncodeRecord(*node, buffer.data() + used);

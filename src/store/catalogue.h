@@ -1,5 +1,6 @@
-// The catalogue: a doubly linked list of heap nodes in insertion order, the operations on
-// it, and the routines that move it between the data file and memory.
+// The catalogue: a doubly linked list of nodes in insertion order (kept in big blocks, see
+// node_blocks.h), the operations on it, and the routines that move it between the data file
+// and memory.
 #pragma once
 
 #include "store/file_result.h"

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "store/node_blocks.h"
+
 namespace store {
 
 namespace {
@@ -30,6 +32,14 @@ void Take(const char* in, std::size_t at, char (&field)[N]) {
 }
 
 }  // namespace
+
+void* program_info::operator new(std::size_t size) {
+  return AllocateNode(size);
+}
+
+void program_info::operator delete(void* node) {
+  FreeNode(node);
+}
 
 void EncodeRecord(const program_info& record, char* out) {
   Put(out, kTitleAt, record.title);

@@ -21,6 +21,11 @@ struct program_info {
   char cost[10]{};
   program_info* prev = nullptr;
   program_info* next = nullptr;
+
+  // Nodes come from big blocks (store/node_blocks.h), so that a list built in one go lies
+  // in memory in its own order.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node);
 };
 
 // The size of one record in the data file: 107 bytes of text fields, then an 8-byte link

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "store/node_blocks.h"
 #include "support/store_files.h"
 
 namespace {
@@ -79,7 +80,19 @@ TEST_F(CatalogueFileTest, LoadTakesEveryWholeRecordAndIgnoresAShortLastPiece) {
     std::size_t size;
     std::size_t records;
   };
-  const Case cases[] = {{0, 0}, {1, 0}, {114, 0}, {115, 1}, {116, 1}, {345, 3}, {346, 3}, {459, 3}};
+  // Loads read the file in pieces of 8192 records, so sizes around those pieces count too.
+  const Case cases[] = {{0, 0},
+                        {1, 0},
+                        {114, 0},
+                        {115, 1},
+                        {116, 1},
+                        {345, 3},
+                        {346, 3},
+                        {459, 3},
+                        {8192 * 115, 8192},
+                        {8192 * 115 + 114, 8192},
+                        {8193 * 115 + 1, 8193},
+                        {20000 * 115 + 7, 20000}};
   for (const Case& c : cases) {
     std::string file = RandomBytes(c.size, static_cast<unsigned>(c.size));
     WriteFileBytes("data/program.dat", file);
@@ -212,6 +225,57 @@ TEST(CatalogueList, ABuilderContinuesAnExistingList) {
   EXPECT_EQ(store::FieldText(nodes[2]->title), "C");
   EXPECT_EQ(store::FieldText(nodes[3]->title), "D");
   EXPECT_EQ(nodes[3]->next, nullptr);
+}
+
+// Nodes lie in big blocks, and a block is given back only when all its nodes are freed, so
+// single removals, nodes added later and Remove must each leave a whole list and give every
+// block back in the end. A list of 40,000 spans several blocks.
+TEST_F(CatalogueFileTest, NodesFreedOneByOneOrAllAtOnceGiveTheirBlocksBack) {
+  const std::size_t blocks_before = store::HeldNodeBlocks();
+  std::string file;
+  for (int i = 0; i < 40000; ++i) {
+    const store::RecordBytes bytes = store::EncodeRecord(MakeRecord(std::to_string(i).c_str()));
+    file.append(bytes.data(), bytes.size());
+  }
+  WriteFileBytes("data/program.dat", file);
+  OwnedCatalogue list;
+  ASSERT_TRUE(store::ReadDataFile(list.first()).ok());
+  const std::size_t blocks_loaded = store::HeldNodeBlocks();
+  EXPECT_GT(blocks_loaded, blocks_before + 1);
+
+  // The first 20,000 one by one, from the front, then every other one of the rest.
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20000; ++i) {
+    program_info* node = list.first();
+    store::Unlink(list.first(), node);
+    delete node;
+  }
+  EXPECT_LT(store::HeldNodeBlocks(), blocks_loaded);
+  program_info* node = list.first();
+  for (int i = 20000; i < 40000; ++i) {
+    program_info* next = node->next;
+    if (i % 2 == 0) {
+      store::Unlink(list.first(), node);
+      delete node;
+    } else {
+      expected.push_back(std::to_string(i));
+    }
+    node = next;
+  }
+  for (int i = 0; i < 100; ++i) {
+    program_info added = MakeRecord(("new " + std::to_string(i)).c_str());
+    store::Add2List(&added, list.first());
+    expected.push_back("new " + std::to_string(i));
+  }
+
+  std::vector<std::string> titles;
+  for (const program_info* kept : list.Nodes()) {
+    titles.emplace_back(store::FieldText(kept->title));
+  }
+  EXPECT_EQ(titles, expected);
+
+  store::Remove(list.first());
+  EXPECT_EQ(store::HeldNodeBlocks(), blocks_before);
 }
 
 TEST(CatalogueList, RemoveFreesEveryNodeAndEmptiesTheList) {

@@ -1,0 +1,140 @@
+// Blocks of 2 MiB aligned to their size: a node's block is found from the node's address by
+// masking, and the block's first slot holds its counts. Slots are taken from the newest
+// block in order; a block whose nodes are all freed is released. Under AddressSanitizer the
+// free and unused slots are poisoned, so a use of a freed node is still reported, and a
+// node freed twice ends the program.
+#include "store/node_blocks.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "store/program_info.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace store {
+
+namespace {
+
+constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+constexpr std::size_t kSlotBytes = sizeof(program_info);
+static_assert(kSlotBytes % alignof(program_info) == 0);
+static_assert(kBlockBytes % kSlotBytes == 0);
+
+struct BlockHeader {
+  std::size_t live = 0;  // nodes handed out and not yet freed
+  std::size_t used = 0;  // slots handed out
+};
+static_assert(sizeof(BlockHeader) <= kSlotBytes);
+
+// The header takes the first slot.
+constexpr std::size_t kSlotsPerBlock = kBlockBytes / kSlotBytes - 1;
+
+BlockHeader* newest = nullptr;
+std::size_t held = 0;
+
+void Poison([[maybe_unused]] void* address, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(address, size);
+#endif
+}
+
+void Unpoison([[maybe_unused]] void* address, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(address, size);
+#endif
+}
+
+bool IsPoisoned([[maybe_unused]] void* address) {
+#if defined(__SANITIZE_ADDRESS__)
+  return __asan_address_is_poisoned(address) != 0;
+#else
+  return false;
+#endif
+}
+
+std::byte* SlotsOf(BlockHeader* block) {
+  return reinterpret_cast<std::byte*>(block) + kSlotBytes;
+}
+
+BlockHeader* BlockOf(void* node) {
+  return reinterpret_cast<BlockHeader*>(reinterpret_cast<std::uintptr_t>(node) &
+                                        ~(std::uintptr_t{kBlockBytes} - 1));
+}
+
+// Twice the size is mapped and the aligned block cut out of it, so that the block can be one
+// huge page: filling it then takes one page fault instead of one every 4 KiB.
+BlockHeader* NewBlock() {
+  void* mapped =
+      ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) {
+    throw std::bad_alloc();
+  }
+  auto* start = static_cast<std::byte*>(mapped);
+  const std::size_t before =
+      (kBlockBytes - reinterpret_cast<std::uintptr_t>(start) % kBlockBytes) % kBlockBytes;
+  if (before > 0) {
+    ::munmap(start, before);
+  }
+  ::munmap(start + before + kBlockBytes, kBlockBytes - before);
+  std::byte* memory = start + before;
+  ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+  ++held;
+  BlockHeader* block = new (memory) BlockHeader;
+  Poison(SlotsOf(block), kSlotsPerBlock * kSlotBytes);
+  return block;
+}
+
+void ReleaseBlock(BlockHeader* block) {
+  Unpoison(SlotsOf(block), kSlotsPerBlock * kSlotBytes);
+  --held;
+  ::munmap(block, kBlockBytes);
+}
+
+}  // namespace
+
+void* AllocateNode(std::size_t size) {
+  if (size > kSlotBytes) {
+    throw std::bad_alloc();
+  }
+  if (newest == nullptr || newest->used == kSlotsPerBlock) {
+    // A full block stays until its last node is freed.
+    newest = NewBlock();
+  }
+  std::byte* slot = SlotsOf(newest) + newest->used * kSlotBytes;
+  ++newest->used;
+  ++newest->live;
+  Unpoison(slot, kSlotBytes);
+  return slot;
+}
+
+void FreeNode(void* node) {
+  if (node == nullptr) {
+    return;
+  }
+  if (IsPoisoned(node)) {
+    std::fputs("a catalogue node was freed twice\n", stderr);
+    std::abort();
+  }
+  Poison(node, kSlotBytes);
+  BlockHeader* block = BlockOf(node);
+  if (--block->live != 0) {
+    return;
+  }
+  if (block == newest) {
+    newest = nullptr;
+  }
+  ReleaseBlock(block);
+}
+
+std::size_t HeldNodeBlocks() {
+  return held;
+}
+
+}  // namespace store
