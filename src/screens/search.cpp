@@ -3,7 +3,9 @@
 // are copied into a list of their own, browsed, and released.
 #include "screens/search.h"
 
+#include <array>
 #include <cctype>
+#include <cstddef>
 #include <string_view>
 
 #include "screens/field_dialog.h"
@@ -19,19 +21,76 @@
 namespace screens {
 namespace {
 
-// The whole texts are equal when upper and lower case are not told apart.
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
+using ByteTable = std::array<unsigned char, 256>;
+
+// Upper and lower case are not told apart the way the C library's tolower tells them, made
+// once into a table so that comparing costs one lookup a byte.
+const ByteTable& CaseFolding() {
+  static const ByteTable table = [] {
+    ByteTable folding;
+    for (int byte = 0; byte < 256; ++byte) {
+      folding[static_cast<std::size_t>(byte)] = static_cast<unsigned char>(std::tolower(byte));
+    }
+    return folding;
+  }();
+  return table;
+}
+
+// Media names are compared as they stand.
+const ByteTable& SameBytes() {
+  static const ByteTable table = [] {
+    ByteTable same;
+    for (int byte = 0; byte < 256; ++byte) {
+      same[static_cast<std::size_t>(byte)] = static_cast<unsigned char>(byte);
+    }
+    return same;
+  }();
+  return table;
+}
+
+constexpr std::size_t WidestField() {
+  std::size_t widest = 0;
+  for (const store::RecordField& field : store::kRecordFields) {
+    widest = field.field.width > widest ? field.field.width : widest;
   }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
+  return widest;
+}
+
+// One field of every record compared in place with a key: where the field lies in a record,
+// its width, and the key's text through the table, NUL-filled to the width.
+class FieldComparison {
+ public:
+  FieldComparison(const store::TextField& field, const store::program_info& key,
+                  const ByteTable& table)
+      : table_(table), width_(field.width) {
+    // The field's text is a view into the record itself, so it also says where it lies.
+    const std::string_view text = field.read(key);
+    offset_ = static_cast<std::size_t>(text.data() - reinterpret_cast<const char*>(&key));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      wanted_[i] = table[static_cast<unsigned char>(text[i])];
     }
   }
-  return true;
-}
+
+  // The texts are equal up to the first NUL of both, and never read past the width.
+  bool Matches(const store::program_info& record) const {
+    const char* field = reinterpret_cast<const char*>(&record) + offset_;
+    for (std::size_t i = 0; i < width_; ++i) {
+      if (table_[static_cast<unsigned char>(field[i])] != wanted_[i]) {
+        return false;
+      }
+      if (field[i] == '\0') {
+        return true;
+      }
+    }
+    return true;
+  }
+
+ private:
+  const ByteTable& table_;
+  std::size_t width_;
+  std::size_t offset_ = 0;
+  std::array<unsigned char, WidestField()> wanted_{};
+};
 
 // Asks for the key in an entry window and cuts it to the field's width. Answers false when
 // the user cancelled.
@@ -93,15 +152,10 @@ store::program_info* FindMatches(store::program_info* first, char letter,
   if (field == nullptr) {
     return nullptr;
   }
-  const std::string_view wanted = field->field.read(key);
-  // Media names are compared as they stand; the other fields ignoring case.
-  if (field->is_media) {
-    return CollectMatches(first, [field, wanted](const store::program_info& record) {
-      return field->field.read(record) == wanted;
-    });
-  }
-  return CollectMatches(first, [field, wanted](const store::program_info& record) {
-    return EqualIgnoringCase(field->field.read(record), wanted);
+  const FieldComparison comparison(field->field, key,
+                                   field->is_media ? SameBytes() : CaseFolding());
+  return CollectMatches(first, [&comparison](const store::program_info& record) {
+    return comparison.Matches(record);
   });
 }
 

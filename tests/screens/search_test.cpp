@@ -3,6 +3,7 @@
 // the ways to call it off. The catalogue is never changed.
 #include "screens/search.h"
 
+#include <cctype>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "input/event.h"
 #include "screens/record_screen_test.h"
+#include "store/catalogue.h"
 #include "support/case_name.h"
 #include "support/store_files.h"
 
@@ -264,6 +266,69 @@ TEST_F(SearchTest, NotFoundBoxClosesWithEscapeToo) {
   screens::NotFound();
 
   ExpectScreenAsBefore();
+}
+
+// The titles of a result list, which the caller frees with store::Remove.
+std::vector<std::string> TitlesOf(store::program_info*& results) {
+  std::vector<std::string> titles;
+  for (const store::program_info* node = results; node != nullptr; node = node->next) {
+    titles.emplace_back(store::FieldText(node->title));
+  }
+  store::Remove(results);
+  return titles;
+}
+
+// Every byte against every byte: a one-byte key finds exactly the records whose one-byte
+// title is the same letter under the C library's tolower, the rule the search always had.
+TEST(SearchMatching, CaseIsFoldedOverEveryByteAsTheCLibraryFoldsIt) {
+  OwnedCatalogue catalogue;
+  {
+    store::ListBuilder list(catalogue.first());
+    for (int byte = 0; byte < 256; ++byte) {
+      store::program_info record;
+      record.title[0] = static_cast<char>(byte);  // byte 0: the empty title
+      list.AppendCopy(record);
+    }
+  }
+  for (int key_byte = 0; key_byte < 256; ++key_byte) {
+    store::program_info key;
+    key.title[0] = static_cast<char>(key_byte);
+    std::vector<std::string> expected;
+    for (int byte = 0; byte < 256; ++byte) {
+      if (std::tolower(byte) == std::tolower(key_byte)) {
+        expected.emplace_back(byte == 0 ? "" : std::string(1, static_cast<char>(byte)));
+      }
+    }
+    store::program_info* results = screens::FindMatches(catalogue.first(), 'T', key);
+    EXPECT_EQ(TitlesOf(results), expected) << "key byte " << key_byte;
+  }
+}
+
+// A field is compared up to its first NUL and never past its width, whatever follows.
+TEST(SearchMatching, OnlyTheFieldsOwnTextCounts) {
+  store::program_info full;  // a title without a NUL, as a damaged file may hold
+  std::memset(full.title, 'A', sizeof full.title);
+  store::program_info tail = MakeRecord("Ab");
+  std::memcpy(tail.title + 3, "junk", 4);  // bytes after the NUL
+  OwnedCatalogue catalogue({full, tail});
+
+  struct Case {
+    std::string key;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {std::string(20, 'a'), {std::string(20, 'A')}},  // the whole width, no NUL either
+      {std::string(19, 'a'), {}},                      // one short of the width
+      {"aB", {"Ab"}},
+      {"abjunk", {}},
+      {"a", {}},
+  };
+  for (const Case& c : cases) {
+    store::program_info key;
+    std::memcpy(key.title, c.key.data(), c.key.size());
+    store::program_info* results = screens::FindMatches(catalogue.first(), 'T', key);
+    EXPECT_EQ(TitlesOf(results), c.found) << "key " << c.key;
+  }
 }
 
 }  // namespace
