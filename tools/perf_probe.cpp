@@ -9,7 +9,8 @@
 //   perf_probe array-search TITLE                  the file in one array, a plain loop over it
 //   perf_probe save                                a load, then one save
 //   perf_probe bare-save                           the same bytes: write, fsync, rename, fsync
-//   perf_probe time COMMAND...                     a whole process: wall time and peak memory
+//   perf_probe time COMMAND...                     a whole process: wall and processor time,
+//                                                  peak memory
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -285,8 +286,8 @@ int BareSave() {
   return 0;
 }
 
-// Runs a command with its output discarded; its wall time from fork to its end, and the
-// most memory it held.
+// Runs a command with its output discarded; its wall time from fork to its end, the
+// processor time it used (user and system), and the most memory it held.
 int Time(char** command) {
   const Clock::time_point start = Clock::now();
   const pid_t child = ::fork();
@@ -302,8 +303,12 @@ int Time(char** command) {
     Fail("cannot run the command");
   }
   const std::int64_t wall_ns = NanosecondsSince(start);
-  std::printf("wall_ns=%lld maxrss_kb=%ld status=%d\n", static_cast<long long>(wall_ns),
-              usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  const auto nanoseconds = [](const timeval& time) {
+    return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_usec * 1000;
+  };
+  std::printf("wall_ns=%lld cpu_ns=%lld maxrss_kb=%ld status=%d\n", static_cast<long long>(wall_ns),
+              nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime), usage.ru_maxrss,
+              WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   return 0;
 }
 

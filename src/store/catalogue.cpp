@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "store/atomic_file.h"
 
@@ -17,6 +17,7 @@ namespace {
 // The records a load reads, or a save encodes, at once: about 1 MB, few system calls, and
 // still in the processor's cache while it is decoded or written.
 constexpr std::size_t kRecordsPerPiece = 8192;
+constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
 
 // The result of an atomic replacement that failed with `letter`, errno as the failed step
 // left it.
@@ -55,14 +56,15 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }
   ListBuilder list(first);
-  std::vector<char> piece(kRecordsPerPiece * kRecordSize);
+  // Left uninitialised: the read fills what is used, and a small file touches little of it.
+  const std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kPieceBytes);
   std::size_t records = 0;
   do {
     // A short last record is read but not counted, so it is ignored.
-    records = std::fread(piece.data(), kRecordSize, kRecordsPerPiece, file);
+    records = std::fread(piece.get(), kRecordSize, kRecordsPerPiece, file);
     for (std::size_t i = 0; i < records; ++i) {
       program_info* node = new program_info;
-      DecodeRecord(piece.data() + i * kRecordSize, *node);
+      DecodeRecord(piece.get() + i * kRecordSize, *node);
       list.Append(node);
     }
   } while (records == kRecordsPerPiece);
@@ -82,13 +84,13 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
   if (auto failed = file.Open()) {
     return Failed(*failed);
   }
-  std::vector<char> buffer(kRecordsPerPiece * kRecordSize);
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kPieceBytes);
   std::size_t used = 0;
   for (const program_info* node = first; node != nullptr; node = node->next) {
-    EncodeRecord(*node, buffer.data() + used);
+    EncodeRecord(*node, buffer.get() + used);
     used += kRecordSize;
-    if (used == buffer.size() || node->next == nullptr) {
-      if (auto failed = file.Write(buffer.data(), used)) {
+    if (used == kPieceBytes || node->next == nullptr) {
+      if (auto failed = file.Write(buffer.get(), used)) {
         return Failed(*failed);
       }
       used = 0;
