@@ -45,7 +45,8 @@ void BM_ConvertFrame(benchmark::State& state) {
   DrawTestPattern();
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) *
+                                  static_cast<std::size_t>(height));
   const sdl::PointerState pointer{true, 320, 240};
   const sdl::Viewport viewport = sdl::Letterbox(width, height);
   for (auto _ : state) {

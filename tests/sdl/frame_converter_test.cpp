@@ -56,7 +56,8 @@ TEST(FrameConverter, EveryPixelShowsWhatAClickThereReachesAndTheBarsAreBlack) {
   for (const Case& c : cases) {
     const int pitch_pixels = c.width + 3;  // padding the conversion must leave alone
     constexpr std::uint32_t kPadding = 0x12345678u;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch_pixels) * c.height, kPadding);
+    std::vector<std::uint32_t> out(
+        static_cast<std::size_t>(pitch_pixels) * static_cast<std::size_t>(c.height), kPadding);
     const sdl::Viewport viewport = sdl::Letterbox(c.width, c.height);
     sdl::ConvertFrame(pixels, pointer, viewport, out.data(), c.width, c.height, pitch_pixels * 4);
 
