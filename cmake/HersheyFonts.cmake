@@ -2,6 +2,7 @@
 # when it runs: the sans-serif face from futural.jhf and the gothic one from gothiceng.jhf.
 find_path(HERSHEY_FONT_DIR futural.jhf
   PATHS /usr/share/hershey-fonts /usr/local/share/hershey-fonts
+  NO_CMAKE_FIND_ROOT_PATH
   DOC "Folder of the Hershey .jhf files (Debian package hershey-fonts-data)")
 if(NOT HERSHEY_FONT_DIR)
   message(FATAL_ERROR "Hershey font data not found: install the Debian package hershey-fonts-data")

@@ -8,6 +8,9 @@ namespace platform {
 
 inline constexpr std::uint16_t kBackspaceKey = 0x0E08;
 inline constexpr std::uint16_t kTabKey = 0x0F09;
+// Enter and keypad Enter give the same code.
+inline constexpr std::uint16_t kEnterCode = 0x1C0D;
+inline constexpr std::uint16_t kEscapeCode = 0x011B;
 
 // The code of a printable ASCII character (32..126), or 0 for any other character.
 std::uint16_t BiosCodeForChar(char c);

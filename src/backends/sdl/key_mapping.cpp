@@ -7,9 +7,6 @@ namespace sdl {
 
 namespace {
 
-constexpr std::uint16_t kEnter = 0x1C0D;
-constexpr std::uint16_t kEscape = 0x011B;
-
 bool CtrlWithoutAlt(Uint16 modifiers) {
   return (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0;
 }
@@ -42,7 +39,7 @@ bool IsScreenshotKey(const SDL_Keysym& key) {
 
 std::optional<std::uint16_t> KeyDownCode(const SDL_Keysym& key) {
   if (IsEnter(key.sym)) {
-    return kEnter;
+    return platform::kEnterCode;
   }
   switch (key.sym) {
     case SDLK_BACKSPACE:
@@ -50,7 +47,7 @@ std::optional<std::uint16_t> KeyDownCode(const SDL_Keysym& key) {
     case SDLK_TAB:
       return platform::kTabKey;
     case SDLK_ESCAPE:
-      return kEscape;
+      return platform::kEscapeCode;
     default:
       break;
   }

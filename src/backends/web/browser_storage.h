@@ -1,0 +1,20 @@
+// The Zandrel folder in the browser: an IndexedDB-backed folder that is loaded before the
+// program starts. Saves need nothing more: with Asyncify, emscripten's fsync() of a file or
+// folder in the mount writes the whole mount back to IndexedDB and returns when that is
+// done (or fails with EIO), and every save ends with the sync of its folder after the new
+// file is in place. So a save is kept by the browser before the program goes on.
+#pragma once
+
+#include <string>
+
+namespace web {
+
+// Where the folder is mounted; the program runs in it.
+inline constexpr char kZandrelFolder[] = "/zandrel";
+
+// Mounts the folder, loads what the browser kept of it, and on the first run gives it the
+// folder `data` and the shipped title picture. Answers false, with why in `reason`, when the
+// browser's storage cannot be read.
+bool LoadZandrelFolder(std::string& reason);
+
+}  // namespace web

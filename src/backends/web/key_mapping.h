@@ -1,0 +1,23 @@
+// Browser keyboard input to BIOS key codes, by the same rules and table as the window:
+// Enter, Backspace, Tab and Escape by the key itself; Ctrl+letter by the letter the user's
+// layout gives, else (for layouts without Latin letters) by the key's position; any other
+// key by the printable character it types, so Shift and the layout apply.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace web {
+
+struct KeyPress {
+  std::string_view key;   // KeyboardEvent.key: "a", "A", "Enter", "Shift", ...
+  std::string_view code;  // KeyboardEvent.code, the key's position: "KeyA", "Digit1", ...
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// The code a key press gives, or nothing when it means nothing to the program.
+std::optional<std::uint16_t> KeyCode(const KeyPress& press);
+
+}  // namespace web

@@ -1,0 +1,43 @@
+// The browser page: shows the framebuffer on the page's canvas, takes the key and pointer
+// events the page queued, and while the program waits, suspends it (through Asyncify) until
+// the next event or the deadline, so the modal loops stay ordinary blocking code and an
+// idle page uses no CPU.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace web {
+
+class WebBackend : public platform::Backend {
+ public:
+  // Opens on the page's canvas; without one answers false.
+  bool Open(std::string& reason) override;
+  void Close() override;
+  // Presents when the picture or the pointer changed, then suspends until an event arrives
+  // or the deadline passes, and delivers every event queued by then.
+  void Wait(std::optional<std::uint64_t> deadline_ms) override;
+  std::uint64_t NowMs() override;
+
+ private:
+  struct Pointer {
+    bool visible = false;
+    int x = 0;
+    int y = 0;
+    bool operator==(const Pointer&) const = default;
+  };
+
+  void PresentIfNeeded();
+  void DeliverQueuedEvents();
+
+  bool open_ = false;
+  bool present_requested_ = false;
+  Pointer presented_pointer_;
+  std::vector<std::uint32_t> rgba_;
+};
+
+}  // namespace web

@@ -1,0 +1,539 @@
+#!/usr/bin/python3
+"""The web page in a real browser: Debian's headless chromium, driven through its DevTools
+protocol, with the page served on 127.0.0.1. The page's canvas is read back as colour
+numbers and compared with the frames the script backend draws for the same keys
+(reference_frames); the catalogue is added, saved, reloaded, kept over a browser restart,
+opened from a file and downloaded back.
+
+  browser_test.py --site build/web/site --reference-tool build/ci/tests/reference_frames
+                  --picture build/ci/grafx/disk.ima [--out DIR]
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.request
+import zlib
+
+import websocket
+
+WIDTH, HEIGHT = 640, 480
+PALETTE = [
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+]
+# Buttons the tests click, inside their faces: the save question's Yes, the main menu's
+# Option and the options menu's Title.
+QUIT_YES = (247, 288)
+MAIN_OPTION = (226, 236)
+OPTIONS_TITLE = (240, 215)
+
+RECORD = ["Word Writer", "Acme Soft", "IBM", "Word Processor", "2.1", "1993", "49.95"]
+OTHER_RECORD = ["Paint Box", "Pixel Works", "Amiga", "Graphics", "1.0", "1991", "19.99"]
+
+ARGS = None
+
+
+def add_record_steps(record):
+    """Steps of reference_frames that add `record` from the main menu by keys: E.R.A., Add,
+    the three prompts before the media dialog, "3.5 DD" (Ctrl+B), the four after, Menu."""
+    steps = ["ctrl:E", "ctrl:A"]
+    for value in record[:3]:
+        steps += ["text:" + value, "key:1C0D"]
+    steps.append("ctrl:B")
+    for value in record[3:]:
+        steps += ["text:" + value, "key:1C0D"]
+    return steps + ["ctrl:M"]
+
+
+def write_png(path, frame):
+    """An indexed PNG of a frame of colour numbers, for a person to look at."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    raw = b"".join(b"\0" + frame[y * WIDTH:(y + 1) * WIDTH] for y in range(HEIGHT))
+    palette = b"".join(struct.pack(">I", rgb)[1:] for rgb in PALETTE)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 3, 0, 0, 0))
+                  + chunk(b"PLTE", palette) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def run_reference(folder, steps, options=()):
+    """Runs the script backend over `folder` and answers the frames it wrote, by name."""
+    out = os.path.join(folder, "frames")
+    os.makedirs(out, exist_ok=True)
+    subprocess.run([ARGS.reference_tool, out, *steps, "--", *options], cwd=folder, check=True,
+                   stdout=subprocess.DEVNULL, timeout=60)
+    frames = {}
+    for name in os.listdir(out):
+        with open(os.path.join(out, name), "rb") as f:
+            frames[name[:-len(".frame")]] = f.read()
+    return frames
+
+
+def new_zandrel_folder(parent, name):
+    folder = os.path.join(parent, name)
+    os.makedirs(os.path.join(folder, "data"))
+    os.makedirs(os.path.join(folder, "grafx"))
+    shutil.copy(ARGS.picture, os.path.join(folder, "grafx", "disk.ima"))
+    return folder
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class DevTools:
+    """One DevTools connection: commands answered in order, events kept until asked for."""
+
+    def __init__(self, url):
+        self.socket = websocket.create_connection(url, timeout=30, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.settimeout(30)
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+
+    def wait_event(self, method, timeout=20):
+        deadline = time.monotonic() + timeout
+        while True:
+            for event in self.events:
+                if event["method"] == method:
+                    self.events.remove(event)
+                    return event["params"]
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no {method} within {timeout} s")
+            self.socket.settimeout(max(0.1, deadline - time.monotonic()))
+            try:
+                message = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            if "method" in message:
+                self.events.append(message)
+
+    def close(self):
+        self.socket.close()
+
+
+class Browser:
+    """Headless chromium on a profile folder that outlives it, so a restart finds what the
+    page kept."""
+
+    def __init__(self, profile, downloads):
+        self.profile = profile
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        command = ["chromium", "--headless=new", "--remote-debugging-port=0",
+                   "--user-data-dir=" + profile, "--no-first-run", "--no-default-browser-check",
+                   "--disable-gpu", "--window-size=900,700", "about:blank"]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        deadline = time.monotonic() + 30
+        while True:
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    lines = f.read().split()
+                if len(lines) >= 2:
+                    port = lines[0]
+                    break
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/version") as reply:
+            self.browser = DevTools(json.load(reply)["webSocketDebuggerUrl"])
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as reply:
+            target = next(t for t in json.load(reply) if t["type"] == "page")
+        self.page = DevTools(target["webSocketDebuggerUrl"])
+        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
+                          eventsEnabled=True)
+        self.page.call("Page.enable")
+        self.page.call("Runtime.enable")
+        self.page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+
+    def close(self):
+        """Closes the browser as a user would, so it writes its storage to the profile."""
+        try:
+            self.browser.call("Browser.close")
+        except (RuntimeError, websocket.WebSocketException):
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, 9)
+            self.process.wait()
+
+    def cpu_seconds(self):
+        """User and system CPU time of every process of this browser, in seconds."""
+        ticks = 0
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[3]) == self.process.pid:  # the session the browser leads
+                ticks += int(fields[11]) + int(fields[12])
+        return ticks / os.sysconf("SC_CLK_TCK")
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.page.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                                awaitPromise=await_promise)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, what, expression, timeout=30):
+        deadline = time.monotonic() + timeout
+        while not self.evaluate(expression):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the page never showed {what}")
+            time.sleep(0.05)
+
+    def status(self):
+        return self.evaluate("Module.zandrelIo ? Module.zandrelIo.status : null")
+
+    def open(self, url):
+        self.page.events.clear()
+        self.page.call("Page.navigate", url=url)
+        self.page.wait_event("Page.loadEventFired")
+        self.wait_for("the program started", "Boolean(window.Module && Module.zandrelIo && "
+                      "Module.zandrelIo.status.folderLoaded)")
+
+    def wait_idle(self, what="the program waiting for input", timeout=30):
+        """Until the program waits for input with nothing left to take."""
+        self.wait_for(what, "Module.zandrelIo.status.waitingForInput && "
+                      "Module.zandrelIo.pending() === 0", timeout)
+
+    def canvas_frame(self):
+        """The canvas as colour numbers (255 for a colour outside the palette)."""
+        palette = json.dumps(PALETTE)
+        encoded = self.evaluate(f"""(() => {{
+            const canvas = document.getElementById('screen');
+            const rgba = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+            const index = new Map({palette}.map((rgb, i) => [rgb, i]));
+            let text = '';
+            for (let i = 0; i < rgba.length; i += 4) {{
+              const colour = index.get(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+              text += String.fromCharCode(colour === undefined ? 255 : colour);
+            }}
+            return btoa(text);
+        }})()""")
+        return base64.b64decode(encoded)
+
+    def key(self, key, code, modifiers=0, text=None, virtual_code=0):
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
+                "modifiers": modifiers, "windowsVirtualKeyCode": virtual_code}
+        if text:
+            down["text"] = text
+        self.page.call("Input.dispatchKeyEvent", **down)
+        self.page.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                       modifiers=modifiers, windowsVirtualKeyCode=virtual_code)
+
+    def ctrl(self, letter):
+        self.key(letter.lower(), "Key" + letter.upper(), modifiers=2, virtual_code=ord(letter.upper()))
+
+    def enter(self):
+        self.key("Enter", "Enter", text="\r", virtual_code=13)
+
+    def escape(self):
+        self.key("Escape", "Escape", virtual_code=27)
+
+    def type(self, text):
+        for c in text:
+            self.key(c, "", text=c, virtual_code=ord(c.upper()) if c.isalnum() else 0)
+
+    def click(self, x, y):
+        """A left click on the screen pixel (x, y), through the canvas's scale."""
+        box = self.evaluate("(() => { const r = document.getElementById('screen')"
+                            ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
+        scale = box[2] / WIDTH
+        page_x, page_y = box[0] + (x + 0.5) * scale, box[1] + (y + 0.5) * scale
+        self.page.call("Input.dispatchMouseEvent", type="mouseMoved", x=page_x, y=page_y)
+        self.page.call("Input.dispatchMouseEvent", type="mousePressed", x=page_x, y=page_y,
+                       button="left", buttons=1, clickCount=1)
+        self.page.call("Input.dispatchMouseEvent", type="mouseReleased", x=page_x, y=page_y,
+                       button="left", buttons=0, clickCount=1)
+
+    def add_record(self, record):
+        """As add_record_steps, waiting for the program after each step."""
+        self.ctrl("E")
+        self.wait_idle()
+        self.ctrl("A")
+        self.wait_idle()
+        for i, value in enumerate(record):
+            if i == 3:
+                self.ctrl("B")
+                self.wait_idle()
+            self.type(value)
+            self.wait_idle()
+            self.enter()
+            self.wait_idle()
+        self.ctrl("M")
+        self.wait_idle()
+
+
+class WebPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="zandrel-web-")
+        cls.profile = os.path.join(cls.work, "profile")
+        cls.downloads = os.path.join(cls.work, "downloads")
+        os.makedirs(cls.downloads)
+        cls.out = ARGS.out or os.path.join(cls.work, "out")
+        os.makedirs(cls.out, exist_ok=True)
+
+        # What the script backend shows for the keys the tests type, and the files it saves.
+        first = new_zandrel_folder(cls.work, "first")
+        cls.reference = run_reference(first, [
+            "shown:title", "frame:main_menu", *add_record_steps(RECORD), "ctrl:V",
+            "frame:record_browser", "key:011B", "ctrl:Q", "frame:quit_question",
+            f"click:{QUIT_YES[0]},{QUIT_YES[1]}"])
+        with open(os.path.join(first, "data", "program.dat"), "rb") as f:
+            cls.saved_by_script = f.read()
+        other = new_zandrel_folder(cls.work, "other")
+        run_reference(other, [*add_record_steps(OTHER_RECORD), "ctrl:Q",
+                              f"click:{QUIT_YES[0]},{QUIT_YES[1]}"], ["notitle", "nojoke"])
+        cls.other_file = os.path.join(other, "data", "program.dat")
+        cls.reference.update(run_reference(other, ["ctrl:V", "frame:other_browser"], ["notitle"]))
+
+        options = new_zandrel_folder(cls.work, "options")
+        cls.reference.update(run_reference(options, [
+            f"click:{MAIN_OPTION[0]},{MAIN_OPTION[1]}", f"click:{OPTIONS_TITLE[0]},{OPTIONS_TITLE[1]}",
+            "key:1C0D", "ctrl:S", "frame:options_saved"], ["notitle"]))
+        with open(os.path.join(options, "database.cfg"), "rb") as f:
+            cls.options_by_script = f.read()
+
+        handler = functools.partial(QuietHandler, directory=ARGS.site)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
+        cls.browser = Browser(cls.profile, cls.downloads)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.shutdown()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def restart_browser(self):
+        type(self).browser.close()
+        type(self).browser = Browser(self.profile, self.downloads)
+
+    def assertFrame(self, name, reference=None):
+        """The canvas is, pixel for pixel, the script backend's frame `reference`."""
+        actual = self.browser.canvas_frame()
+        expected = self.reference[reference or name]
+        differing = [i for i in range(len(expected)) if actual[i] != expected[i]]
+        if differing:
+            write_png(os.path.join(self.out, name + "-page.png"), actual)
+            write_png(os.path.join(self.out, name + "-script.png"), expected)
+            first = differing[0]
+            self.fail(f"{name}: {len(differing)} pixels differ from the script backend's frame, "
+                      f"the first at ({first % WIDTH}, {first // WIDTH}): page {actual[first]}, "
+                      f"script {expected[first]}; both frames are in {self.out}")
+
+    def test_1_frames_match_and_the_catalogue_survives_quit_and_reload(self):
+        b = self.browser
+        b.open(self.url)
+        b.wait_for("the title screen", "Module.zandrelIo.status.presents > 0")
+        first_frame_ms = b.evaluate("Module.zandrelIo.status.firstFrameMs")
+        self.assertFrame("title")
+        b.wait_idle("the main menu")
+        self.assertFrame("main_menu")
+
+        b.add_record(RECORD)
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("record_browser")
+        b.escape()
+        b.wait_idle()
+        b.ctrl("Q")
+        b.wait_idle()
+        self.assertFrame("quit_question")
+        b.click(*QUIT_YES)
+        b.wait_for("the end of the run and the offer to start again",
+                   "!document.getElementById('ended').hidden", timeout=60)
+        self.assertEqual(b.evaluate("document.getElementById('ended-text').textContent"),
+                         "Zandrel has ended.")
+        self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script,
+                         "the browser keeps other bytes than the program saves for the same keys")
+
+        # Start again: a new run finds the record.
+        b.evaluate("document.getElementById('start-again').click()")
+        b.page.wait_event("Page.loadEventFired")
+        b.wait_for("the program started", "Boolean(window.Module && Module.zandrelIo && "
+                   "Module.zandrelIo.status.folderLoaded)")
+        b.wait_idle("the main menu after starting again")
+        self.assertFrame("main_menu_again", "main_menu")
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("record_browser_after_reload", "record_browser")
+        print(f"\nfirst frame {first_frame_ms:.0f} ms after the page's start", file=sys.stderr)
+
+    def test_2_the_catalogue_survives_a_browser_restart(self):
+        self.restart_browser()
+        b = self.browser
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("record_browser_after_restart", "record_browser")
+
+    def test_3_an_opened_file_becomes_the_catalogue_and_downloads_byte_for_byte(self):
+        b = self.browser
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        document = b.page.call("DOM.getDocument")
+        picker = b.page.call("DOM.querySelector", nodeId=document["root"]["nodeId"],
+                             selector="#open-file")
+        b.page.call("DOM.setFileInputFiles", files=[self.other_file], nodeId=picker["nodeId"])
+        dialog = b.page.wait_event("Page.javascriptDialogOpening")
+        self.assertEqual(dialog["type"], "confirm")
+        self.assertIn("program.dat", dialog["message"])
+        b.page.call("Page.handleJavaScriptDialog", accept=True)
+        b.page.wait_event("Page.loadEventFired")
+        b.wait_for("the program started", "Boolean(window.Module && Module.zandrelIo && "
+                   "Module.zandrelIo.status.folderLoaded)")
+        b.wait_idle("the main menu on the opened file")
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("opened_file_browser", "other_browser")
+
+        with open(self.other_file, "rb") as f:
+            opened = f.read()
+        self.assertEqual(self.download(), opened)
+        self.assertEqual(self.stored_file("data/program.dat.bak"), self.saved_by_script,
+                         "the catalogue the opened file replaced is not kept as the backup")
+
+    def test_4_an_idle_page_waits_without_working(self):
+        b = self.browser
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        time.sleep(1)
+        before = b.status()
+        cpu_before, wall_before = b.cpu_seconds(), time.monotonic()
+        time.sleep(10)
+        cpu, wall = b.cpu_seconds() - cpu_before, time.monotonic() - wall_before
+        after = b.status()
+        self.assertEqual(after["presents"], before["presents"], "an idle page presented")
+        self.assertEqual(after["inputWaits"], before["inputWaits"],
+                         "an idle program woke up without input")
+        print(f"\nidle CPU of the browser over {wall:.1f} s: {100 * cpu / wall:.2f}% of a core",
+              file=sys.stderr)
+        b.page.call("Emulation.setDeviceMetricsOverride", width=900, height=640,
+                    deviceScaleFactor=1, mobile=False)
+        b.evaluate("Module.zandrelIo.fit()")
+        shot = b.page.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(self.out, "web_page.png"), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+
+    def test_5_an_options_save_is_in_the_browsers_storage_before_the_program_goes_on(self):
+        # A page with room for twice the picture scales it by 2, and clicks still land on
+        # the buttons under the pointer.
+        b = self.browser
+        b.page.call("Emulation.setDeviceMetricsOverride", width=1400, height=1150,
+                    deviceScaleFactor=1, mobile=False)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        self.assertEqual(b.evaluate("(() => { const c = document.getElementById('screen');"
+                                    " return [c.clientWidth, c.clientHeight,"
+                                    " getComputedStyle(c).imageRendering]; })()"),
+                         [1280, 960, "pixelated"])
+        b.click(*MAIN_OPTION)
+        b.wait_idle()
+        b.click(*OPTIONS_TITLE)  # the title screen toggled, then Save; the menu waits again
+        b.wait_idle()
+        b.enter()
+        b.wait_idle()
+        b.ctrl("S")
+        b.wait_idle("the options menu after the save")
+        self.assertFrame("options_saved")
+        self.assertEqual(self.stored_file("database.cfg"), self.options_by_script)
+        b.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def stored_file(self, name):
+        """The file of the Zandrel folder as the browser's own storage holds it (not the
+        program's memory), or None."""
+        encoded = self.browser.evaluate("""new Promise((resolve, reject) => {
+            const request = indexedDB.open('/zandrel');
+            request.onerror = () => reject(request.error);
+            request.onsuccess = () => {
+              const db = request.result;
+              const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+                  .get('/zandrel/""" + name + """');
+              get.onerror = () => reject(get.error);
+              get.onsuccess = () => {
+                db.close();
+                if (!get.result) { resolve(null); return; }
+                let text = '';
+                for (const byte of get.result.contents) text += String.fromCharCode(byte);
+                resolve(btoa(text));
+              };
+            };
+          })""", await_promise=True)
+        return None if encoded is None else base64.b64decode(encoded)
+
+    def download(self):
+        """Clicks "Download the data file" and answers the bytes of the downloaded file."""
+        for name in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, name))
+        self.browser.evaluate("document.getElementById('download').click()")
+        deadline = time.monotonic() + 20
+        while True:
+            event = self.browser.browser.wait_event("Browser.downloadProgress")
+            if event["state"] == "completed":
+                break
+            self.assertNotEqual(event["state"], "canceled")
+            self.assertLess(time.monotonic(), deadline)
+        files = os.listdir(self.downloads)
+        self.assertEqual(files, ["program.dat"])
+        with open(os.path.join(self.downloads, "program.dat"), "rb") as f:
+            return f.read()
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--reference-tool", required=True)
+    parser.add_argument("--picture", required=True)
+    parser.add_argument("--out")
+    ARGS, rest = parser.parse_known_args()
+    ARGS.site = os.path.abspath(ARGS.site)
+    ARGS.reference_tool = os.path.abspath(ARGS.reference_tool)
+    ARGS.picture = os.path.abspath(ARGS.picture)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
