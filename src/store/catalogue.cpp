@@ -57,7 +57,8 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
   }
   ListBuilder list(first);
   // Left uninitialised: the read fills what is used, and a small file touches little of it.
-  const std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kPieceBytes);
+  // (new char[] is make_unique_for_overwrite, which the web build's C++ library lacks.)
+  const std::unique_ptr<char[]> piece(new char[kPieceBytes]);
   std::size_t records = 0;
   do {
     // A short last record is read but not counted, so it is ignored.
@@ -84,7 +85,7 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
   if (auto failed = file.Open()) {
     return Failed(*failed);
   }
-  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kPieceBytes);
+  const std::unique_ptr<char[]> buffer(new char[kPieceBytes]);
   std::size_t used = 0;
   for (const program_info* node = first; node != nullptr; node = node->next) {
     EncodeRecord(*node, buffer.get() + used);

@@ -7,6 +7,7 @@
 
 #include <sys/mman.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,9 @@ namespace store {
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
-constexpr std::size_t kSlotBytes = sizeof(program_info);
+// A power of two, so that whole slots fill a block whatever a pointer's size (128 bytes with
+// 8-byte pointers, where it is the node's own size; rounded up from 116 with 4-byte ones).
+constexpr std::size_t kSlotBytes = std::bit_ceil(sizeof(program_info));
 static_assert(kSlotBytes % alignof(program_info) == 0);
 static_assert(kBlockBytes % kSlotBytes == 0);
 
