@@ -80,10 +80,15 @@ void ScriptBackend::Close() {
   open_ = false;
 }
 
-void ScriptBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
+void ScriptBackend::PresentChanges() {
   if (platform::screen().TakeChanged()) {
     ++presents_;
+    presented_screen_ = platform::CurrentScreen();
   }
+}
+
+void ScriptBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
+  PresentChanges();
   if (deadline_ms) {
     now_ms_ = std::max(now_ms_, *deadline_ms);
     return;

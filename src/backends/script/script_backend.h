@@ -44,8 +44,10 @@ class ScriptBackend : public platform::Backend {
   void FailOpen(std::string reason) { open_failure_ = std::move(reason); }
   bool IsOpen() const { return open_; }
 
-  // Presents counted so far: waits that found the framebuffer changed.
+  // Presents counted so far: waits and PresentChanges calls that found the framebuffer
+  // changed; and the window drawn last when the latest of them happened.
   int presents() const { return presents_; }
+  const std::string& presented_screen() const { return presented_screen_; }
 
   // Writes the framebuffer through the palette as a PNG, with the mouse pointer drawn on
   // top when the driver shows it and `with_pointer` is set. Answers false on a write error.
@@ -54,6 +56,7 @@ class ScriptBackend : public platform::Backend {
   bool Open(std::string& reason) override;
   void Close() override;
   void Wait(std::optional<std::uint64_t> deadline_ms) override;
+  void PresentChanges() override;
   std::uint64_t NowMs() override { return now_ms_; }
 
  private:
@@ -73,6 +76,7 @@ class ScriptBackend : public platform::Backend {
   std::optional<std::string> open_failure_;
   bool open_ = false;
   int presents_ = 0;
+  std::string presented_screen_;
   std::uint64_t now_ms_ = 0;
 };
 

@@ -129,6 +129,12 @@ void SdlBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
   } while (SDL_PollEvent(&event) != 0);
 }
 
+void SdlBackend::PresentChanges() {
+  if (window_ != nullptr) {
+    PresentIfNeeded();
+  }
+}
+
 void SdlBackend::PresentIfNeeded() {
   const bool picture_changed = platform::screen().TakeChanged();
   if (picture_changed || present_requested_ || DriverPointer() != presented_pointer_) {
