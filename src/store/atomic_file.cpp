@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -111,6 +112,12 @@ std::string NextUnusedName(const std::string& path) {
 
 constexpr int kNameAttempts = 32;
 
+// The replacements alive in this process, for AbandonUnfinishedSaves.
+std::vector<AtomicFile*>& LiveReplacements() {
+  static std::vector<AtomicFile*> live;
+  return live;
+}
+
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinkHops = 40;
 
@@ -194,10 +201,19 @@ void CopyFile(const std::string& from, const std::string& to) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path, std::optional<std::string> backup_path)
-    : path_(std::move(path)), backup_path_(std::move(backup_path)) {}
+    : path_(std::move(path)), backup_path_(std::move(backup_path)) {
+  LiveReplacements().push_back(this);
+}
 
 AtomicFile::~AtomicFile() {
   Abandon();
+  std::erase(LiveReplacements(), this);
+}
+
+void AbandonUnfinishedSaves() {
+  for (AtomicFile* file : LiveReplacements()) {
+    file->Abandon();
+  }
 }
 
 std::optional<char> AtomicFile::Open() {

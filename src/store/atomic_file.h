@@ -36,6 +36,9 @@ class AtomicFile {
   std::optional<char> Write(const char* data, std::size_t size);
   std::optional<char> Commit();
 
+  // Closes and removes the new file; the old one stays. Commit is then a write failure.
+  void Abandon();
+
  private:
   // What the replaced file had, for the new one to keep.
   struct Ownership {
@@ -46,7 +49,6 @@ class AtomicFile {
 
   bool LearnExisting();
   std::optional<char> Fail(char letter);
-  void Abandon();
   void KeepBackup();
 
   std::string path_;
@@ -57,6 +59,10 @@ class AtomicFile {
   std::string temporary_;
   int fd_ = -1;
 };
+
+// Removes the new files of every replacement not yet committed, for a run that is ending
+// before they could be: the old files stay as they are.
+void AbandonUnfinishedSaves();
 
 // The whole replacement in one call.
 std::optional<char> SaveFileAtomically(const std::string& path, std::span<const char> bytes,

@@ -36,6 +36,8 @@ class ScriptBackend : public platform::Backend {
   // A press and its release arriving together in one item, as a quick click does.
   ScriptBackend& Click(int x, int y);
   ScriptBackend& CloseRequest();
+  // A termination signal arriving (SIGTERM and the like): the run ends at its next wait.
+  ScriptBackend& Signal(int signal);
 
   // Items not yet delivered.
   std::size_t Pending() const { return items_.size(); }
@@ -60,7 +62,7 @@ class ScriptBackend : public platform::Backend {
   std::uint64_t NowMs() override { return now_ms_; }
 
  private:
-  enum class ItemKind { kKey, kMove, kButtons, kClick, kCloseRequest };
+  enum class ItemKind { kKey, kMove, kButtons, kClick, kCloseRequest, kSignal };
   struct Item {
     ItemKind kind;
     std::uint16_t key = 0;
