@@ -99,7 +99,7 @@ void ScriptBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
     now_ms_ = std::max(now_ms_, *deadline_ms);
     return;
   }
-  if (items_.empty()) {
+  if (items_.empty() && !(refill_ && refill_(*this) && !items_.empty())) {
     throw ScriptExhausted(platform::CurrentScreen());
   }
   const Item item = items_.front();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,11 @@ class ScriptBackend : public platform::Backend {
 
   // Items not yet delivered.
   std::size_t Pending() const { return items_.size(); }
+
+  // Called when the program waits for input and no item is left, so a script can follow
+  // what the program shows (a fuzzer, a random session): it may add items and answer true,
+  // or answer false to end the run with ScriptExhausted.
+  void SetRefill(std::function<bool(ScriptBackend&)> refill) { refill_ = std::move(refill); }
 
   // Makes the next Open fail with `reason`, as a machine without a display would.
   void FailOpen(std::string reason) { open_failure_ = std::move(reason); }
@@ -75,6 +81,7 @@ class ScriptBackend : public platform::Backend {
   void Deliver(const Item& item);
 
   std::deque<Item> items_;
+  std::function<bool(ScriptBackend&)> refill_;
   std::optional<std::string> open_failure_;
   bool open_ = false;
   int presents_ = 0;
