@@ -7,6 +7,7 @@
 #include "input/event.h"
 #include "menu_session.h"
 #include "store/file_ops.h"
+#include "support/fail_nth_call.h"
 
 namespace {
 

@@ -68,39 +68,36 @@ TEST(KilledSave, LeavesTheOldCatalogueOrTheNewOneAndASaneBackup) {
     }
   }
   // Two saves to start from: the data file holds version 1, the backup version 0.
-  std::vector<std::string> versions;
+  std::string first_version;
   for (int n = 0; n < 2; ++n) {
     MakeVersion(catalogue, n);
-    versions.push_back(Bytes(catalogue));
-    store::SaveAll(catalogue.first());
+    first_version = n == 0 ? Bytes(catalogue) : first_version;
+    ASSERT_TRUE(store::WriteDataFile(catalogue.first()).ok());
   }
   // How long an untouched save takes at most, so the kills fall anywhere inside one.
   long long save_us = 0;
   for (int measured = 0; measured < 3; ++measured) {
     const auto started = std::chrono::steady_clock::now();
-    store::SaveAll(catalogue.first());
+    ASSERT_TRUE(store::WriteDataFile(catalogue.first()).ok());
     save_us = std::max<long long>(save_us, std::chrono::duration_cast<std::chrono::microseconds>(
                                                std::chrono::steady_clock::now() - started)
                                                .count());
   }
-  WriteFileBytes("data/program.dat.bak", versions[0]);
+  WriteFileBytes("data/program.dat.bak", first_version);
 
   std::mt19937 random(20261222);
-  std::uniform_int_distribution<long long> moment(0, save_us + save_us / 4);
+  std::uniform_int_distribution<long long> moment(0, 2 * save_us);
   int old_kept = 0, new_kept = 0;
   const int kills = Kills();
   for (int kill = 0; kill < kills; ++kill) {
     const std::string older = ReadFileBytes("data/program.dat.bak");
     const std::string old = ReadFileBytes("data/program.dat");
-    const int n = static_cast<int>(versions.size());
-    MakeVersion(catalogue, n);
-    versions.push_back(Bytes(catalogue));
-    const std::string& fresh = versions.back();
+    MakeVersion(catalogue, kill + 2);
+    const std::string fresh = Bytes(catalogue);
 
     const pid_t child = ::fork();
     if (child == 0) {
-      store::SaveAll(catalogue.first());
-      ::_exit(0);
+      ::_exit(store::WriteDataFile(catalogue.first()).ok() ? 0 : 1);
     }
     const long long after_us = moment(random);
     std::this_thread::sleep_for(std::chrono::microseconds(after_us));
@@ -114,14 +111,13 @@ TEST(KilledSave, LeavesTheOldCatalogueOrTheNewOneAndASaneBackup) {
     ASSERT_TRUE(now == old || now == fresh) << "the data file is neither catalogue";
     ASSERT_TRUE(backup == older || backup == old) << "the backup is no generation of them";
     if (now == fresh) {
-      EXPECT_EQ(backup, old) << "the new file is in place, so the old one is the backup";
+      EXPECT_TRUE(backup == old) << "the new file is in place, so the old one is the backup";
     }
     (now == fresh ? new_kept : old_kept) += 1;
     // A killed save may leave its new file and the old file's second name, never more.
     EXPECT_LE(Leftovers().size(), 2u);
-    versions.erase(versions.begin(), versions.end() - 2);
   }
-  store::SaveAll(catalogue.first());
+  ASSERT_TRUE(store::WriteDataFile(catalogue.first()).ok());
   EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << "the next save clears the leftovers";
   std::printf("%d kills within %lld us: the old catalogue kept %d times, the new one %d times\n",
               kills, save_us, old_kept, new_kept);
