@@ -48,7 +48,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 store::program_info* LoadInput(const std::uint8_t* data, std::size_t size) {
   WriteWholeFile(store::kDataFilePath, data, size);
   store::program_info* first = nullptr;
-  store::LoadAll(first);
+  Require(store::ReadDataFile(first).ok(), "the data file is read");
   std::size_t records = 0;
   for (const store::program_info* node = first; node != nullptr; node = node->next) {
     ++records;
@@ -87,7 +87,7 @@ void SearchEveryField(store::program_info* first, const std::uint8_t* data, std:
 }
 
 void CheckSave(store::program_info* first, const std::uint8_t* data, std::size_t size) {
-  store::SaveAll(first);
+  Require(store::WriteDataFile(first).ok(), "the catalogue is saved");
   const std::size_t whole = size / store::kRecordSize * store::kRecordSize;
   std::string expected(reinterpret_cast<const char*>(data), whole);
   for (std::size_t at = store::kTextSize; at < expected.size(); at += store::kRecordSize) {

@@ -68,7 +68,7 @@ void OptionsSeeds(const std::filesystem::path& folder) {
   const store::configure configs[] = {{1, 0, 0}, {0, 1, 1}, {-1, 0x0102, -32768}};
   int n = 0;
   for (const store::configure& cfg : configs) {
-    if (store::WriteOptionsFile(cfg)) {
+    if (!store::WriteOptionsFile(cfg).ok()) {
       std::perror("make_seeds: database.cfg");
       return;
     }

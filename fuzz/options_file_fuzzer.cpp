@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::Require(*words[i] == expected, "each whole word sets its option, in file order");
   }
 
-  fuzzing::Require(!store::WriteOptionsFile(cfg), "the options saved");
+  fuzzing::Require(store::WriteOptionsFile(cfg).ok(), "the options saved");
   const std::string saved = fuzzing::ReadWholeFile(store::kOptionsFilePath);
   std::string expected;
   for (const std::int16_t* word : words) {

@@ -110,12 +110,17 @@ bool PosixFileOps::Remove(const char* path) {
   return ::unlink(path) == 0;
 }
 
+// Without blocking: a FIFO in a file's place must not stop the program before its first
+// screen. What it is, the reading routines judge.
 int exist_file(const char* name) {
-  std::FILE* file = std::fopen(name, "r");
-  if (file == nullptr) {
+  int fd;
+  do {
+    fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
     return 0;
   }
-  std::fclose(file);
+  ::close(fd);
   return 1;
 }
 
