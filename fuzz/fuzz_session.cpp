@@ -15,6 +15,18 @@
 
 namespace fuzzing {
 
+namespace {
+
+std::string private_folder;
+
+// The folder goes when the fuzzer ends normally; a crash leaves it, with the input's files.
+void RemovePrivateFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(private_folder, error);
+}
+
+}  // namespace
+
 script::ScriptBackend& Session() {
   static script::ScriptBackend* backend = [] {
     // Memory when the system has it: every input is written, read and saved with syncs.
@@ -26,6 +38,8 @@ script::ScriptBackend& Session() {
       std::perror("zandrel fuzz: cannot make a private folder");
       std::abort();
     }
+    private_folder = folder;
+    std::atexit(RemovePrivateFolder);
     auto* made = new script::ScriptBackend;
     platform::SetBackend(made);
     int driver = platform::DETECT, mode = 0;
