@@ -9,6 +9,7 @@
 
 #include "menu_session.h"
 #include "store/atomic_file.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         OtherProgram{"RemovedIt", true, [] { std::filesystem::remove(kDataFile); }, "(none)"},
         OtherProgram{"MadeOneWhereNoneWas", false,
                      [] { ASSERT_FALSE(store::SaveFileAtomically(kDataFile, kTheirs)); }, kTheirs}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(MenuTest, AnUnchangedDataFileIsSavedWithoutTheQuestion) {
   WriteFileBytes(kDataFile, kOurs);

@@ -7,6 +7,7 @@
 #include "input/event.h"
 #include "menu_session.h"
 #include "store/file_ops.h"
+#include "support/case_name.h"
 #include "support/fail_nth_call.h"
 
 namespace {
@@ -56,6 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         DiskWork{"Options", [](script::ScriptBackend& s) { s.Ctrl('O').Ctrl('S').Ctrl('M'); }},
         // OK on an empty program name ends the new file at once.
         DiskWork{"Create", [](script::ScriptBackend& s) { s.Ctrl('C').Key(input::kEnterKey); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "input/event.h"
 #include "menu_session.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -50,6 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"ReadError",
                    [] { std::filesystem::create_symlink("/proc/self/mem", "data/program.dat"); },
                    "Error reading program.dat file."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "input/event.h"
 #include "menu_session.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The new file of a Create under way is removed; the catalogue is unchanged.
                       SignalAt{"TermDuringCreate", SIGTERM, true,
                                [](script::ScriptBackend& s) { s.Ctrl('C').Text("New"); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 // The question at the start when unsaved changes were kept, and what each answer loads.
 struct Restore {
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         Restore{"YesThenQuitWithoutSaving", 'Y', 'N', kBoth, true},
         // No: the data file is loaded as usual and the question comes again next time.
         Restore{"NoThenSave", 'N', 'Y', kBoth, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(MenuTest, RestoredChangesAreTheCatalogueInMemory) {
   WriteFileBytes(kDataFile, kBoth);

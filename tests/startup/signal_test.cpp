@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(StartUp, TerminationSignal,
                                            Moment{"notitle", SIGHUP, 500},
                                            Moment{"notitle", SIGINT, 500},
                                            Moment{"nojoke", SIGTERM, 300}),  // title screen
-                         [](const auto& info) {
-                           return std::string(info.param.argument) + "_" +
-                                  std::to_string(info.param.signal) + "_" +
-                                  std::to_string(info.param.after_ms) + "ms";
+                         [](const ::testing::TestParamInfo<Moment>& moment) {
+                           return std::string(moment.param.argument) + "_" +
+                                  std::to_string(moment.param.signal) + "_" +
+                                  std::to_string(moment.param.after_ms) + "ms";
                          });
 
 }  // namespace

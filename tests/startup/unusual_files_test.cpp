@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menus/startup.h"
+#include "support/case_name.h"
 #include "support/scripted_test.h"
 #include "support/store_files.h"
 
@@ -49,6 +50,6 @@ INSTANTIATE_TEST_SUITE_P(StartUp, UnusualFile,
                                            Unusual{"OptionsFolder", "database.cfg", false},
                                            Unusual{"PictureFifo", "grafx/disk.ima", true},
                                            Unusual{"PictureFolder", "grafx/disk.ima", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 }  // namespace

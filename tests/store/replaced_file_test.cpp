@@ -16,6 +16,7 @@
 #include "store/atomic_file.h"
 #include "store/catalogue.h"
 #include "store/options_file.h"
+#include "support/case_name.h"
 #include "support/store_files.h"
 
 namespace {
@@ -57,7 +58,7 @@ class ReplacedFileTest : public ::testing::TestWithParam<Writer> {
 };
 
 TEST_P(ReplacedFileTest, TheNewFileKeepsTheOldOnesMode) {
-  for (mode_t mode : {0600, 0640, 0604, 0664}) {
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}, mode_t{0664}}) {
     WriteFileBytes(GetParam().path, kOld);
     ASSERT_EQ(::chmod(GetParam().path, mode), 0);
     GetParam().save();
@@ -86,7 +87,7 @@ TEST_P(ReplacedFileTest, TheNewFileKeepsTheOldOnesOwnerWhereTheProcessMaySetIt) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, ReplacedFileTest, ::testing::ValuesIn(kWriters),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 // A link to a catalogue kept elsewhere: the file it names is replaced, the link stays, and
 // the backup is made beside the file.
