@@ -14,14 +14,18 @@
 #include "menus/options_menu.h"
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
+#include "platform/termination.h"
 #include "screens/catalogue_file.h"
 #include "screens/create.h"
 #include "screens/record_browser.h"
 #include "screens/search.h"
+#include "store/atomic_file.h"
 #include "store/catalogue.h"
 #include "store/configure.h"
 #include "store/file_ops.h"
 #include "store/program_info.h"
+#include "store/saved_state.h"
+#include "store/unsaved_changes.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/button_menu.h"
 #include "toolkit/message_boxes.h"
@@ -68,6 +72,48 @@ bool DataPresent(const store::program_info* first, int have_data) {
   return have_data == 1 && first != nullptr;
 }
 
+// A question the user answers Yes or No; Escape counts as No.
+bool AnsweredYes(const char* caption, const char* line1, const char* line2) {
+  toolkit::YesNoWindw box(caption, line1, line2);
+  box.DrawWindow();
+  box.RunWindow();
+  return box.GetButton() == toolkit::kButtonYes;
+}
+
+// The catalogue at the start: the unsaved changes a termination signal kept, when the user
+// wants them back, else the data file when there is one. Answers have_data.
+int LoadCatalogue(store::program_info*& first, store::SavedState& saved) {
+  if (store::HasKeptChanges()) {
+    input::mouse.ShowMouse();
+    const bool restore =
+        AnsweredYes("Unsaved Data", "Do you wish to restore the data", "that was not saved?");
+    input::mouse.HideMouse();
+    // Kept changes that cannot be read are left for another start; the data file is
+    // loaded as usual.
+    if (restore && store::ReadKeptChanges(first).ok()) {
+      saved.Restored();
+      return 1;
+    }
+    store::Remove(first);
+  }
+  int have_data = store::exist_file(store::kDataFilePath);
+  if (have_data == 1) {
+    screens::LoadAll(first);
+  }
+  saved.Matched(first);
+  return have_data;
+}
+
+// What a termination signal leaves: no half-written new file, and the catalogue kept beside
+// the data file when it holds changes the data file does not.
+void KeepWhatIsUnsaved(store::program_info* first, const store::SavedState& saved) {
+  store::AbandonUnfinishedSaves();
+  if (saved.HasUnsavedChanges(first)) {
+    // Nothing more can be done when this fails: the run is ending.
+    [[maybe_unused]] const store::FileResult kept = store::KeepUnsavedChanges(first);
+  }
+}
+
 // A request to close the window, which the backend hands in as a reserved key.
 bool IsCloseRequest(const input::EventMsg& event) {
   return event.kind == input::kKeyEventKind && event.key == platform::kCloseRequestKey;
@@ -82,10 +128,9 @@ void MainMenu(store::configure& cfg) {
   int running = 1;
   int redraw = 0;
 
-  int have_data = store::exist_file(store::kDataFilePath);
-  if (have_data == 1) {
-    screens::LoadAll(first);
-  }
+  store::SavedState saved;
+  int have_data = LoadCatalogue(first, saved);
+  platform::TerminationWork keep_unsaved([&first, &saved] { KeepWhatIsUnsaved(first, saved); });
 
   toolkit::ButtonMenu screen = MainScreen(cfg.debug_mode == 1);
   screen.Draw();
@@ -125,7 +170,7 @@ void MainMenu(store::configure& cfg) {
         extras::About();
         break;
       case kQuit:
-        Quit(first, running);
+        Quit(first, running, saved);
         break;
       case kHelp:
         extras::ReadMe();
@@ -136,6 +181,9 @@ void MainMenu(store::configure& cfg) {
         if (have_data == 1) {
           store::Remove(first);
           screens::LoadAll(first);
+          saved.Matched(first);
+        } else {
+          saved.FileWritten();
         }
         break;
       default:
@@ -152,13 +200,24 @@ void MainMenu(store::configure& cfg) {
   }
 }
 
-void Quit(store::program_info* first, int& running) {
+void Quit(store::program_info* first, int& running, store::SavedState& saved) {
   toolkit::YesNoCanWindw box("Quit", "Do you wish to", "save data?");
   box.DrawWindow();
   box.RunWindow();
   switch (box.GetButton()) {
     case toolkit::kButtonYes:
+      // Another copy of the program, or another machine on a shared folder, saved since:
+      // its records are lost unless the user says so.
+      if (saved.DataFileReplaced() &&
+          !AnsweredYes("Data File Changed", "Another program changed the data.",
+                       "Do you wish to save over it?")) {
+        break;
+      }
       screens::SaveAll(first);
+      if (saved.restored()) {
+        store::RemoveKeptChanges();
+      }
+      saved.Matched(first);
       running = 0;
       break;
     case toolkit::kButtonNo:

@@ -5,6 +5,7 @@
 namespace store {
 struct configure;
 struct program_info;
+class SavedState;
 }  // namespace store
 
 namespace menus {
@@ -13,7 +14,9 @@ namespace menus {
 void MainMenu(store::configure& cfg);
 
 // Asks whether to save; Yes saves the catalogue and ends the run, No ends it without
-// saving, Cancel (or Escape) changes nothing.
-void Quit(store::program_info* first, int& running);
+// saving, Cancel (or Escape) changes nothing. When the data file is no longer the one the
+// catalogue was loaded from or last saved to (`saved`), Yes first asks whether to save over
+// it, and No to that goes back to the menu with nothing written.
+void Quit(store::program_info* first, int& running, store::SavedState& saved);
 
 }  // namespace menus

@@ -5,6 +5,7 @@
 
 #include "input/event.h"
 #include "input/mouse.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "screens/file_error.h"
 #include "store/configure.h"
@@ -104,6 +105,7 @@ void SaveOptions(store::configure cfg) {
     const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
     notice.DrawWindow();
+    platform::PresentNow();
     result = store::WriteOptionsFile(cfg);
   }
   if (!result.ok()) {

@@ -20,6 +20,12 @@ void SetBackend(Backend* backend) {
   context().backend = backend;
 }
 
+void PresentNow() {
+  if (Backend* backend = context().backend) {
+    backend->PresentChanges();
+  }
+}
+
 bool HasBackend() {
   return context().backend != nullptr;
 }

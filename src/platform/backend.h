@@ -22,9 +22,17 @@ class Backend {
   // return early; callers check what they wait for and call again.
   virtual void Wait(std::optional<std::uint64_t> deadline_ms) = 0;
 
+  // Presents the framebuffer when it changed, at once and without waiting for input: for a
+  // notice that must be seen while the program works without waiting.
+  virtual void PresentChanges() = 0;
+
   // Milliseconds on the backend's clock (virtual for the script backend).
   virtual std::uint64_t NowMs() = 0;
 };
+
+// Shows what was drawn so far before work that does not wait for input, such as disk work
+// under an "Accessing Disk" notice; nothing without a backend.
+void PresentNow();
 
 // The active backend of the current context; the program and each test set one before
 // graphics start.

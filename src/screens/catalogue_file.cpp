@@ -16,7 +16,9 @@ constexpr const char* kLoadName = "program.dat";
 
 void LoadAll(store::program_info*& first) {
   const store::FileResult result = store::ReadDataFile(first);
-  if (!result.ok() && result.failed != store::FileStep::kRead) {
+  // A read that fails is no end of the file: the records after it would be lost at the
+  // next save.
+  if (!result.ok()) {
     FileError(store::FailureLetter(result.failed), kLoadName);
   }
 }

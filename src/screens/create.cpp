@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "input/mouse.h"
+#include "platform/backend.h"
 #include "screens/file_error.h"
 #include "screens/record_prompts.h"
 #include "store/data_file_writer.h"
@@ -33,6 +34,7 @@ std::optional<char> WithProgressBox(Step step) {
     const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
     notice.DrawWindow();
+    platform::PresentNow();
     failure = step();
   }
   return failure;

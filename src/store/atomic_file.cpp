@@ -1,17 +1,25 @@
 // How a file is replaced safely, step by step:
-//   1. create the folder when it is missing (and make its own entry durable);
-//   2. remove new files that an earlier, killed save left behind;
-//   3. create a new file beside the old one under a unique name (exclusive create);
-//   4. write it, push it to the disk, close it;
-//   5. give the old file a second name and rename that over the backup, so the old
+//   1. follow symbolic links to the file they name: that file is the one replaced, so the
+//      links keep working, and its folder holds the new file and the backup;
+//   2. create the folder when it is missing (and make its own entry durable);
+//   3. open the old file for writing without changing it, so a file this process could
+//      not write (read-only, or no regular file at all) is refused as it always was, and
+//      learn its owner, group and mode;
+//   4. remove new files that an earlier, killed save left behind;
+//   5. create a new file beside the old one under a unique name (exclusive create), private
+//      until it has the old file's owner, group and mode (a first file takes the umask);
+//   6. write it, push it to the disk, close it;
+//   7. give the old file a second name and rename that over the backup, so the old
 //      contents stay reachable without ever leaving `path` or the backup missing;
-//   6. rename the new file over the old one in one step and sync the folder.
-// A failure before step 6 leaves `path` exactly as it was and removes the new file.
+//   8. rename the new file over the old one in one step and sync the folder.
+// A failure before step 8 leaves `path` exactly as it was and removes the new file.
 #include "store/atomic_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,7 +35,10 @@ namespace {
 // The folder part of a '/'-separated path, empty for a file in the current folder.
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+  if (slash == std::string::npos) {
+    return std::string();
+  }
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
@@ -101,11 +112,53 @@ std::string NextUnusedName(const std::string& path) {
 
 constexpr int kNameAttempts = 32;
 
+// The replacements alive in this process, for AbandonUnfinishedSaves.
+std::vector<AtomicFile*>& LiveReplacements() {
+  static std::vector<AtomicFile*> live;
+  return live;
+}
+
+// As many links in a row as the system itself follows.
+constexpr int kMaxLinkHops = 40;
+
+// The file that `path` names once every symbolic link on the way is followed; it need not
+// exist yet. Nothing when the links loop or one cannot be read.
+std::optional<std::string> FollowLinks(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      return path;
+    }
+    std::vector<char> buffer(PATH_MAX);
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (length < 0 || static_cast<std::size_t>(length) == buffer.size()) {
+      return std::nullopt;
+    }
+    std::string named(buffer.data(), static_cast<std::size_t>(length));
+    path = named.starts_with('/') ? named : InFolder(FolderOf(path), named);
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+// The backup of the file that `path` leads to: beside that file, named as `backup` is
+// named beside `path` ("<name>.bak" stays "<target's name>.bak").
+std::string BackupBeside(const std::string& path, const std::string& backup,
+                         const std::string& target) {
+  if (target == path) {
+    return backup;
+  }
+  if (backup.starts_with(path)) {
+    return target + backup.substr(path.size());
+  }
+  return InFolder(FolderOf(target), NameOf(backup));
+}
+
 // Creates a new file under an unused name; answers its descriptor (or -1) and its name.
-int CreateTemporary(const std::string& path, std::string& temporary) {
+int CreateTemporary(const std::string& path, mode_t mode, std::string& temporary) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     temporary = NextUnusedName(path);
-    int fd = ActiveFileOps().OpenExclusive(temporary.c_str());
+    int fd = ActiveFileOps().OpenExclusive(temporary.c_str(), mode);
     if (fd >= 0 || errno != EEXIST) {
       return fd;
     }
@@ -148,23 +201,63 @@ void CopyFile(const std::string& from, const std::string& to) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path, std::optional<std::string> backup_path)
-    : path_(std::move(path)), backup_path_(std::move(backup_path)), folder_(FolderOf(path_)) {}
+    : path_(std::move(path)), backup_path_(std::move(backup_path)) {
+  LiveReplacements().push_back(this);
+}
 
 AtomicFile::~AtomicFile() {
   Abandon();
+  std::erase(LiveReplacements(), this);
+}
+
+void AbandonUnfinishedSaves() {
+  for (AtomicFile* file : LiveReplacements()) {
+    file->Abandon();
+  }
 }
 
 std::optional<char> AtomicFile::Open() {
-  if (!EnsureFolder(folder_)) {
+  std::optional<std::string> target = FollowLinks(path_);
+  if (!target) {
     return Fail(kOpenFailed);
   }
-  RemoveStaleTemporaries(path_);
-  fd_ = CreateTemporary(path_, temporary_);
+  target_ = *target;
+  folder_ = FolderOf(target_);
+  if (backup_path_) {
+    backup_path_ = BackupBeside(path_, *backup_path_, target_);
+  }
+  if (!EnsureFolder(folder_) || !LearnExisting()) {
+    return Fail(kOpenFailed);
+  }
+  RemoveStaleTemporaries(target_);
+  // Private at first: nobody may open the new file before it has the old one's mode.
+  fd_ = CreateTemporary(target_, existing_ ? 0600 : 0666, temporary_);
   if (fd_ < 0) {
     temporary_.clear();
     return Fail(kOpenFailed);
   }
+  if (existing_ &&
+      !ActiveFileOps().SetOwnerAndMode(fd_, existing_->owner, existing_->group, existing_->mode)) {
+    return Fail(kOpenFailed);
+  }
   return std::nullopt;
+}
+
+// Answers false when there is a file this process could not have opened for writing.
+bool AtomicFile::LearnExisting() {
+  existing_.reset();
+  const int fd = ActiveFileOps().OpenExisting(target_.c_str());
+  if (fd < 0) {
+    return errno == ENOENT;
+  }
+  struct stat info;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  if (!regular) {
+    return false;
+  }
+  existing_ = Ownership{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
+  return true;
 }
 
 std::optional<char> AtomicFile::Write(const char* data, std::size_t size) {
@@ -185,7 +278,7 @@ std::optional<char> AtomicFile::Commit() {
   if (backup_path_) {
     KeepBackup();
   }
-  if (!ActiveFileOps().Rename(temporary_.c_str(), path_.c_str())) {
+  if (!ActiveFileOps().Rename(temporary_.c_str(), target_.c_str())) {
     return Fail(kCloseFailed);
   }
   temporary_.clear();
@@ -217,14 +310,14 @@ void AtomicFile::Abandon() {
 // name replaces the older backup in one step, so a backup of one generation or the other is
 // always there.
 void AtomicFile::KeepBackup() {
-  if (!IsRegularFile(path_)) {
+  if (!IsRegularFile(target_)) {
     return;
   }
   const std::string& backup = *backup_path_;
   RemoveStaleTemporaries(backup);
   std::string link;
-  if (!LinkUnderUnusedName(path_, backup, link)) {
-    CopyFile(path_, backup);
+  if (!LinkUnderUnusedName(target_, backup, link)) {
+    CopyFile(target_, backup);
     return;
   }
   // A rename onto another name of the same file (the backup already is the old file, after

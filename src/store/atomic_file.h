@@ -3,6 +3,8 @@
 // it is complete and on the disk.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -15,7 +17,9 @@ inline constexpr char kOpenFailed = 'O';   // creating the folder or the new fil
 inline constexpr char kWriteFailed = 'W';  // writing the new file or pushing it to the disk
 inline constexpr char kCloseFailed = 'C';  // closing it or putting it in place
 
-// One replacement of `path`, written in pieces: Open, Write as often as needed, Commit.
+// One replacement of `path` (of the file it leads to, when it is a symbolic link), written
+// in pieces: Open, Write as often as needed, Commit. The new file keeps the old one's
+// owner, group and mode; a file this process could not open for writing is refused.
 // Each step answers nothing on success or the failure letter; after a failure the new file
 // is already removed and the old one untouched, so the caller may end the program at once.
 // An object dropped before Commit removes its new file too.
@@ -32,17 +36,33 @@ class AtomicFile {
   std::optional<char> Write(const char* data, std::size_t size);
   std::optional<char> Commit();
 
- private:
-  std::optional<char> Fail(char letter);
+  // Closes and removes the new file; the old one stays. Commit is then a write failure.
   void Abandon();
+
+ private:
+  // What the replaced file had, for the new one to keep.
+  struct Ownership {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+  };
+
+  bool LearnExisting();
+  std::optional<char> Fail(char letter);
   void KeepBackup();
 
   std::string path_;
   std::optional<std::string> backup_path_;
+  std::string target_;
   std::string folder_;
+  std::optional<Ownership> existing_;
   std::string temporary_;
   int fd_ = -1;
 };
+
+// Removes the new files of every replacement not yet committed, for a run that is ending
+// before they could be: the old files stay as they are.
+void AbandonUnfinishedSaves();
 
 // The whole replacement in one call.
 std::optional<char> SaveFileAtomically(const std::string& path, std::span<const char> bytes,

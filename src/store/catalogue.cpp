@@ -9,6 +9,7 @@
 #include <string>
 
 #include "store/atomic_file.h"
+#include "store/regular_file.h"
 
 namespace store {
 
@@ -51,7 +52,7 @@ void ListBuilder::AppendCopy(const program_info& record) {
 
 FileResult ReadDataFile(program_info*& first, const char* path) {
   first = nullptr;
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }

@@ -31,12 +31,29 @@ FileOps* SetFileOps(FileOps* ops) {
   return previous;
 }
 
-int PosixFileOps::OpenExclusive(const char* path) {
+int PosixFileOps::OpenExclusive(const char* path, mode_t mode) {
   int fd;
   do {
-    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+int PosixFileOps::OpenExisting(const char* path) {
+  int fd;
+  do {
+    fd = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Only root may give a file away; anyone may set a group they belong to. Neither is worth
+// failing a save over (the new file then keeps this process's owner or group); the
+// permission bits are, so they are set last, after a change of owner may have cleared some.
+bool PosixFileOps::SetOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) {
+  [[maybe_unused]] const bool owned =
+      ::fchown(fd, owner, group) == 0 || ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
+  return ::fchmod(fd, mode) == 0;
 }
 
 bool PosixFileOps::Write(int fd, const char* data, std::size_t size) {
@@ -93,12 +110,17 @@ bool PosixFileOps::Remove(const char* path) {
   return ::unlink(path) == 0;
 }
 
+// Without blocking: a FIFO in a file's place must not stop the program before its first
+// screen. What it is, the reading routines judge.
 int exist_file(const char* name) {
-  std::FILE* file = std::fopen(name, "r");
-  if (file == nullptr) {
+  int fd;
+  do {
+    fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
     return 0;
   }
-  std::fclose(file);
+  ::close(fd);
   return 1;
 }
 

@@ -2,6 +2,8 @@
 // of them fail; and `exist_file`, the test for a readable file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 
 namespace store {
@@ -12,8 +14,16 @@ class FileOps {
  public:
   virtual ~FileOps() = default;
 
-  // Creates `path` for writing; fails when it exists already. Answers the descriptor or -1.
-  virtual int OpenExclusive(const char* path) = 0;
+  // Creates `path` for writing with `mode` (less the umask); fails when it exists already.
+  // Answers the descriptor or -1.
+  virtual int OpenExclusive(const char* path, mode_t mode) = 0;
+  // Opens the existing file `path` for writing without changing it and without blocking (a
+  // FIFO, a device or a folder in its place is no file a save may replace). Answers the
+  // descriptor or -1; errno ENOENT says there is no file.
+  virtual int OpenExisting(const char* path) = 0;
+  // Gives the file of `fd` the owner and group where the process may set them (best
+  // effort), then the permission bits `mode`, which must succeed.
+  virtual bool SetOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) = 0;
   // Writes all `size` bytes.
   virtual bool Write(int fd, const char* data, std::size_t size) = 0;
   // Pushes the file's contents to the disk.
@@ -40,7 +50,9 @@ FileOps* SetFileOps(FileOps* ops);
 // The real operations, on the POSIX calls.
 class PosixFileOps : public FileOps {
  public:
-  int OpenExclusive(const char* path) override;
+  int OpenExclusive(const char* path, mode_t mode) override;
+  int OpenExisting(const char* path) override;
+  bool SetOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) override;
   bool Write(int fd, const char* data, std::size_t size) override;
   bool Sync(int fd) override;
   bool Close(int fd) override;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "store/atomic_file.h"
+#include "store/regular_file.h"
 
 namespace store {
 
@@ -23,7 +24,7 @@ std::array<std::int16_t*, 3> Words(configure& cfg) {
 }  // namespace
 
 FileResult ReadOptionsFile(configure& cfg, const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }

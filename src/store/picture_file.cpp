@@ -1,5 +1,6 @@
 // Reading the picture file whole, its size learnt first so that one read takes it all.
 #include "store/picture_file.h"
+#include "store/regular_file.h"
 
 #include <sys/stat.h>
 
@@ -20,7 +21,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 FileResult ReadPictureFile(std::vector<std::uint8_t>& picture, const char* path) {
-  File file(std::fopen(path, "rb"));
+  File file(OpenRegularFile(path));
   if (!file) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }

@@ -156,39 +156,36 @@ TEST(WindowFullScreen, AltEnterFillsTheDisplayLetterboxedAndGoesBack) {
   ASSERT_TRUE(screens::QuitWithoutSaving(session));
 }
 
-// A close request, from the window manager's close box or as SIGTERM, is the Quit button:
-// Cancel goes back to the menu, a second request asks again, Yes saves and ends.
-struct CloseCase {
-  const char* name;
-  void (*request)(Session&);
-};
-
-void PrintTo(const CloseCase& close, std::ostream* out) {
-  *out << close.name;
-}
-
-class WindowClose : public ::testing::TestWithParam<CloseCase> {};
-
-TEST_P(WindowClose, AtTheMainMenuAsksTheSaveQuestion) {
+// A close request from the window manager's close box is the Quit button: Cancel goes back
+// to the menu, a second request asks again, Yes saves and ends.
+TEST(WindowClose, AtTheMainMenuAsksTheSaveQuestion) {
   Session session;
   ASSERT_TRUE(screens::StartAtMainMenu(session));
-  GetParam().request(session);
+  EXPECT_TRUE(session.RequestClose());
   ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
   session.Key("Escape");
   ASSERT_TRUE(session.WaitFor("the main menu after Cancel", screens::MainMenu));
-  GetParam().request(session);
+  EXPECT_TRUE(session.RequestClose());
   ASSERT_TRUE(session.WaitFor("the save question again", screens::QuitQuestion));
   session.Key("ctrl+y");
   ASSERT_TRUE(session.ExitsWith(0));
   EXPECT_EQ(session.ReadFile("data/program.dat"), "") << "Yes saves the empty catalogue";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, WindowClose,
-    ::testing::Values(CloseCase{"DeleteWindowMessage",
-                                [](Session& s) { EXPECT_TRUE(s.RequestClose()); }},
-                      CloseCase{"Sigterm", [](Session& s) { s.program().Signal(SIGTERM); }}),
-    testing_support::CaseName{});
+// A termination signal is no close request: the run ends at once with 128 + the signal,
+// at the menu as in the middle of a question nobody answers.
+class WindowSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowSignal, EndsTheRunWithoutAQuestion) {
+  Session session;
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
+  session.Key("ctrl+q");
+  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
+  session.program().Signal(GetParam());
+  EXPECT_TRUE(session.ExitsWith(128 + GetParam(), std::chrono::milliseconds(1000)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
 
 // User plus system time of a process, in seconds, from /proc/<pid>/stat.
 double ProcessorSeconds(pid_t pid) {

@@ -160,7 +160,8 @@ TEST_P(CreateFileFailure, EndsTheRunThroughFileErrorAndKeepsThePreviousFile) {
   WriteFileBytes(kDataFile, RecordFileBytes({MakeRecord("Alpha")}));
   const std::string old_bytes = ReadFileBytes(kDataFile);
   script().Ctrl('C');
-  if (test.failing_call > 1) {  // the opening went well: one record, then the empty name
+  // The opening is three calls: the old file looked at, the new one made and given its mode.
+  if (test.failing_call > 3) {  // the opening went well: one record, then the empty name
     TypeRecord(script(), kTyped[1]);
     script().Key(input::kEnterKey);
   }
@@ -176,10 +177,13 @@ TEST_P(CreateFileFailure, EndsTheRunThroughFileErrorAndKeepsThePreviousFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CreateFileFailure,
-                         ::testing::Values(CreateFailure{"Open", 1, "open", "opening "},
-                                           CreateFailure{"Write", 2, "write", "writing "},
-                                           CreateFailure{"Sync", 3, "sync", "writing "},
-                                           CreateFailure{"Close", 4, "close", "closing "}),
+                         ::testing::Values(CreateFailure{"OpenExisting", 1, "open existing",
+                                                         "opening "},
+                                           CreateFailure{"Open", 2, "open", "opening "},
+                                           CreateFailure{"SetMode", 3, "set mode", "opening "},
+                                           CreateFailure{"Write", 4, "write", "writing "},
+                                           CreateFailure{"Sync", 5, "sync", "writing "},
+                                           CreateFailure{"Close", 6, "close", "closing "}),
                          testing_support::CaseName{});
 
 }  // namespace

@@ -269,14 +269,16 @@ TEST_P(OptionSaveFailure, EndsTheRunThroughFileErrorAndKeepsAWholeFile) {
   EXPECT_EQ(FolderEntries("."), (std::vector<std::string>{kOptionsFile}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, OptionSaveFailure,
-                         ::testing::Values(SaveFailure{"Open", 1, "open", "opening ", false},
-                                           SaveFailure{"Write", 2, "write", "writing ", false},
-                                           SaveFailure{"Sync", 3, "sync", "writing ", false},
-                                           SaveFailure{"Close", 4, "close", "closing ", false},
-                                           SaveFailure{"Rename", 5, "rename", "closing ", false},
-                                           SaveFailure{"SyncFolder", 6, "sync folder", "closing ",
-                                                       true}),
-                         testing_support::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OptionSaveFailure,
+    ::testing::Values(SaveFailure{"OpenExisting", 1, "open existing", "opening ", false},
+                      SaveFailure{"Open", 2, "open", "opening ", false},
+                      SaveFailure{"SetMode", 3, "set mode", "opening ", false},
+                      SaveFailure{"Write", 4, "write", "writing ", false},
+                      SaveFailure{"Sync", 5, "sync", "writing ", false},
+                      SaveFailure{"Close", 6, "close", "closing ", false},
+                      SaveFailure{"Rename", 7, "rename", "closing ", false},
+                      SaveFailure{"SyncFolder", 8, "sync folder", "closing ", true}),
+    testing_support::CaseName{});
 
 }  // namespace

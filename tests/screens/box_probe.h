@@ -24,6 +24,7 @@ class BoxProbe : public platform::Backend {
   void Close() override;
   void Wait(std::optional<std::uint64_t> deadline_ms) override;
   std::uint64_t NowMs() override { return inner_.NowMs(); }
+  void PresentChanges() override { inner_.PresentChanges(); }
 
  private:
   script::ScriptBackend& inner_;

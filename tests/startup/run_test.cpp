@@ -135,6 +135,7 @@ class TimedWaitWatcher : public platform::Backend {
   bool Open(std::string& reason) override { return inner_.Open(reason); }
   void Close() override { inner_.Close(); }
   std::uint64_t NowMs() override { return inner_.NowMs(); }
+  void PresentChanges() override { inner_.PresentChanges(); }
   void Wait(std::optional<std::uint64_t> deadline_ms) override {
     if (deadline_ms) {
       on_timed_wait_();

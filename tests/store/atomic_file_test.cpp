@@ -132,7 +132,13 @@ class KillAfterNthCall : public store::FailNthCall {
  public:
   explicit KillAfterNthCall(int kill_after) : store::FailNthCall(0), kill_after_(kill_after) {}
 
-  int OpenExclusive(const char* path) override { return Done(FailNthCall::OpenExclusive(path)); }
+  int OpenExclusive(const char* path, mode_t mode) override {
+    return Done(FailNthCall::OpenExclusive(path, mode));
+  }
+  int OpenExisting(const char* path) override { return Done(FailNthCall::OpenExisting(path)); }
+  bool SetOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) override {
+    return Done(FailNthCall::SetOwnerAndMode(fd, owner, group, mode));
+  }
   bool Write(int fd, const char* data, std::size_t size) override {
     return Done(FailNthCall::Write(fd, data, size));
   }

@@ -28,16 +28,19 @@ using testing_support::RecordFileBytes;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
 
-TEST(FileResults, ReadingAMissingFileOrAFolderNamesTheStepAndWhy) {
+// None of them blocks, whatever kind of file it meets.
+TEST(FileResults, ReadingAMissingFileOrOneThatIsNoRegularFileNamesTheStepAndWhy) {
   TempFolder folder;
   ASSERT_EQ(::mkdir("a folder", 0777), 0);
+  ASSERT_EQ(::mkfifo("a FIFO", 0666), 0);
   struct Case {
     const char* path;
     FileStep step;
     int error;
   };
   for (const Case& c :
-       {Case{"missing", FileStep::kOpen, ENOENT}, Case{"a folder", FileStep::kRead, EISDIR}}) {
+       {Case{"missing", FileStep::kOpen, ENOENT}, Case{"a folder", FileStep::kOpen, EISDIR},
+        Case{"a FIFO", FileStep::kOpen, EINVAL}, Case{"/dev/null", FileStep::kOpen, EINVAL}}) {
     SCOPED_TRACE(c.path);
     OwnedCatalogue loaded;
     const store::FileResult data = store::ReadDataFile(loaded.first(), c.path);

@@ -15,8 +15,16 @@ bool FailNthCall::FailsNow(const char* operation) {
   return true;
 }
 
-int FailNthCall::OpenExclusive(const char* path) {
-  return FailsNow("open") ? -1 : real_.OpenExclusive(path);
+int FailNthCall::OpenExclusive(const char* path, mode_t mode) {
+  return FailsNow("open") ? -1 : real_.OpenExclusive(path, mode);
+}
+
+int FailNthCall::OpenExisting(const char* path) {
+  return FailsNow("open existing") ? -1 : real_.OpenExisting(path);
+}
+
+bool FailNthCall::SetOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) {
+  return !FailsNow("set mode") && real_.SetOwnerAndMode(fd, owner, group, mode);
 }
 
 bool FailNthCall::Write(int fd, const char* data, std::size_t size) {

@@ -16,7 +16,9 @@ class FailNthCall : public FileOps {
  public:
   explicit FailNthCall(int fail_at) : fail_at_(fail_at) {}
 
-  int OpenExclusive(const char* path) override;
+  int OpenExclusive(const char* path, mode_t mode) override;
+  int OpenExisting(const char* path) override;
+  bool SetOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) override;
   bool Write(int fd, const char* data, std::size_t size) override;
   bool Sync(int fd) override;
   bool Close(int fd) override;

@@ -16,7 +16,8 @@ inline std::optional<char> ExpectedLetter(const std::vector<const char*>& operat
   for (std::size_t i = 0; i < index; ++i) {
     opened_before = opened_before || std::string(operations[i]) == "open";
   }
-  if (operation == "make folder" || operation == "open") {
+  if (operation == "make folder" || operation == "open" || operation == "open existing" ||
+      operation == "set mode") {
     return 'O';
   }
   if (operation == "sync folder") {

@@ -32,6 +32,7 @@ class ProbingBackend : public platform::Backend {
   bool Open(std::string& reason) override { return script_.Open(reason); }
   void Close() override { script_.Close(); }
   std::uint64_t NowMs() override { return script_.NowMs(); }
+  void PresentChanges() override { script_.PresentChanges(); }
 
   void Wait(std::optional<std::uint64_t> deadline_ms) override {
     while (!probes_.empty() && probes_.front().after_items == delivered_) {

@@ -26,6 +26,7 @@ class WaitWatcher : public platform::Backend {
   bool Open(std::string& reason) override { return inner_.Open(reason); }
   void Close() override { inner_.Close(); }
   std::uint64_t NowMs() override { return inner_.NowMs(); }
+  void PresentChanges() override { inner_.PresentChanges(); }
 
   // Only a wait without a deadline is a wait for the user.
   void Wait(std::optional<std::uint64_t> deadline_ms) override {

@@ -11,6 +11,7 @@
 #include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
 #include "platform/pointer_image.h"
+#include "platform/termination.h"
 
 namespace script {
 
@@ -66,6 +67,10 @@ ScriptBackend& ScriptBackend::CloseRequest() {
   return Add({.kind = ItemKind::kCloseRequest});
 }
 
+ScriptBackend& ScriptBackend::Signal(int signal) {
+  return Add({.kind = ItemKind::kSignal, .key = static_cast<std::uint16_t>(signal)});
+}
+
 bool ScriptBackend::Open(std::string& reason) {
   if (open_failure_) {
     reason = *open_failure_;
@@ -80,15 +85,21 @@ void ScriptBackend::Close() {
   open_ = false;
 }
 
-void ScriptBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
+void ScriptBackend::PresentChanges() {
   if (platform::screen().TakeChanged()) {
     ++presents_;
+    presented_screen_ = platform::CurrentScreen();
   }
+}
+
+void ScriptBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
+  platform::EndIfTerminationRequested();
+  PresentChanges();
   if (deadline_ms) {
     now_ms_ = std::max(now_ms_, *deadline_ms);
     return;
   }
-  if (items_.empty()) {
+  if (items_.empty() && !(refill_ && refill_(*this) && !items_.empty())) {
     throw ScriptExhausted(platform::CurrentScreen());
   }
   const Item item = items_.front();
@@ -113,6 +124,9 @@ void ScriptBackend::Deliver(const Item& item) {
       break;
     case ItemKind::kCloseRequest:
       platform::PushCloseRequest();
+      break;
+    case ItemKind::kSignal:
+      platform::RequestTermination(item.key);
       break;
   }
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,16 +37,25 @@ class ScriptBackend : public platform::Backend {
   // A press and its release arriving together in one item, as a quick click does.
   ScriptBackend& Click(int x, int y);
   ScriptBackend& CloseRequest();
+  // A termination signal arriving (SIGTERM and the like): the run ends at its next wait.
+  ScriptBackend& Signal(int signal);
 
   // Items not yet delivered.
   std::size_t Pending() const { return items_.size(); }
+
+  // Called when the program waits for input and no item is left, so a script can follow
+  // what the program shows (a fuzzer, a random session): it may add items and answer true,
+  // or answer false to end the run with ScriptExhausted.
+  void SetRefill(std::function<bool(ScriptBackend&)> refill) { refill_ = std::move(refill); }
 
   // Makes the next Open fail with `reason`, as a machine without a display would.
   void FailOpen(std::string reason) { open_failure_ = std::move(reason); }
   bool IsOpen() const { return open_; }
 
-  // Presents counted so far: waits that found the framebuffer changed.
+  // Presents counted so far: waits and PresentChanges calls that found the framebuffer
+  // changed; and the window drawn last when the latest of them happened.
   int presents() const { return presents_; }
+  const std::string& presented_screen() const { return presented_screen_; }
 
   // Writes the framebuffer through the palette as a PNG, with the mouse pointer drawn on
   // top when the driver shows it and `with_pointer` is set. Answers false on a write error.
@@ -54,10 +64,11 @@ class ScriptBackend : public platform::Backend {
   bool Open(std::string& reason) override;
   void Close() override;
   void Wait(std::optional<std::uint64_t> deadline_ms) override;
+  void PresentChanges() override;
   std::uint64_t NowMs() override { return now_ms_; }
 
  private:
-  enum class ItemKind { kKey, kMove, kButtons, kClick, kCloseRequest };
+  enum class ItemKind { kKey, kMove, kButtons, kClick, kCloseRequest, kSignal };
   struct Item {
     ItemKind kind;
     std::uint16_t key = 0;
@@ -70,9 +81,11 @@ class ScriptBackend : public platform::Backend {
   void Deliver(const Item& item);
 
   std::deque<Item> items_;
+  std::function<bool(ScriptBackend&)> refill_;
   std::optional<std::string> open_failure_;
   bool open_ = false;
   int presents_ = 0;
+  std::string presented_screen_;
   std::uint64_t now_ms_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
+#include "platform/termination.h"
 
 namespace sdl {
 
@@ -45,6 +46,14 @@ PointerState DriverPointer() {
   return PointerState{true, driver.x(), driver.y()};
 }
 
+// Wakes the event wait of the program's thread from the signal watcher; SDL_PushEvent may
+// be called from any thread.
+void WakeEventWait() {
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+}
+
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -53,6 +62,8 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Open(std::string& reason) {
   Close();
+  // Termination signals end the run through our own watcher, not as a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo(reason)) {
     return false;
   }
@@ -81,10 +92,12 @@ bool SdlBackend::Open(std::string& reason) {
   last_pointer_ = ScreenPoint{};
   full_screen_ = false;
   present_requested_ = true;
+  platform::SetTerminationWaker(WakeEventWait);
   return true;
 }
 
 void SdlBackend::Close() {
+  platform::SetTerminationWaker(nullptr);
   presenter_.Detach();
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
@@ -101,6 +114,7 @@ std::uint64_t SdlBackend::NowMs() {
 }
 
 void SdlBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
+  platform::EndIfTerminationRequested();
   if (window_ == nullptr) {
     // Text mode: nothing to show and no events to wait for, only the time to let pass.
     if (deadline_ms && *deadline_ms > NowMs()) {
@@ -127,6 +141,12 @@ void SdlBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
   do {
     Handle(event);
   } while (SDL_PollEvent(&event) != 0);
+}
+
+void SdlBackend::PresentChanges() {
+  if (window_ != nullptr) {
+    PresentIfNeeded();
+  }
 }
 
 void SdlBackend::PresentIfNeeded() {

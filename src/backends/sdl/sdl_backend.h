@@ -30,6 +30,7 @@ class SdlBackend : public platform::Backend {
   // Presents when the picture or the pointer changed or the window system asked for it,
   // then sleeps in SDL's event queue until an event arrives or the deadline passes.
   void Wait(std::optional<std::uint64_t> deadline_ms) override;
+  void PresentChanges() override;
   std::uint64_t NowMs() override;
 
   // Converts, scales and shows the framebuffer now, whatever changed.

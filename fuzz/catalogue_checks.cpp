@@ -1,0 +1,101 @@
+// The data-file checks: loading, searching and saving, judged against the input itself.
+#include "catalogue_checks.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "fuzz_session.h"
+#include "screens/search.h"
+#include "store/catalogue.h"
+
+namespace fuzzing {
+
+namespace {
+
+// The field dialog's letters, each with the field it names.
+struct SearchedField {
+  char letter;
+  std::string_view (*read)(const store::program_info&);
+};
+
+constexpr SearchedField kSearchedFields[] = {
+    {'T', [](const store::program_info& r) { return store::FieldText(r.title); }},
+    {'L', [](const store::program_info& r) { return store::FieldText(r.publisher); }},
+    {'C', [](const store::program_info& r) { return store::FieldText(r.computer); }},
+    {'V', [](const store::program_info& r) { return store::FieldText(r.version); }},
+    {'Y', [](const store::program_info& r) { return store::FieldText(r.type); }},
+    {'M', [](const store::program_info& r) { return store::FieldText(r.media); }},
+    {'R', [](const store::program_info& r) { return store::FieldText(r.copyright); }},
+    {'S', [](const store::program_info& r) { return store::FieldText(r.cost); }},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+store::program_info* LoadInput(const std::uint8_t* data, std::size_t size) {
+  WriteWholeFile(store::kDataFilePath, data, size);
+  store::program_info* first = nullptr;
+  Require(store::ReadDataFile(first).ok(), "the data file is read");
+  std::size_t records = 0;
+  for (const store::program_info* node = first; node != nullptr; node = node->next) {
+    ++records;
+  }
+  Require(records == size / store::kRecordSize, "every whole record is loaded");
+  return first;
+}
+
+const store::program_info* NthRecord(const store::program_info* first, std::size_t n) {
+  const store::program_info* node = first;
+  for (std::size_t i = 0; i < n && node->next != nullptr; ++i) {
+    node = node->next;
+  }
+  return node;
+}
+
+void SearchEveryField(store::program_info* first, const std::uint8_t* data, std::size_t size) {
+  if (first == nullptr) {
+    return;
+  }
+  std::size_t at = 0;
+  for (const SearchedField& field : kSearchedFields) {
+    const store::program_info& key = *NthRecord(first, size > 0 ? data[at++ % size] : 0);
+    const std::string_view wanted = field.read(key);
+    store::program_info* matches = screens::FindMatches(first, field.letter, key);
+    bool found_key = false;
+    for (const store::program_info* match = matches; match != nullptr; match = match->next) {
+      const std::string_view value = field.read(*match);
+      Require(field.letter == 'M' ? value == wanted : SameIgnoringCase(value, wanted),
+              "every match equals the key in the field searched");
+      found_key = found_key || store::EncodeRecord(*match) == store::EncodeRecord(key);
+    }
+    Require(found_key, "the record the key came from is among the matches");
+    store::Remove(matches);
+  }
+}
+
+void CheckSave(store::program_info* first, const std::uint8_t* data, std::size_t size) {
+  Require(store::WriteDataFile(first).ok(), "the catalogue is saved");
+  const std::size_t whole = size / store::kRecordSize * store::kRecordSize;
+  std::string expected(reinterpret_cast<const char*>(data), whole);
+  for (std::size_t at = store::kTextSize; at < expected.size(); at += store::kRecordSize) {
+    expected.replace(at, store::kRecordSize - store::kTextSize,
+                     store::kRecordSize - store::kTextSize, '\0');
+  }
+  Require(ReadWholeFile(store::kDataFilePath) == expected,
+          "a save writes back the whole records read, link areas zero");
+}
+
+}  // namespace fuzzing

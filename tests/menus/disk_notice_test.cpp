@@ -1,0 +1,62 @@
+// The "Accessing Disk" notice is on the screen while the disk works: it is presented before
+// the first file operation of the work it announces, not only at the next wait for input.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "input/event.h"
+#include "menu_session.h"
+#include "store/file_ops.h"
+#include "support/case_name.h"
+#include "support/fail_nth_call.h"
+
+namespace {
+
+using menu_session::Options;
+using menu_session::RunMainMenu;
+
+// Notes which window the screen last presented showed when a save looks at the old file.
+class PresentedAtFirstCall : public store::PosixFileOps {
+ public:
+  explicit PresentedAtFirstCall(const script::ScriptBackend& backend) : backend_(backend) {}
+
+  int OpenExisting(const char* path) override {
+    if (!seen_) {
+      seen_ = backend_.presented_screen();
+    }
+    return PosixFileOps::OpenExisting(path);
+  }
+
+  const std::optional<std::string>& seen() const { return seen_; }
+
+ private:
+  const script::ScriptBackend& backend_;
+  std::optional<std::string> seen_;
+};
+
+struct DiskWork {
+  const char* name;
+  std::function<void(script::ScriptBackend&)> steps;
+};
+
+class DiskNotice : public MenuTest, public ::testing::WithParamInterface<DiskWork> {};
+
+TEST_P(DiskNotice, IsPresentedBeforeTheDiskWorks) {
+  GetParam().steps(script());
+  script().Ctrl('Q').Ctrl('N');
+  PresentedAtFirstCall ops(script());
+  store::ScopedFileOps seam(ops);
+  store::configure cfg = Options(true);
+  RunMainMenu(cfg);
+  EXPECT_EQ(ops.seen(), std::optional<std::string>("Accessing Disk"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, DiskNotice,
+    ::testing::Values(
+        DiskWork{"Options", [](script::ScriptBackend& s) { s.Ctrl('O').Ctrl('S').Ctrl('M'); }},
+        // OK on an empty program name ends the new file at once.
+        DiskWork{"Create", [](script::ScriptBackend& s) { s.Ctrl('C').Key(input::kEnterKey); }}),
+    testing_support::CaseName{});
+
+}  // namespace

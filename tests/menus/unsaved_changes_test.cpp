@@ -1,0 +1,141 @@
+// A termination signal at any screen: the run ends at once with 128 + the signal, the data
+// file untouched and the unsaved changes kept beside it; the next start offers them back.
+#include <signal.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input/event.h"
+#include "menu_session.h"
+#include "support/case_name.h"
+#include "support/store_files.h"
+
+namespace {
+
+using menu_session::Options;
+using menu_session::RunMainMenu;
+using menu_session::ScreenTrace;
+using testing_support::FileExists;
+using testing_support::FolderEntries;
+using testing_support::MakeRecord;
+using testing_support::ReadFileBytes;
+using testing_support::RecordFileBytes;
+using testing_support::WriteFileBytes;
+
+const char* const kDataFile = "data/program.dat";
+const char* const kUnsaved = "data/program.dat.unsaved";
+
+const std::string kBoth = RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo")});
+const std::string kBravo = RecordFileBytes({MakeRecord("Bravo")});
+
+// E.R.A., Remove, Select the first record (Alpha), Yes: the catalogue holds only Bravo.
+void RemoveAlpha(script::ScriptBackend& script) {
+  script.Ctrl('E').Ctrl('R').Ctrl('S').Ctrl('Y');
+}
+
+struct SignalAt {
+  const char* name;
+  int signal;
+  bool debug;
+  std::function<void(script::ScriptBackend&)> before;
+  bool keeps_changes;  // the unsaved-changes file holds the catalogue (Bravo) afterwards
+};
+
+class SignalEndsTheRun : public MenuTest, public ::testing::WithParamInterface<SignalAt> {};
+
+TEST_P(SignalEndsTheRun, WithItsStatusKeepingOnlyWhatIsUnsaved) {
+  const SignalAt& test = GetParam();
+  WriteFileBytes(kDataFile, kBoth);
+  test.before(script());
+  script().Signal(test.signal);
+  store::configure cfg = Options(test.debug);
+  EXPECT_EXIT(RunMainMenu(cfg), ::testing::ExitedWithCode(128 + test.signal), "");
+
+  EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
+  if (test.keeps_changes) {
+    EXPECT_EQ(ReadFileBytes(kUnsaved), kBravo);
+    EXPECT_EQ(FolderEntries("data"),
+              (std::vector<std::string>{"program.dat", "program.dat.unsaved"}));
+  } else {
+    EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SignalEndsTheRun,
+    ::testing::Values(SignalAt{"TermAtTheMainMenu", SIGTERM, false,
+                               [](script::ScriptBackend& s) {
+                                 RemoveAlpha(s);
+                                 s.Ctrl('M');
+                               },
+                               true},
+                      SignalAt{"HangUpInTheEraMenu", SIGHUP, false, RemoveAlpha, true},
+                      SignalAt{"InterruptWhileTypingANewRecord", SIGINT, false,
+                               [](script::ScriptBackend& s) {
+                                 RemoveAlpha(s);
+                                 s.Ctrl('A').Text("Half typed");
+                               },
+                               true},
+                      SignalAt{"TermInTheQuitQuestion", SIGTERM, false,
+                               [](script::ScriptBackend& s) {
+                                 RemoveAlpha(s);
+                                 s.Ctrl('M').Ctrl('Q');
+                               },
+                               true},
+                      SignalAt{"TermWithNothingChanged", SIGTERM, false,
+                               [](script::ScriptBackend&) {}, false},
+                      // The new file of a Create under way is removed; the catalogue is unchanged.
+                      SignalAt{"TermDuringCreate", SIGTERM, true,
+                               [](script::ScriptBackend& s) { s.Ctrl('C').Text("New"); }, false}),
+    testing_support::CaseName{});
+
+// The question at the start when unsaved changes were kept, and what each answer loads.
+struct Restore {
+  const char* name;
+  char answer;  // to the restore question
+  char quit;    // to the Quit question
+  std::string data_after;
+  bool kept_after;  // whether the unsaved-changes file is still there
+};
+
+class RestoreAtStart : public MenuTest, public ::testing::WithParamInterface<Restore> {};
+
+TEST_P(RestoreAtStart, OffersTheKeptChangesBeforeTheMenu) {
+  const Restore& test = GetParam();
+  WriteFileBytes(kDataFile, kBoth);
+  WriteFileBytes(kUnsaved, kBravo);
+  ScreenTrace trace;
+  script().Ctrl(test.answer).Ctrl('Q').Ctrl(test.quit);
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+
+  EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Unsaved Data", "Main Menu", "Quit"}));
+  EXPECT_EQ(ReadFileBytes(kDataFile), test.data_after);
+  EXPECT_EQ(FileExists(kUnsaved), test.kept_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RestoreAtStart,
+    ::testing::Values(
+        // Yes: the kept catalogue reaches the data file at Quit→Yes, which removes it.
+        Restore{"YesThenSave", 'Y', 'Y', kBravo, false},
+        // Not saved yet: offered again next time.
+        Restore{"YesThenQuitWithoutSaving", 'Y', 'N', kBoth, true},
+        // No: the data file is loaded as usual and the question comes again next time.
+        Restore{"NoThenSave", 'N', 'Y', kBoth, true}),
+    testing_support::CaseName{});
+
+TEST_F(MenuTest, RestoredChangesAreTheCatalogueInMemory) {
+  WriteFileBytes(kDataFile, kBoth);
+  WriteFileBytes(kUnsaved, kBravo);
+  // Restore, then remove the only record (Bravo) and save: nothing of Alpha comes back.
+  script().Ctrl('Y');
+  script().Ctrl('E').Ctrl('R').Ctrl('S').Ctrl('Y').Ctrl('M').Ctrl('Q').Ctrl('Y');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+  EXPECT_EQ(ReadFileBytes(kDataFile), "");
+  EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), kBoth);
+}
+
+}  // namespace
