@@ -55,6 +55,7 @@ class FrameTaker : public platform::Backend {
   bool Open(std::string& reason) override { return script_.Open(reason); }
   void Close() override { script_.Close(); }
   std::uint64_t NowMs() override { return script_.NowMs(); }
+  void PresentChanges() override { script_.PresentChanges(); }
 
   void Wait(std::optional<std::uint64_t> deadline_ms) override {
     TakeFrames(deadline_ms.has_value());

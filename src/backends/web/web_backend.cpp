@@ -106,6 +106,12 @@ void WebBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
   DeliverQueuedEvents();
 }
 
+void WebBackend::PresentChanges() {
+  if (open_) {
+    PresentIfNeeded();
+  }
+}
+
 void WebBackend::PresentIfNeeded() {
   const platform::MouseDriver& driver = platform::mouse_driver();
   // A hidden pointer shows nowhere, so where it is makes no difference to the picture.

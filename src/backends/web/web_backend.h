@@ -21,6 +21,9 @@ class WebBackend : public platform::Backend {
   // Presents when the picture or the pointer changed, then suspends until an event arrives
   // or the deadline passes, and delivers every event queued by then.
   void Wait(std::optional<std::uint64_t> deadline_ms) override;
+  // Puts a changed picture on the canvas now; the browser shows it as soon as the program
+  // yields, which the file syncs after a save do.
+  void PresentChanges() override;
   std::uint64_t NowMs() override;
 
  private:
