@@ -146,27 +146,18 @@ class Browser:
 
     def __init__(self, profile, downloads):
         self.profile = profile
-        port_file = os.path.join(profile, "DevToolsActivePort")
-        if os.path.exists(port_file):
-            os.remove(port_file)
-        command = ["chromium", "--headless=new", "--remote-debugging-port=0",
-                   "--user-data-dir=" + profile, "--no-first-run", "--no-default-browser-check",
-                   "--disable-gpu", "--window-size=900,700", "about:blank"]
-        if os.geteuid() == 0:
-            command.insert(1, "--no-sandbox")
-        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, start_new_session=True)
-        deadline = time.monotonic() + 30
-        while True:
-            if os.path.exists(port_file):
-                with open(port_file) as f:
-                    lines = f.read().split()
-                if len(lines) >= 2:
-                    port = lines[0]
-                    break
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise RuntimeError("chromium did not start")
-            time.sleep(0.05)
+        # Chromium will not sandbox itself as root, and its sandbox needs user namespaces,
+        # which the kernel refuses to a process inside a chroot (a fresh build root); there
+        # the browser ends at once, and it runs without the sandbox. The page it loads is our
+        # own, served on 127.0.0.1.
+        sandboxed = os.geteuid() != 0
+        port = self.start(sandboxed)
+        if port is None and sandboxed:
+            print("chromium cannot use its sandbox here; running it without", file=sys.stderr)
+            port = self.start(False)
+        if port is None:
+            with open(self.log_path) as f:
+                raise RuntimeError("chromium did not start:\n" + f.read()[-2000:])
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/version") as reply:
             self.browser = DevTools(json.load(reply)["webSocketDebuggerUrl"])
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as reply:
@@ -177,6 +168,34 @@ class Browser:
         self.page.call("Page.enable")
         self.page.call("Runtime.enable")
         self.page.call("Emulation.setFocusEmulationEnabled", enabled=True)
+
+    def start(self, sandboxed):
+        """Starts chromium and answers its DevTools port, or None when it ended first."""
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        command = ["chromium", "--headless=new", "--remote-debugging-port=0",
+                   "--user-data-dir=" + self.profile, "--no-first-run",
+                   "--no-default-browser-check", "--disable-gpu", "--window-size=900,700",
+                   "about:blank"]
+        if not sandboxed:
+            command.insert(1, "--no-sandbox")
+        self.log_path = os.path.join(self.profile, "chromium.log")
+        with open(self.log_path, "w") as log:
+            self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log,
+                                            start_new_session=True)
+        deadline = time.monotonic() + 30
+        while True:
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    lines = f.read().split()
+                if len(lines) >= 2:
+                    return lines[0]
+            if self.process.poll() is not None:
+                return None
+            if time.monotonic() > deadline:
+                raise RuntimeError("chromium did not open its DevTools port within 30 s")
+            time.sleep(0.05)
 
     def close(self):
         """Closes the browser as a user would, so it writes its storage to the profile."""
