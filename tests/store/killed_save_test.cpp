@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,7 +23,6 @@ namespace {
 
 using testing_support::FolderEntries;
 using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
 
@@ -35,10 +35,19 @@ void MakeVersion(testing_support::OwnedCatalogue& catalogue, int n) {
 
 std::string Bytes(testing_support::OwnedCatalogue& catalogue) {
   std::string bytes;
-  for (const store::program_info* node : catalogue.Nodes()) {
+  for (const store::program_info* node = catalogue.first(); node != nullptr; node = node->next) {
     const store::RecordBytes encoded = store::EncodeRecord(*node);
     bytes.append(encoded.data(), encoded.size());
   }
+  return bytes;
+}
+
+// The whole file in one read: the catalogues are large, and the test reads them often.
+std::string WholeFile(const char* path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return bytes;
 }
 
@@ -90,8 +99,8 @@ TEST(KilledSave, LeavesTheOldCatalogueOrTheNewOneAndASaneBackup) {
   int old_kept = 0, new_kept = 0;
   const int kills = Kills();
   for (int kill = 0; kill < kills; ++kill) {
-    const std::string older = ReadFileBytes("data/program.dat.bak");
-    const std::string old = ReadFileBytes("data/program.dat");
+    const std::string older = WholeFile("data/program.dat.bak");
+    const std::string old = WholeFile("data/program.dat");
     MakeVersion(catalogue, kill + 2);
     const std::string fresh = Bytes(catalogue);
 
@@ -106,8 +115,8 @@ TEST(KilledSave, LeavesTheOldCatalogueOrTheNewOneAndASaneBackup) {
     ::waitpid(child, &status, 0);
 
     SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(after_us) + " us");
-    const std::string now = ReadFileBytes("data/program.dat");
-    const std::string backup = ReadFileBytes("data/program.dat.bak");
+    const std::string now = WholeFile("data/program.dat");
+    const std::string backup = WholeFile("data/program.dat.bak");
     ASSERT_TRUE(now == old || now == fresh) << "the data file is neither catalogue";
     ASSERT_TRUE(backup == older || backup == old) << "the backup is no generation of them";
     if (now == fresh) {
