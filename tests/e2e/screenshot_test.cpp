@@ -54,7 +54,9 @@ TEST(WindowScreenshot, F12OverTheAboutWindowSavesTheScreenAndChangesNothing) {
   ASSERT_EQ(png.width, static_cast<std::uint32_t>(kScreenWidth));
   ASSERT_EQ(png.height, static_cast<std::uint32_t>(kScreenHeight));
 
-  const Frame after = session.Capture();
+  // A screen dump of a busy machine can come back empty; the next one is waited for.
+  Frame after;
+  ASSERT_TRUE(session.WaitFor("the about window after F12", screens::AboutWindow, &after));
   int unlike_window = 0, changed = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
