@@ -180,7 +180,8 @@ class Browser:
                    "about:blank"]
         if not sandboxed:
             command.insert(1, "--no-sandbox")
-        self.log_path = os.path.join(self.profile, "chromium.log")
+        # Beside the profile, which chromium makes on its first start.
+        self.log_path = os.path.join(os.path.dirname(self.profile), "chromium.log")
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log,
                                             start_new_session=True)
