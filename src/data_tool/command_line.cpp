@@ -7,12 +7,12 @@ namespace data_tool {
 
 namespace {
 
-constexpr OptionSpec kGlobal[] = {{"-C", true}, {"--help", false}, {"-h", false}};
+constexpr KnownOption kGlobal[] = {{"-C", true}, {"--help", false}, {"-h", false}};
 
-const OptionSpec* Find(std::span<const OptionSpec> specs, std::string_view name) {
-  auto found = std::find_if(specs.begin(), specs.end(),
-                            [&](const OptionSpec& spec) { return spec.name == name; });
-  return found == specs.end() ? nullptr : &*found;
+const KnownOption* Find(std::span<const KnownOption> known, std::string_view name) {
+  auto found = std::find_if(known.begin(), known.end(),
+                            [&](const KnownOption& option) { return option.name == name; });
+  return found == known.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -34,19 +34,19 @@ std::optional<std::string> CommandLine::Value(std::string_view name) const {
 std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& args,
                                                        OptionsOf options_of) {
   CommandLine line;
-  std::span<const OptionSpec> specs;
+  std::span<const KnownOption> known;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     const bool is_option = !options_ended && word.size() > 1 && word[0] == '-';
     if (!is_option) {
       if (line.command.empty() && !options_ended) {
-        std::optional<std::span<const OptionSpec>> found = options_of(word);
+        std::optional<std::span<const KnownOption>> found = options_of(word);
         if (!found) {
           return UsageError{"unknown command '" + word + "'"};
         }
         line.command = word;
-        specs = *found;
+        known = *found;
       } else {
         line.operands.push_back(word);
       }
@@ -62,20 +62,20 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       name = word.substr(0, equals);
       value = word.substr(equals + 1);
     }
-    const OptionSpec* spec = Find(kGlobal, name);
-    if (spec == nullptr) {
-      spec = Find(specs, name);
+    const KnownOption* option = Find(kGlobal, name);
+    if (option == nullptr) {
+      option = Find(known, name);
     }
-    if (spec == nullptr) {
+    if (option == nullptr) {
       return UsageError{"unknown option '" + name + "'" +
                         (line.command.empty() ? "" : " for " + line.command)};
     }
-    if (spec->takes_value && !value) {
+    if (option->takes_value && !value) {
       if (i + 1 == args.size()) {
         return UsageError{"option '" + name + "' needs a value"};
       }
       value = args[++i];
-    } else if (!spec->takes_value && value) {
+    } else if (!option->takes_value && value) {
       return UsageError{"option '" + name + "' takes no value"};
     }
     if (name == "-C") {

@@ -11,7 +11,8 @@
 
 namespace data_tool {
 
-struct OptionSpec {
+// An option a command takes: its name and whether a value follows it.
+struct KnownOption {
   std::string_view name;  // "--format", "-o"
   bool takes_value;
 };
@@ -33,7 +34,7 @@ struct UsageError {
 };
 
 // The options of a command, or nothing for a command that does not exist.
-using OptionsOf = std::optional<std::span<const OptionSpec>> (*)(std::string_view command);
+using OptionsOf = std::optional<std::span<const KnownOption>> (*)(std::string_view command);
 
 std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& args,
                                                        OptionsOf options_of);

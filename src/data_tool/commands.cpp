@@ -8,16 +8,16 @@ namespace data_tool {
 
 namespace {
 
-constexpr OptionSpec kListOptions[] = {{"--format", true}};
-constexpr OptionSpec kFindOptions[] = {{"--format", true},
-                                       {"--field", true},
-                                       {"--contains", false},
-                                       {"--regex", false},
-                                       {"--case-sensitive", false}};
-constexpr OptionSpec kExportOptions[] = {{"--format", true}, {"-o", true}};
-constexpr OptionSpec kImportOptions[] = {
+constexpr KnownOption kListOptions[] = {{"--format", true}};
+constexpr KnownOption kFindOptions[] = {{"--format", true},
+                                        {"--field", true},
+                                        {"--contains", false},
+                                        {"--regex", false},
+                                        {"--case-sensitive", false}};
+constexpr KnownOption kExportOptions[] = {{"--format", true}, {"-o", true}};
+constexpr KnownOption kImportOptions[] = {
     {"--format", true}, {"--append", false}, {"--replace", false}, {"--dry-run", false}};
-constexpr OptionSpec kReportOptions[] = {{"--format", true}};
+constexpr KnownOption kReportOptions[] = {{"--format", true}};
 
 constexpr std::string_view kListHelp =
     R"(Usage: zandrel-data [-C DIR] list [--format table|csv|json|tsv]

@@ -17,7 +17,7 @@ namespace data_tool {
 struct Command {
   std::string_view name;
   std::string_view summary;  // one line for the tool's help
-  std::span<const OptionSpec> options;
+  std::span<const KnownOption> options;
   std::string_view help;  // the command's --help
   int (*run)(const CommandLine& line, Io& io);
 };

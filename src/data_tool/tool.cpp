@@ -9,7 +9,7 @@ namespace data_tool {
 
 namespace {
 
-std::optional<std::span<const OptionSpec>> OptionsOfCommand(std::string_view name) {
+std::optional<std::span<const KnownOption>> OptionsOfCommand(std::string_view name) {
   const Command* command = CommandNamed(name);
   if (command == nullptr) {
     return std::nullopt;
