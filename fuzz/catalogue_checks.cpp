@@ -1,49 +1,16 @@
 // The data-file checks: loading, searching and saving, judged against the input itself.
 #include "catalogue_checks.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "fuzz_session.h"
 #include "screens/search.h"
 #include "store/catalogue.h"
+#include "store/record_fields.h"
+#include "support/search_oracle.h"
 
 namespace fuzzing {
-
-namespace {
-
-// The field dialog's letters, each with the field it names.
-struct SearchedField {
-  char letter;
-  std::string_view (*read)(const store::program_info&);
-};
-
-constexpr SearchedField kSearchedFields[] = {
-    {'T', [](const store::program_info& r) { return store::FieldText(r.title); }},
-    {'L', [](const store::program_info& r) { return store::FieldText(r.publisher); }},
-    {'C', [](const store::program_info& r) { return store::FieldText(r.computer); }},
-    {'V', [](const store::program_info& r) { return store::FieldText(r.version); }},
-    {'Y', [](const store::program_info& r) { return store::FieldText(r.type); }},
-    {'M', [](const store::program_info& r) { return store::FieldText(r.media); }},
-    {'R', [](const store::program_info& r) { return store::FieldText(r.copyright); }},
-    {'S', [](const store::program_info& r) { return store::FieldText(r.cost); }},
-};
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 store::program_info* LoadInput(const std::uint8_t* data, std::size_t size) {
   WriteWholeFile(store::kDataFilePath, data, size);
@@ -70,14 +37,13 @@ void SearchEveryField(store::program_info* first, const std::uint8_t* data, std:
     return;
   }
   std::size_t at = 0;
-  for (const SearchedField& field : kSearchedFields) {
+  for (const store::RecordField& field : store::kRecordFields) {
     const store::program_info& key = *NthRecord(first, size > 0 ? data[at++ % size] : 0);
-    const std::string_view wanted = field.read(key);
+    const std::string_view wanted = field.field.read(key);
     store::program_info* matches = screens::FindMatches(first, field.letter, key);
     bool found_key = false;
     for (const store::program_info* match = matches; match != nullptr; match = match->next) {
-      const std::string_view value = field.read(*match);
-      Require(field.letter == 'M' ? value == wanted : SameIgnoringCase(value, wanted),
+      Require(testing_support::MatchesAsSearched(field, field.field.read(*match), wanted),
               "every match equals the key in the field searched");
       found_key = found_key || store::EncodeRecord(*match) == store::EncodeRecord(key);
     }

@@ -15,6 +15,8 @@
 #include "platform/backend.h"
 #include "platform/bios_keys.h"
 #include "store/program_info.h"
+#include "store/record_fields.h"
+#include "support/search_oracle.h"
 
 namespace monkey {
 
@@ -36,37 +38,12 @@ constexpr char kFieldLetters[] = {'T', 'L', 'C', 'V', 'Y', 'M', 'R', 'S'};
 constexpr int kFieldX = 230;
 constexpr int kFieldY[] = {140, 155, 170, 185, 200, 215, 230, 245};
 
-// The record's text field that a field-dialog letter names.
-template <typename Visit>
-void WithField(store::program_info& record, char letter, Visit visit) {
-  switch (letter) {
-    case 'T':
-      return visit(record.title);
-    case 'L':
-      return visit(record.publisher);
-    case 'C':
-      return visit(record.computer);
-    case 'V':
-      return visit(record.version);
-    case 'Y':
-      return visit(record.type);
-    case 'M':
-      return visit(record.media);
-    case 'R':
-      return visit(record.copyright);
-    default:
-      return visit(record.cost);
-  }
-}
-
-std::string FieldOf(store::program_info& record, char letter) {
-  std::string text;
-  WithField(record, letter, [&text](auto& field) { text = std::string(store::FieldText(field)); });
-  return text;
+std::string FieldOf(const store::program_info& record, char letter) {
+  return std::string(store::RecordFieldOf(letter).field.read(record));
 }
 
 void SetField(store::program_info& record, char letter, const std::string& value) {
-  WithField(record, letter, [&value](auto& field) { store::StoreField(field, value); });
+  store::RecordFieldOf(letter).field.store(record, value);
 }
 
 std::string Encoded(const std::vector<store::program_info>& records) {
@@ -86,19 +63,6 @@ store::program_info RandomRecord(Generator& g) {
         letter == 'M' ? store::MediaName(static_cast<char>('A' + g.Between(0, 5))) : g.Text(0, 24));
   }
   return record;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Runs the entry with these arguments until it returns; a script that cannot go on (a
@@ -419,7 +383,8 @@ class Story {
     found_ = false;
     for (store::program_info& record : model_) {
       const std::string value = FieldOf(record, letter);
-      found_ = found_ || (letter == 'M' ? value == wanted : SameIgnoringCase(value, wanted));
+      found_ =
+          found_ || testing_support::MatchesAsSearched(store::RecordFieldOf(letter), value, wanted);
     }
     g_.Note(std::string("story: search ") + letter + " for \"" + wanted + "\", expecting " +
             (found_ ? "matches" : "none"));
