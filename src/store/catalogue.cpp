@@ -9,14 +9,15 @@
 #include <string>
 
 #include "store/atomic_file.h"
+#include "store/data_file_reader.h"
 #include "store/regular_file.h"
 
 namespace store {
 
 namespace {
 
-// The records a load reads, or a save encodes, at once: about 1 MB, few system calls, and
-// still in the processor's cache while it is decoded or written.
+// The records a save encodes at once: about 1 MB, few system calls, and still in the
+// processor's cache while it is written.
 constexpr std::size_t kRecordsPerPiece = 8192;
 constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
 
@@ -56,24 +57,7 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
   if (file == nullptr) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }
-  ListBuilder list(first);
-  // Left uninitialised: the read fills what is used, and a small file touches little of it.
-  // (new char[] is make_unique_for_overwrite, which the web build's C++ library lacks.)
-  const std::unique_ptr<char[]> piece(new char[kPieceBytes]);
-  std::size_t records = 0;
-  do {
-    // A short last record is read but not counted, so it is ignored.
-    records = std::fread(piece.get(), kRecordSize, kRecordsPerPiece, file);
-    for (std::size_t i = 0; i < records; ++i) {
-      program_info* node = new program_info;
-      DecodeRecord(piece.get() + i * kRecordSize, *node);
-      list.Append(node);
-    }
-  } while (records == kRecordsPerPiece);
-  FileResult result;
-  if (std::ferror(file) != 0) {
-    result = FileResult::Failure(FileStep::kRead, errno);
-  }
+  FileResult result = ReadRecords(::fileno(file), first);
   if (std::fclose(file) != 0 && result.ok()) {
     result = FileResult::Failure(FileStep::kClose, errno);
   }

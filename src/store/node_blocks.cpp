@@ -7,6 +7,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -72,8 +73,9 @@ BlockHeader* BlockOf(void* node) {
 }
 
 // Twice the size is mapped and the aligned block cut out of it, so that the block can be one
-// huge page: filling it then takes one page fault instead of one every 4 KiB.
-BlockHeader* NewBlock() {
+// huge page: filling it then takes one page fault instead of one every 4 KiB. Nothing of the
+// block is touched yet, so no memory is handed over until its header is written.
+std::byte* MapBlock() {
   void* mapped =
       ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) {
@@ -89,9 +91,12 @@ BlockHeader* NewBlock() {
   std::byte* memory = start + before;
   ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
   ++held;
-  BlockHeader* block = new (memory) BlockHeader;
-  Poison(SlotsOf(block), kSlotsPerBlock * kSlotBytes);
-  return block;
+  Poison(memory + kSlotBytes, kSlotsPerBlock * kSlotBytes);
+  return memory;
+}
+
+BlockHeader* NewBlock() {
+  return new (MapBlock()) BlockHeader;
 }
 
 void ReleaseBlock(BlockHeader* block) {
@@ -101,6 +106,37 @@ void ReleaseBlock(BlockHeader* block) {
 }
 
 }  // namespace
+
+NodeRun::NodeRun(std::size_t count) : count_(count) {
+  blocks_.resize((count + kSlotsPerBlock - 1) / kSlotsPerBlock);
+  for (std::byte*& block : blocks_) {
+    block = MapBlock();
+  }
+  if (count % kSlotsPerBlock != 0) {
+    // The last block's free slots go to the nodes allocated next.
+    newest = reinterpret_cast<BlockHeader*>(blocks_.back());
+  }
+}
+
+std::size_t NodeRun::FirstOfBlock(std::size_t block) const {
+  return block * kSlotsPerBlock;
+}
+
+std::size_t NodeRun::EndOfBlock(std::size_t block) const {
+  return std::min(count_, (block + 1) * kSlotsPerBlock);
+}
+
+void NodeRun::Ready(std::size_t block) const {
+  const std::size_t taken = EndOfBlock(block) - FirstOfBlock(block);
+  auto* header = new (blocks_[block]) BlockHeader;
+  header->used = taken;
+  header->live = taken;
+  Unpoison(SlotsOf(header), taken * kSlotBytes);
+}
+
+void* NodeRun::at(std::size_t index) const {
+  return blocks_[index / kSlotsPerBlock] + kSlotBytes * (1 + index % kSlotsPerBlock);
+}
 
 void* AllocateNode(std::size_t size) {
   if (size > kSlotBytes) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace store {
 
@@ -12,6 +13,29 @@ namespace store {
 void* AllocateNode(std::size_t size);
 // Gives back memory from AllocateNode.
 void FreeNode(void* node);
+
+// Memory for `count` nodes taken at once, in order, in blocks of their own: the i-th is at(i).
+// A load fills them from several threads at the same time, each readying and filling whole
+// blocks: a block's memory is first touched by Ready, so the thread that readies a block is
+// the one that waits for the system to hand that memory over. Every block must be readied
+// before any node of the run is freed or any other node is allocated. Each node is given back
+// with FreeNode like any other; the run itself holds nothing.
+class NodeRun {
+ public:
+  explicit NodeRun(std::size_t count);
+
+  std::size_t blocks() const { return blocks_.size(); }
+  // The nodes that lie in `block`: [FirstOfBlock, EndOfBlock).
+  std::size_t FirstOfBlock(std::size_t block) const;
+  std::size_t EndOfBlock(std::size_t block) const;
+  void Ready(std::size_t block) const;
+
+  void* at(std::size_t index) const;
+
+ private:
+  std::vector<std::byte*> blocks_;
+  std::size_t count_;
+};
 
 // The blocks held now (for tests that check that blocks are given back).
 std::size_t HeldNodeBlocks();

@@ -80,7 +80,8 @@ TEST_F(CatalogueFileTest, LoadTakesEveryWholeRecordAndIgnoresAShortLastPiece) {
     std::size_t size;
     std::size_t records;
   };
-  // Loads read the file in pieces of 8192 records, so sizes around those pieces count too.
+  // Loads read the file in pieces of 1024 records, in slices of 16383 (a block of nodes), so
+  // sizes around those count too.
   const Case cases[] = {{0, 0},
                         {1, 0},
                         {114, 0},
@@ -89,9 +90,10 @@ TEST_F(CatalogueFileTest, LoadTakesEveryWholeRecordAndIgnoresAShortLastPiece) {
                         {345, 3},
                         {346, 3},
                         {459, 3},
-                        {8192 * 115, 8192},
-                        {8192 * 115 + 114, 8192},
-                        {8193 * 115 + 1, 8193},
+                        {1024 * 115, 1024},
+                        {1025 * 115 + 114, 1025},
+                        {16383 * 115, 16383},
+                        {16384 * 115 + 1, 16384},
                         {20000 * 115 + 7, 20000}};
   for (const Case& c : cases) {
     std::string file = RandomBytes(c.size, static_cast<unsigned>(c.size));

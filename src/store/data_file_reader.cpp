@@ -1,0 +1,239 @@
+// The slices of a load: the file's size, measured first, gives a run of nodes, and each block
+// of the run is a slice, the records whose nodes lie in it. Threads take slices one after
+// another and read each in cache-sized pieces; the links between nodes are known before they
+// are filled (node i follows node i-1), so no slice waits for another. Whatever the file
+// gained after it was measured, or all of it where its size says nothing (a file under
+// /proc), is read after the slices.
+#include "store/data_file_reader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "store/node_blocks.h"
+
+namespace store {
+
+namespace {
+
+// The browser build has no threads: there a load reads on the calling thread alone.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
+
+// The records read at once: about 115 KB, which stays in the processor's cache while it is
+// decoded.
+constexpr std::size_t kRecordsPerPiece = 1024;
+constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
+
+struct PieceRead {
+  std::size_t bytes = 0;
+  int error = 0;  // the errno of a failed read, 0 when the piece is full or the file ended
+};
+
+// Fills `buffer` from `offset` until it is full or the file ends.
+PieceRead ReadPiece(ReadAt read_at, int fd, char* buffer, std::size_t size, off_t offset) {
+  PieceRead piece;
+  while (piece.bytes < size) {
+    const ssize_t got = read_at(fd, buffer + piece.bytes, size - piece.bytes,
+                                offset + static_cast<off_t>(piece.bytes));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      piece.error = errno;
+      break;
+    }
+    if (got == 0) {
+      break;
+    }
+    piece.bytes += static_cast<std::size_t>(got);
+  }
+  return piece;
+}
+
+off_t OffsetOf(std::size_t record) {
+  return static_cast<off_t>(record * kRecordSize);
+}
+
+// Records [begin, end) of the file, and how far the reading of them got.
+struct Slice {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t read = 0;
+  int error = 0;
+
+  bool whole() const { return read == end - begin; }
+};
+
+// The nodes of a run of `total`, each linked to its neighbours in the run.
+class RunOfNodes {
+ public:
+  explicit RunOfNodes(std::size_t total) : memory_(total), total_(total) {}
+
+  const NodeRun& memory() const { return memory_; }
+  program_info* node(std::size_t index) const {
+    return static_cast<program_info*>(memory_.at(index));
+  }
+
+  void Fill(std::size_t index, const char* record) const {
+    program_info* filled = ::new (memory_.at(index)) program_info;
+    DecodeRecord(record, *filled);
+    filled->prev = index > 0 ? node(index - 1) : nullptr;
+    filled->next = index + 1 < total_ ? node(index + 1) : nullptr;
+  }
+
+  // Gives back the nodes from `index` on, filled or not, and ends the list before them.
+  void CutAt(std::size_t index) const {
+    for (std::size_t rest = index; rest < total_; ++rest) {
+      FreeNode(memory_.at(rest));
+    }
+    if (index > 0) {
+      node(index - 1)->next = nullptr;
+    }
+  }
+
+ private:
+  NodeRun memory_;
+  std::size_t total_;
+};
+
+void ReadSlice(ReadAt read_at, int fd, const RunOfNodes& nodes, Slice& slice) {
+  const std::unique_ptr<char[]> piece(new char[kPieceBytes]);
+  for (std::size_t at = slice.begin; at < slice.end;) {
+    const std::size_t wanted = std::min(kRecordsPerPiece, slice.end - at);
+    const PieceRead got = ReadPiece(read_at, fd, piece.get(), wanted * kRecordSize, OffsetOf(at));
+    const std::size_t records = got.bytes / kRecordSize;
+    for (std::size_t i = 0; i < records; ++i) {
+      nodes.Fill(at + i, piece.get() + i * kRecordSize);
+    }
+    at += records;
+    slice.read = at - slice.begin;
+    if (got.error != 0) {
+      slice.error = got.error;
+      return;
+    }
+    if (records < wanted) {
+      return;  // the file is shorter than it was measured
+    }
+  }
+}
+
+// The slices still to be read, taken by whichever thread is free.
+class SliceQueue {
+ public:
+  SliceQueue(ReadAt read_at, int fd, const RunOfNodes& nodes, std::vector<Slice>& slices)
+      : read_at_(read_at), fd_(fd), nodes_(nodes), slices_(slices) {}
+
+  void ReadUntilEmpty() {
+    for (std::size_t i = next_++; i < slices_.size(); i = next_++) {
+      nodes_.memory().Ready(i);
+      ReadSlice(read_at_, fd_, nodes_, slices_[i]);
+    }
+  }
+
+ private:
+  const ReadAt read_at_;
+  const int fd_;
+  const RunOfNodes& nodes_;
+  std::vector<Slice>& slices_;
+  std::atomic<std::size_t> next_ = 0;
+};
+
+std::vector<Slice> SlicesOf(const NodeRun& run) {
+  std::vector<Slice> slices(run.blocks());
+  for (std::size_t i = 0; i < slices.size(); ++i) {
+    slices[i].begin = run.FirstOfBlock(i);
+    slices[i].end = run.EndOfBlock(i);
+  }
+  return slices;
+}
+
+// Reads every slice, on this thread and on as many more as there are processors to keep
+// busy; a thread that cannot be started leaves its share to the others.
+void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::vector<Slice>& slices) {
+  SliceQueue queue(read_at, fd, nodes, slices);
+  std::size_t threads = 1;
+  if (kThreadsAvailable) {
+    threads = std::min<std::size_t>(slices.size(), std::thread::hardware_concurrency());
+  }
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(&SliceQueue::ReadUntilEmpty, &queue);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  queue.ReadUntilEmpty();
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+}
+
+// Appends every whole record from record `from` on after `last`.
+FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& first,
+                    program_info* last) {
+  const std::unique_ptr<char[]> piece(new char[kPieceBytes]);
+  for (std::size_t at = from;;) {
+    const PieceRead got = ReadPiece(read_at, fd, piece.get(), kPieceBytes, OffsetOf(at));
+    const std::size_t records = got.bytes / kRecordSize;
+    for (std::size_t i = 0; i < records; ++i) {
+      auto* node = new program_info;
+      DecodeRecord(piece.get() + i * kRecordSize, *node);
+      node->prev = last;
+      (last != nullptr ? last->next : first) = node;
+      last = node;
+    }
+    at += records;
+    if (got.error != 0) {
+      return FileResult::Failure(FileStep::kRead, got.error);
+    }
+    if (records < kRecordsPerPiece) {
+      return FileResult::Success();
+    }
+  }
+}
+
+}  // namespace
+
+FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
+  first = nullptr;
+  struct stat status;
+  const std::size_t measured = ::fstat(fd, &status) == 0 && status.st_size > 0
+                                   ? static_cast<std::size_t>(status.st_size) / kRecordSize
+                                   : 0;
+  const RunOfNodes nodes(measured);
+  std::vector<Slice> slices = SlicesOf(nodes.memory());
+  ReadSlices(read_at, fd, nodes, slices);
+
+  // The list runs up to where the first slice that stopped short stopped.
+  std::size_t kept = 0;
+  const Slice* short_slice = nullptr;
+  for (const Slice& slice : slices) {
+    kept += slice.read;
+    if (!slice.whole()) {
+      short_slice = &slice;
+      break;
+    }
+  }
+  nodes.CutAt(kept);
+  program_info* last = kept > 0 ? nodes.node(kept - 1) : nullptr;
+  first = kept > 0 ? nodes.node(0) : nullptr;
+  if (short_slice != nullptr) {
+    return short_slice->error != 0 ? FileResult::Failure(FileStep::kRead, short_slice->error)
+                                   : FileResult::Success();
+  }
+  return ReadRest(read_at, fd, measured, first, last);
+}
+
+}  // namespace store
