@@ -123,7 +123,8 @@ store::program_info MakeRecord(Random& random) {
   store::program_info record;
   std::string title = std::string(random.Pick(kTitleWords)) + " " + random.Pick(kTitleNouns);
   if (random.Next() % 4 == 0) {
-    title += " " + std::to_string(2 + random.Next() % 3);
+    title += ' ';
+    title += std::to_string(2 + random.Next() % 3);
   }
   store::StoreField(record.title, title);
   store::StoreField(record.publisher, random.Pick(kPublishers));

@@ -163,7 +163,7 @@ std::vector<Slice> SlicesOf(const NodeRun& run) {
 void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::vector<Slice>& slices) {
   SliceQueue queue(read_at, fd, nodes, slices);
   std::size_t threads = 1;
-  if (kThreadsAvailable) {
+  if (kThreadsAvailable && slices.size() > 1) {
     threads = std::min<std::size_t>(slices.size(), std::thread::hardware_concurrency());
   }
   std::vector<std::thread> helpers;

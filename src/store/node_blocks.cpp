@@ -73,9 +73,10 @@ BlockHeader* BlockOf(void* node) {
 }
 
 // Twice the size is mapped and the aligned block cut out of it, so that the block can be one
-// huge page: filling it then takes one page fault instead of one every 4 KiB. Nothing of the
-// block is touched yet, so no memory is handed over until its header is written.
-std::byte* MapBlock() {
+// huge page (`huge`): filling it then takes one page fault instead of one every 4 KiB, but the
+// first touch clears all 2 MiB. Nothing of the block is touched yet, so no memory is handed
+// over until its header is written.
+std::byte* MapBlock(bool huge) {
   void* mapped =
       ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) {
@@ -89,14 +90,17 @@ std::byte* MapBlock() {
   }
   ::munmap(start + before + kBlockBytes, kBlockBytes - before);
   std::byte* memory = start + before;
-  ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+  if (huge) {
+    ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+  }
   ++held;
   Poison(memory + kSlotBytes, kSlotsPerBlock * kSlotBytes);
   return memory;
 }
 
+// A block for nodes allocated one by one, which go on until it is full.
 BlockHeader* NewBlock() {
-  return new (MapBlock()) BlockHeader;
+  return new (MapBlock(true)) BlockHeader;
 }
 
 void ReleaseBlock(BlockHeader* block) {
@@ -109,8 +113,10 @@ void ReleaseBlock(BlockHeader* block) {
 
 NodeRun::NodeRun(std::size_t count) : count_(count) {
   blocks_.resize((count + kSlotsPerBlock - 1) / kSlotsPerBlock);
-  for (std::byte*& block : blocks_) {
-    block = MapBlock();
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    // A block the run fills less than half of keeps small pages: a catalogue of 1000 nodes
+    // would otherwise wait for 2 MiB to be cleared to use 128 KB of it.
+    blocks_[i] = MapBlock(EndOfBlock(i) - FirstOfBlock(i) >= kSlotsPerBlock / 2);
   }
   if (count % kSlotsPerBlock != 0) {
     // The last block's free slots go to the nodes allocated next.
