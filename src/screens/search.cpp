@@ -113,6 +113,7 @@ store::program_info* CollectMatches(store::program_info* first, Matches matches)
   store::program_info* results = nullptr;
   store::ListBuilder list(results);
   for (const store::program_info* record = first; record != nullptr; record = record->next) {
+    store::PrefetchNodesAhead(record);
     if (matches(*record)) {
       list.AppendCopy(*record);
     }

@@ -3,6 +3,9 @@
 // and memory.
 #pragma once
 
+#include <bit>
+#include <cstddef>
+
 #include "store/file_result.h"
 #include "store/program_info.h"
 
@@ -23,6 +26,18 @@ FileResult ReadDataFile(program_info*& first, const char* path = kDataFilePath);
 // none) the replaced file stays there as one generation of backup. Shows nothing.
 FileResult WriteDataFile(const program_info* first, const char* path = kDataFilePath,
                          const char* backup_path = kDataBackupPath);
+
+// Hints the processor to start fetching the nodes that lie a few slots after `node` in memory.
+// A list built in one go lies in memory in its own order (see node_blocks.h), so a walk over
+// it meets them next and finds them in the cache; elsewhere the hint only costs a little, and
+// it never faults whatever lies there. Both of a node's cache lines are asked for: the links
+// lie in its second.
+inline void PrefetchNodesAhead(const program_info* node) {
+  constexpr std::size_t kAhead = 8 * std::bit_ceil(sizeof(program_info));
+  const char* ahead = reinterpret_cast<const char*>(node) + kAhead;
+  __builtin_prefetch(ahead);
+  __builtin_prefetch(ahead + 64);
+}
 
 // Frees every node of the list and sets `first` to null.
 void Remove(program_info*& first);
