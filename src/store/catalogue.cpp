@@ -35,6 +35,8 @@ ListBuilder::ListBuilder(program_info*& first) : first_(first), last_(first) {
   }
 }
 
+ListBuilder::ListBuilder(program_info*& first, program_info* last) : first_(first), last_(last) {}
+
 void ListBuilder::Append(program_info* node) {
   node->prev = last_;
   node->next = nullptr;

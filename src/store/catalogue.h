@@ -3,10 +3,10 @@
 // and memory.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 
 #include "store/file_result.h"
+#include "store/node_blocks.h"
 #include "store/program_info.h"
 
 namespace store {
@@ -33,10 +33,10 @@ FileResult WriteDataFile(const program_info* first, const char* path = kDataFile
 // it never faults whatever lies there. Both of a node's cache lines are asked for: the links
 // lie in its second.
 inline void PrefetchNodesAhead(const program_info* node) {
-  constexpr std::size_t kAhead = 8 * std::bit_ceil(sizeof(program_info));
-  const char* ahead = reinterpret_cast<const char*>(node) + kAhead;
+  constexpr std::size_t kCacheLineBytes = 64;
+  const char* ahead = reinterpret_cast<const char*>(node) + 8 * kNodeSlotBytes;
   __builtin_prefetch(ahead);
-  __builtin_prefetch(ahead + 64);
+  __builtin_prefetch(ahead + kCacheLineBytes);
 }
 
 // Frees every node of the list and sets `first` to null.
@@ -55,6 +55,8 @@ class ListBuilder {
  public:
   // Continues the list that starts at `first` (null for a new, empty one).
   explicit ListBuilder(program_info*& first);
+  // Continues it after `last`, its last node (null when it is empty), without walking it.
+  ListBuilder(program_info*& first, program_info* last);
 
   // Links `node` (taken over by the list) in at the end.
   void Append(program_info* node);

@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "store/catalogue.h"
 #include "store/node_blocks.h"
 
 namespace store {
@@ -65,14 +67,44 @@ off_t OffsetOf(std::size_t record) {
   return static_cast<off_t>(record * kRecordSize);
 }
 
+// How far a reading of records got: how many, and the errno that stopped it (0 when it read
+// all it was asked for or the file ended).
+struct RecordsRead {
+  std::size_t records = 0;
+  int error = 0;
+};
+
+// Reads the records from `begin` up to `end` or the end of the file, a piece at a time,
+// handing each whole one to `take(index, bytes)` in file order.
+template <typename Take>
+RecordsRead ReadRecordsInPieces(ReadAt read_at, int fd, std::size_t begin, std::size_t end,
+                                Take take) {
+  const std::unique_ptr<char[]> piece(new char[kPieceBytes]);
+  RecordsRead done;
+  for (std::size_t at = begin; at < end;) {
+    const std::size_t wanted = std::min(kRecordsPerPiece, end - at);
+    const PieceRead got = ReadPiece(read_at, fd, piece.get(), wanted * kRecordSize, OffsetOf(at));
+    const std::size_t records = got.bytes / kRecordSize;
+    for (std::size_t i = 0; i < records; ++i) {
+      take(at + i, piece.get() + i * kRecordSize);
+    }
+    at += records;
+    done.records = at - begin;
+    done.error = got.error;
+    if (got.error != 0 || records < wanted) {
+      break;
+    }
+  }
+  return done;
+}
+
 // Records [begin, end) of the file, and how far the reading of them got.
 struct Slice {
   std::size_t begin = 0;
   std::size_t end = 0;
-  std::size_t read = 0;
-  int error = 0;
+  RecordsRead read;
 
-  bool whole() const { return read == end - begin; }
+  bool whole() const { return read.records == end - begin; }
 };
 
 // The nodes of a run of `total`, each linked to its neighbours in the run.
@@ -108,24 +140,9 @@ class RunOfNodes {
 };
 
 void ReadSlice(ReadAt read_at, int fd, const RunOfNodes& nodes, Slice& slice) {
-  const std::unique_ptr<char[]> piece(new char[kPieceBytes]);
-  for (std::size_t at = slice.begin; at < slice.end;) {
-    const std::size_t wanted = std::min(kRecordsPerPiece, slice.end - at);
-    const PieceRead got = ReadPiece(read_at, fd, piece.get(), wanted * kRecordSize, OffsetOf(at));
-    const std::size_t records = got.bytes / kRecordSize;
-    for (std::size_t i = 0; i < records; ++i) {
-      nodes.Fill(at + i, piece.get() + i * kRecordSize);
-    }
-    at += records;
-    slice.read = at - slice.begin;
-    if (got.error != 0) {
-      slice.error = got.error;
-      return;
-    }
-    if (records < wanted) {
-      return;  // the file is shorter than it was measured
-    }
-  }
+  slice.read = ReadRecordsInPieces(
+      read_at, fd, slice.begin, slice.end,
+      [&nodes](std::size_t index, const char* record) { nodes.Fill(index, record); });
 }
 
 // The slices still to be read, taken by whichever thread is free.
@@ -183,25 +200,14 @@ void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::vector<Sli
 // Appends every whole record from record `from` on after `last`.
 FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& first,
                     program_info* last) {
-  const std::unique_ptr<char[]> piece(new char[kPieceBytes]);
-  for (std::size_t at = from;;) {
-    const PieceRead got = ReadPiece(read_at, fd, piece.get(), kPieceBytes, OffsetOf(at));
-    const std::size_t records = got.bytes / kRecordSize;
-    for (std::size_t i = 0; i < records; ++i) {
-      auto* node = new program_info;
-      DecodeRecord(piece.get() + i * kRecordSize, *node);
-      node->prev = last;
-      (last != nullptr ? last->next : first) = node;
-      last = node;
-    }
-    at += records;
-    if (got.error != 0) {
-      return FileResult::Failure(FileStep::kRead, got.error);
-    }
-    if (records < kRecordsPerPiece) {
-      return FileResult::Success();
-    }
-  }
+  ListBuilder list(first, last);
+  const RecordsRead read =
+      ReadRecordsInPieces(read_at, fd, from, SIZE_MAX, [&list](std::size_t, const char* record) {
+        auto* node = new program_info;
+        DecodeRecord(record, *node);
+        list.Append(node);
+      });
+  return read.error != 0 ? FileResult::Failure(FileStep::kRead, read.error) : FileResult::Success();
 }
 
 }  // namespace
@@ -220,7 +226,7 @@ FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
   std::size_t kept = 0;
   const Slice* short_slice = nullptr;
   for (const Slice& slice : slices) {
-    kept += slice.read;
+    kept += slice.read.records;
     if (!slice.whole()) {
       short_slice = &slice;
       break;
@@ -230,8 +236,9 @@ FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
   program_info* last = kept > 0 ? nodes.node(kept - 1) : nullptr;
   first = kept > 0 ? nodes.node(0) : nullptr;
   if (short_slice != nullptr) {
-    return short_slice->error != 0 ? FileResult::Failure(FileStep::kRead, short_slice->error)
-                                   : FileResult::Success();
+    return short_slice->read.error != 0
+               ? FileResult::Failure(FileStep::kRead, short_slice->read.error)
+               : FileResult::Success();
   }
   return ReadRest(read_at, fd, measured, first, last);
 }

@@ -8,7 +8,6 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +24,7 @@ namespace store {
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
-// A power of two, so that whole slots fill a block whatever a pointer's size (128 bytes with
-// 8-byte pointers, where it is the node's own size; rounded up from 116 with 4-byte ones).
-constexpr std::size_t kSlotBytes = std::bit_ceil(sizeof(program_info));
+constexpr std::size_t kSlotBytes = kNodeSlotBytes;
 static_assert(kSlotBytes % alignof(program_info) == 0);
 static_assert(kBlockBytes % kSlotBytes == 0);
 

@@ -4,10 +4,18 @@
 // when the last of its nodes is freed; until then a freed slot stays unused.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <vector>
 
+#include "store/program_info.h"
+
 namespace store {
+
+// The memory a node takes in its block: a power of two, so that whole slots fill a block
+// whatever a pointer's size (128 bytes with 8-byte pointers, where it is the node's own size;
+// rounded up from 116 with 4-byte ones).
+inline constexpr std::size_t kNodeSlotBytes = std::bit_ceil(sizeof(program_info));
 
 // Memory for one node of `size` bytes (at most a program_info), aligned for it.
 void* AllocateNode(std::size_t size);
