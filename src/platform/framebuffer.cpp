@@ -2,6 +2,8 @@
 // operations of the graphics interface.
 #include "platform/framebuffer.h"
 
+#include <algorithm>
+
 #include "platform/context.h"
 
 namespace platform {
@@ -42,7 +44,8 @@ void Framebuffer::Set(int x, int y, int colour) {
   }
   // Colour numbers wrap into 0..15 as on a 16-colour display.
   pixels_[IndexOf(x, y)] = static_cast<std::uint8_t>(colour & 15);
-  changed_ = true;
+  changed_.top = std::min(changed_.top, y);
+  changed_.bottom = std::max(changed_.bottom, y + 1);
 }
 
 int Framebuffer::Get(int x, int y) const {
@@ -54,12 +57,22 @@ int Framebuffer::Get(int x, int y) const {
 
 void Framebuffer::Fill(int colour) {
   pixels_.fill(static_cast<std::uint8_t>(colour & 15));
-  changed_ = true;
+  MarkChanged();
 }
 
-bool Framebuffer::TakeChanged() {
-  const bool changed = changed_;
-  changed_ = false;
+RowSpan RowSpan::JoinedWith(RowSpan other) const {
+  if (empty()) {
+    return other;
+  }
+  if (other.empty()) {
+    return *this;
+  }
+  return RowSpan{std::min(top, other.top), std::max(bottom, other.bottom)};
+}
+
+RowSpan Framebuffer::TakeChangedRows() {
+  const RowSpan changed = changed_;
+  changed_ = RowSpan{};
   return changed;
 }
 

@@ -1,7 +1,9 @@
 // Graphics mode: start-up settings, a backend that cannot open, driver and font
-// registration, and that every drawing operation tells the backend to present.
+// registration, and that every drawing operation tells the backend which rows to present.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -107,10 +109,23 @@ TEST_F(GraphModeTest, EveryDrawingOperationMarksTheScreenChanged) {
   };
   for (const auto& [name, draw] : operations) {
     screen().TakeChanged();
+    const Framebuffer::Pixels before = screen().pixels();
     draw();
-    EXPECT_TRUE(screen().TakeChanged()) << name;
+    const RowSpan changed = screen().TakeChangedRows();
+    EXPECT_FALSE(changed.empty()) << name;
+    // A backend shows only the rows marked, so every row drawn on must be among them.
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const auto row = static_cast<std::ptrdiff_t>(y * kScreenWidth);
+      if (!std::equal(before.begin() + row, before.begin() + row + kScreenWidth,
+                      screen().pixels().begin() + row)) {
+        EXPECT_TRUE(y >= changed.top && y < changed.bottom) << name << ": row " << y;
+      }
+    }
     EXPECT_FALSE(screen().TakeChanged()) << name << ": the mark is taken once";
   }
+  putpixel(3, 7, RED);
+  putpixel(3, 5, RED);
+  EXPECT_EQ(screen().TakeChangedRows(), (RowSpan{5, 8})) << "the rows between are marked";
 }
 
 }  // namespace
