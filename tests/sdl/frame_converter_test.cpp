@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/window_layout.h"
@@ -78,6 +81,47 @@ TEST(FrameConverter, EveryPixelShowsWhatAClickThereReachesAndTheBarsAreBlack) {
                         << std::hex << got << ", expected " << expected;
         }
       }
+    }
+  }
+}
+
+// Converting some screen rows writes exactly the output rows that show them, bars beside the
+// picture included, as a whole conversion writes them, and leaves every other row alone.
+TEST(FrameConverter, SomeRowsBecomeTheOutputRowsThatShowThemAndNoOthers) {
+  const platform::Framebuffer::Pixels pixels = Pattern();
+  const sdl::PointerState pointer{true, 300, 100};
+  struct Case {
+    int width, height;
+    platform::RowSpan rows;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 1}},      {640, 480, {479, 480}},  {1280, 960, {100, 117}},
+      {1920, 1440, {0, 480}},  {1920, 1080, {37, 38}},  {800, 1000, {200, 300}},
+      {1000, 700, {1, 479}},   {1000, 700, {-5, 3}},    {1280, 960, {470, 500}},
+      {1280, 960, {300, 300}}, {1000, 700, {250, 251}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " rows " +
+                             std::to_string(c.rows.top) + ".." + std::to_string(c.rows.bottom);
+    const sdl::Viewport viewport = sdl::Letterbox(c.width, c.height);
+    const std::size_t size = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+    std::vector<std::uint32_t> whole(size);
+    sdl::ConvertFrame(pixels, pointer, viewport, whole.data(), c.width, c.height, c.width * 4);
+    constexpr std::uint32_t kUntouched = 0x12345678u;
+    std::vector<std::uint32_t> some(size, kUntouched);
+    const platform::RowSpan written =
+        sdl::ConvertRows(pixels, pointer, viewport, some.data(), c.width, c.width * 4, c.rows);
+
+    for (int y = 0; y < c.height; ++y) {
+      const sdl::ScreenPoint point = sdl::ToScreen(viewport, viewport.x, y);
+      const bool shows_a_row = point.on_picture && point.y >= c.rows.top && point.y < c.rows.bottom;
+      EXPECT_EQ(y >= written.top && y < written.bottom, shows_a_row) << name << ", row " << y;
+      const auto row = static_cast<std::ptrdiff_t>(y) * c.width;
+      const bool as_whole =
+          std::equal(some.begin() + row, some.begin() + row + c.width, whole.begin() + row);
+      const bool untouched = std::all_of(some.begin() + row, some.begin() + row + c.width,
+                                         [](std::uint32_t pixel) { return pixel == kUntouched; });
+      EXPECT_TRUE(shows_a_row ? as_whole : untouched) << name << ", row " << y;
     }
   }
 }

@@ -118,16 +118,17 @@ class RowWidener {
   std::vector<int> source_x_;
 };
 
-}  // namespace
-
-void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
-                  const Viewport& viewport, std::uint32_t* out, int width, int height,
-                  int pitch_bytes) {
+// Writes output rows `rows`: bars above and below the viewport, and in it the picture
+// between bars left and right. An output row that shows the same screen row as the one
+// above it is a copy of it.
+void ConvertOutputRows(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
+                       const Viewport& viewport, std::uint32_t* out, int width, int pitch_bytes,
+                       platform::RowSpan rows) {
   const RowWidener widener(viewport.width);
   const std::size_t picture_bytes = static_cast<std::size_t>(viewport.width) * 4;
   std::array<std::uint8_t, kScreenWidth> scratch;
   int previous_source_y = -1;
-  for (int y = 0; y < height; ++y) {
+  for (int y = rows.top; y < rows.bottom; ++y) {
     std::uint32_t* row = RowOf(out, pitch_bytes, y);
     const int picture_y = y - viewport.y;
     if (picture_y < 0 || picture_y >= viewport.height) {
@@ -146,6 +147,40 @@ void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerStat
     previous_source_y = source_y;
     std::fill(picture + viewport.width, row + width, kBarColour);
   }
+}
+
+// The first picture row that shows screen row `screen_y` or one below it: the inverse of
+// the floor division in ConvertOutputRows, rounded up.
+int FirstPictureRowShowing(const Viewport& viewport, int screen_y) {
+  return (screen_y * viewport.height + kScreenHeight - 1) / kScreenHeight;
+}
+
+}  // namespace
+
+void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
+                  const Viewport& viewport, std::uint32_t* out, int width, int height,
+                  int pitch_bytes) {
+  ConvertOutputRows(pixels, pointer, viewport, out, width, pitch_bytes,
+                    platform::RowSpan{0, height});
+}
+
+platform::RowSpan OutputRowsShowing(const Viewport& viewport, platform::RowSpan screen_rows) {
+  const int top = std::clamp(screen_rows.top, 0, kScreenHeight);
+  const int bottom = std::clamp(screen_rows.bottom, 0, kScreenHeight);
+  if (top >= bottom) {
+    return platform::RowSpan{};
+  }
+  return platform::RowSpan{viewport.y + FirstPictureRowShowing(viewport, top),
+                           viewport.y + FirstPictureRowShowing(viewport, bottom)};
+}
+
+platform::RowSpan ConvertRows(const platform::Framebuffer::Pixels& pixels,
+                              const PointerState& pointer, const Viewport& viewport,
+                              std::uint32_t* out, int width, int pitch_bytes,
+                              platform::RowSpan screen_rows) {
+  const platform::RowSpan rows = OutputRowsShowing(viewport, screen_rows);
+  ConvertOutputRows(pixels, pointer, viewport, out, width, pitch_bytes, rows);
+  return rows;
 }
 
 void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,

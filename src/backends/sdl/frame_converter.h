@@ -29,6 +29,16 @@ void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerStat
                   const Viewport& viewport, std::uint32_t* out, int width, int height,
                   int pitch_bytes);
 
+// The output rows that show the screen rows `screen_rows` through `viewport`.
+platform::RowSpan OutputRowsShowing(const Viewport& viewport, platform::RowSpan screen_rows);
+
+// Writes, as ConvertFrame does, only the output rows that show the screen rows `screen_rows`
+// (with the bars beside the picture) and answers which they are; other rows are left alone.
+platform::RowSpan ConvertRows(const platform::Framebuffer::Pixels& pixels,
+                              const PointerState& pointer, const Viewport& viewport,
+                              std::uint32_t* out, int width, int pitch_bytes,
+                              platform::RowSpan screen_rows);
+
 // The frame at its own size, 640x480.
 void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
                   std::uint32_t* out, int pitch_bytes);
