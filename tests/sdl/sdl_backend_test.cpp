@@ -8,16 +8,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "backends/sdl/frame_converter.h"
 #include "backends/sdl/key_mapping.h"
 #include "backends/sdl/screenshot.h"
 #include "backends/sdl/window_layout.h"
@@ -290,6 +294,66 @@ TEST_F(SdlDummyTest, AHiddenPointerMovingChangesNothingToPresent) {
   driver.Show();
   Pump();
   EXPECT_EQ(backend_.presents(), before + 1);
+  driver.Reset(buttons);
+}
+
+// Only the rows drawn on and those the pointer left or entered are converted again, so after
+// any drawing and pointer moves the window must show what a whole conversion of the screen
+// and the pointer shows.
+TEST_F(SdlDummyTest, TheWindowShowsTheWholeScreenWhateverChangedSinceTheLastFrame) {
+  using namespace platform;
+  MouseDriver& driver = mouse_driver();
+  int buttons = 0;
+  driver.Reset(buttons);
+  driver.Show();
+  const auto move_pointer = [&](int x, int y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    Pump();
+    driver.Poll();
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"the first frame", [] {}},
+      {"one pixel", [] { putpixel(5, 7, LIGHTRED); }},
+      {"a band",
+       [] {
+         setfillstyle(SOLID_FILL, YELLOW);
+         bar(0, 200, 639, 260);
+       }},
+      {"the pointer moved onto the band", [&] { move_pointer(300, 230); }},
+      {"the pointer moved far up", [&] { move_pointer(20, 3); }},
+      {"drawing under the pointer", [] { putpixel(22, 5, GREEN); }},
+      {"the pointer at the bottom edge", [&] { move_pointer(630, 475); }},
+      {"the pointer hidden", [&] { driver.Hide(); }},
+      {"the pointer shown", [&] { driver.Show(); }},
+      {"the whole screen", [] { cleardevice(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step();
+    Pump();
+    SDL_Surface* surface = SDL_GetWindowSurface(backend_.window());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    ASSERT_EQ(surface->w, kScreenWidth);
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+    const sdl::PointerState pointer{driver.PointerVisible(), driver.x(), driver.y()};
+    sdl::ConvertFrame(screen().pixels(), pointer, expected.data(), kScreenWidth * 4);
+    int wrong_rows = 0;
+    for (int y = 0; y < kScreenHeight && wrong_rows < 3; ++y) {
+      const auto* shown = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+      const std::uint32_t* wanted = expected.data() + y * kScreenWidth;
+      // The surface's unused top byte is not part of the picture.
+      if (!std::equal(shown, shown + kScreenWidth, wanted, [](std::uint32_t a, std::uint32_t b) {
+            return (a & 0xFFFFFFu) == (b & 0xFFFFFFu);
+          })) {
+        ++wrong_rows;
+        ADD_FAILURE() << "after " << name << ": row " << y << " is not what the screen shows";
+      }
+    }
+  }
   driver.Reset(buttons);
 }
 

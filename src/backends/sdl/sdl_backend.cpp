@@ -1,6 +1,7 @@
 // The SDL2 window. Input is translated as it arrives: text input and a few key-downs into
 // BIOS codes, mouse events into 640x480 pointer events, a close request into the reserved
-// key. The picture is converted and shown once per wait, and only when it changed.
+// key. The picture is converted and shown once per wait, and only when it changed: the rows
+// drawn on and those the pointer left or entered.
 #include "backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
+#include "platform/pointer_image.h"
 #include "platform/termination.h"
 
 namespace sdl {
@@ -44,6 +46,14 @@ PointerState DriverPointer() {
     return PointerState{};
   }
   return PointerState{true, driver.x(), driver.y()};
+}
+
+// The screen rows the pointer's arrow covers; none when it is hidden.
+platform::RowSpan PointerRows(const PointerState& pointer) {
+  if (!pointer.visible) {
+    return platform::RowSpan{};
+  }
+  return platform::RowSpan{pointer.y, pointer.y + static_cast<int>(platform::kPointerArrow.size())};
 }
 
 // Wakes the event wait of the program's thread from the signal watcher; SDL_PushEvent may
@@ -150,20 +160,31 @@ void SdlBackend::PresentChanges() {
 }
 
 void SdlBackend::PresentIfNeeded() {
-  const bool picture_changed = platform::screen().TakeChanged();
-  if (picture_changed || present_requested_ || DriverPointer() != presented_pointer_) {
-    Present();
+  platform::RowSpan rows = platform::screen().TakeChangedRows();
+  const PointerState pointer = DriverPointer();
+  if (pointer != presented_pointer_) {
+    rows = rows.JoinedWith(PointerRows(presented_pointer_)).JoinedWith(PointerRows(pointer));
+  }
+  if (present_requested_) {
+    rows = platform::RowSpan::Whole();
+  }
+  if (!rows.empty()) {
+    Present(rows);
   }
 }
 
 void SdlBackend::Present() {
+  Present(platform::RowSpan::Whole());
+}
+
+void SdlBackend::Present(platform::RowSpan rows) {
   if (window_ == nullptr) {
     return;
   }
   presented_pointer_ = DriverPointer();
   present_requested_ = false;
   ++presents_;
-  presenter_.Present(platform::screen().pixels(), presented_pointer_);
+  presenter_.Present(platform::screen().pixels(), presented_pointer_, rows);
 }
 
 void SdlBackend::Handle(const SDL_Event& event) {

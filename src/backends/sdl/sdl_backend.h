@@ -35,6 +35,8 @@ class SdlBackend : public platform::Backend {
 
   // Converts, scales and shows the framebuffer now, whatever changed.
   void Present();
+  // The window, for looking at what it shows; null while closed.
+  SDL_Window* window() const { return window_; }
   // Presents so far, whatever caused them.
   int presents() const { return presents_; }
   // The window's scale when it was opened (1 on a 1024x768 display, 2 on 1920x1080).
@@ -42,6 +44,8 @@ class SdlBackend : public platform::Backend {
 
  private:
   void PresentIfNeeded();
+  // Shows the screen rows `rows` of the framebuffer and the pointer where it is now.
+  void Present(platform::RowSpan rows);
   void Handle(const SDL_Event& event);
   void HandleKeyDown(const SDL_Event& event);
   void HandlePointer(int window_x, int window_y, std::optional<int> buttons);

@@ -44,10 +44,11 @@ void WindowPresenter::Detach() {
     staging_ = nullptr;
   }
   window_ = nullptr;
+  presented_surface_ = nullptr;
 }
 
 void WindowPresenter::Present(const platform::Framebuffer::Pixels& pixels,
-                              const PointerState& pointer) {
+                              const PointerState& pointer, platform::RowSpan changed) {
   // A window that was resized has a new surface, which this call makes.
   SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
   if (surface == nullptr) {
@@ -60,15 +61,31 @@ void WindowPresenter::Present(const platform::Framebuffer::Pixels& pixels,
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
     return;
   }
-  ConvertFrame(pixels, pointer, Letterbox(target->w, target->h),
-               static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch);
+  const bool surface_is_new = surface != presented_surface_ || surface->w != presented_width_ ||
+                              surface->h != presented_height_;
+  auto* out = static_cast<std::uint32_t*>(target->pixels);
+  const Viewport viewport = Letterbox(target->w, target->h);
+  platform::RowSpan rows{0, target->h};
+  if (surface_is_new) {
+    ConvertFrame(pixels, pointer, viewport, out, target->w, target->h, target->pitch);
+  } else {
+    rows = ConvertRows(pixels, pointer, viewport, out, target->w, target->pitch, changed);
+  }
   if (SDL_MUSTLOCK(target)) {
     SDL_UnlockSurface(target);
   }
-  if (target != surface) {
-    SDL_BlitSurface(target, nullptr, surface, nullptr);
+  presented_surface_ = surface;
+  presented_width_ = surface->w;
+  presented_height_ = surface->h;
+  if (rows.empty()) {
+    return;
   }
-  SDL_UpdateWindowSurface(window_);
+  SDL_Rect shown{0, rows.top, target->w, rows.bottom - rows.top};
+  if (target != surface) {
+    SDL_Rect onto = shown;
+    SDL_BlitSurface(target, &shown, surface, &onto);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
 }
 
 SDL_Surface* WindowPresenter::TargetFor(SDL_Surface* surface) {

@@ -26,8 +26,10 @@ class WindowPresenter {
   bool Attach(SDL_Window* window, std::string& reason);
   void Detach();
 
-  // Converts, scales and shows one frame.
-  void Present(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer);
+  // Converts, scales and shows the screen rows `changed` of a frame, or the whole frame
+  // when the window's surface is new (it was opened or resized) and so holds none of it.
+  void Present(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
+               platform::RowSpan changed);
 
   // The size of the window in output pixels (they differ from window coordinates on
   // high-density displays).
@@ -40,6 +42,10 @@ class WindowPresenter {
   // For a window surface that is not 32-bit XRGB or ARGB: the picture is made here and SDL
   // converts it when copying it to the window.
   SDL_Surface* staging_ = nullptr;
+  // The surface the last frame went to and its size; a different one starts empty.
+  SDL_Surface* presented_surface_ = nullptr;
+  int presented_width_ = 0;
+  int presented_height_ = 0;
 };
 
 }  // namespace sdl
