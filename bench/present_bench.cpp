@@ -1,7 +1,8 @@
 // The cost of presenting one frame: the conversion alone (palette, pointer, scaling) at the
 // window's whole scales and letterboxed on a full-HD screen, and the whole present path of
-// the SDL backend (conversion into the window surface and handing it to the window system). Runs on
-// SDL's dummy video driver unless SDL_VIDEODRIVER names another (for example x11 under Xvfb).
+// the SDL backend (conversion into the window surface and handing it to the window system),
+// for a whole changed frame and for a pointer that moved. Runs on SDL's dummy video driver
+// unless SDL_VIDEODRIVER names another (for example x11 under Xvfb).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,8 @@
 #include "backends/sdl/sdl_backend.h"
 #include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
+#include "platform/input_queue.h"
+#include "platform/mouse_driver.h"
 
 namespace {
 
@@ -89,6 +92,28 @@ void BM_WaitWithChangedFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WaitWithChangedFrame)->Unit(benchmark::kMicrosecond);
+
+// A wait after the pointer moved a little, the most frequent present: the rows it left and
+// entered are shown again, and the rest of the window keeps what it shows.
+void BM_WaitWithPointerMoved(benchmark::State& state) {
+  sdl::SdlBackend backend;
+  if (!OpenWithTestPattern(backend, state)) {
+    return;
+  }
+  platform::MouseDriver& driver = platform::mouse_driver();
+  int buttons = 0;
+  driver.Reset(buttons);
+  driver.Show();
+  int step = 0;
+  for (auto _ : state) {
+    const int offset = (step++ % 2) * 4;
+    platform::PushPointerMove(300 + offset, 200 + offset);
+    driver.Poll();
+    backend.Wait(backend.NowMs());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WaitWithPointerMoved)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
