@@ -5,6 +5,7 @@
 // the same loading, searching and saving without the screens, many times faster.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -15,32 +16,21 @@
 #include "screens/search.h"
 #include "store/catalogue.h"
 #include "store/program_info.h"
+#include "store/record_fields.h"
 
 namespace {
 
-// Where the search's field dialog takes a click for each field, in the dialog's order.
+// The fields in the search's field dialog's order, and where it takes a click for each.
+struct DialogRow {
+  char letter;
+  int y;
+};
 constexpr int kFieldX = 230;
-constexpr int kFieldY[] = {140, 155, 170, 185, 200, 215, 230, 245};
-constexpr int kMediaIndex = 5;
-
-std::string_view FieldOfRecord(const store::program_info& record, int index) {
-  switch (index) {
-    case 0:
-      return store::FieldText(record.title);
-    case 1:
-      return store::FieldText(record.publisher);
-    case 2:
-      return store::FieldText(record.computer);
-    case 3:
-      return store::FieldText(record.version);
-    case 4:
-      return store::FieldText(record.type);
-    case 6:
-      return store::FieldText(record.copyright);
-    default:
-      return store::FieldText(record.cost);
-  }
-}
+constexpr DialogRow kDialogRows[] = {
+    {store::kTitleField, 140},     {store::kPublisherField, 155}, {store::kComputerField, 170},
+    {store::kVersionField, 185},   {store::kTypeField, 200},      {store::kMediaField, 215},
+    {store::kCopyrightField, 230}, {store::kCostField, 245},
+};
 
 // The printable characters of a field, which is all a user can type of it.
 std::string Typable(std::string_view text) {
@@ -76,15 +66,16 @@ void BrowseAndSearch(script::ScriptBackend& script, store::program_info* first,
   screens::ViewAll(first);
   fuzzing::Require(script.Pending() == 0, "the browser takes Next, Prev and Escape");
 
-  for (int field = 0; field < 8; ++field) {
-    const std::size_t pick = size > 0 ? data[static_cast<std::size_t>(field) % size] : 0;
+  for (std::size_t row = 0; row < std::size(kDialogRows); ++row) {
+    const std::size_t pick = size > 0 ? data[row % size] : 0;
     const store::program_info* record = fuzzing::NthRecord(first, pick);
+    const store::RecordField& field = store::RecordFieldOf(kDialogRows[row].letter);
     script.SetRefill(nullptr);
-    script.Click(kFieldX, kFieldY[field]);
-    if (field == kMediaIndex) {
+    script.Click(kFieldX, kDialogRows[row].y);
+    if (field.is_media) {
       script.Ctrl(static_cast<char>('A' + pick % 6));
     } else {
-      script.Text(Typable(FieldOfRecord(*record, field))).Key(0x1C0D);
+      script.Text(Typable(field.field.read(*record))).Key(0x1C0D);
     }
     AnswerWhatTheSearchShows(script);
     screens::SearchRecord(first);
