@@ -25,7 +25,7 @@ constexpr toolkit::MenuRow kERARows[] = {
     {280, "^Menu", {"Main Menu"}},
 };
 
-constexpr toolkit::MenuFrame kERAFrame{219, 110, 250, 240, "E.R.A. Menu", 254, 339};
+constexpr toolkit::MenuFrame kERAFrame{219, 110, 250, 38, "E.R.A. Menu", 254, 339};
 
 // The menu leaves the drawing colour black for the screens it opens.
 void Draw(toolkit::ButtonMenu& screen) {

@@ -52,7 +52,7 @@ constexpr toolkit::MenuRow kMainRows[] = {
 // The window ends below the last row's button.
 toolkit::ButtonMenu MainScreen(bool with_create) {
   const std::span<const toolkit::MenuRow> rows(kMainRows);
-  return toolkit::ButtonMenu({169, 50, 245, with_create ? 390 : 350, "Main Menu", 194, 279},
+  return toolkit::ButtonMenu({169, 50, 245, 28, "Main Menu", 194, 279},
                              with_create ? rows : rows.first(kCreate));
 }
 

@@ -51,7 +51,7 @@ constexpr toolkit::MenuRow kOptionRows[] = {
     {320, "^Menu", {}, kMenuButtonX},
 };
 
-constexpr toolkit::MenuFrame kOptionFrame{169, 110, 265, 265, "Options Menu", 209, kDescriptionX};
+constexpr toolkit::MenuFrame kOptionFrame{169, 110, 265, 23, "Options Menu", 209, kDescriptionX};
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The button menus: one window, one button a row, the descriptions beside them.
 #include "toolkit/button_menu.h"
 
+#include <algorithm>
+
 #include "platform/graphics.h"
 
 namespace toolkit {
@@ -10,12 +12,20 @@ namespace {
 // The rows below a button's top at which its description's lines stand.
 constexpr int kDescriptionLines[] = {2, 16};
 
+int WindowHeight(const MenuFrame& frame, std::span<const MenuRow> rows) {
+  int lowest_top = frame.y;
+  for (const MenuRow& row : rows) {
+    lowest_top = std::max(lowest_top, row.y);
+  }
+  return lowest_top + Button::kHeight + frame.margin_below - frame.y;
+}
+
 }  // namespace
 
 ButtonMenu::ButtonMenu(const MenuFrame& frame, std::span<const MenuRow> rows)
     : rows_(rows),
       description_x_(frame.description_x),
-      window_(frame.x, frame.y, frame.width, frame.height, 1, 0, frame.caption) {
+      window_(frame.x, frame.y, frame.width, WindowHeight(frame, rows), 1, 0, frame.caption) {
   for (const MenuRow& row : rows_) {
     buttons_.push_back(
         MakeButton(row.x != 0 ? row.x : frame.button_x, row.y, row.caption, kButtonWidth));

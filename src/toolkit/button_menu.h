@@ -21,9 +21,10 @@ struct MenuRow {
   int x = 0;                   // the button's left edge where it stands outside the column
 };
 
-// Where a menu's window, buttons and descriptions stand.
+// Where a menu's window, buttons and descriptions stand. The window reaches down to
+// `margin_below` rows under its lowest button, so its height follows the rows it shows.
 struct MenuFrame {
-  int x, y, width, height;
+  int x, y, width, margin_below;
   const char* caption;
   int button_x;       // the column of buttons
   int description_x;  // the column of descriptions
