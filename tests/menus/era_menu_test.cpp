@@ -45,6 +45,10 @@ void AddScreens(std::vector<std::string>& screens) {
 }
 
 void ExpectEraLayout() {
+  // The window's raised frame from (219, 110) to (469, 350), nothing below it.
+  EXPECT_EQ(platform::screen().Get(219, 110), platform::WHITE);
+  EXPECT_EQ(platform::screen().Get(469, 350), platform::DARKGRAY);
+  EXPECT_EQ(platform::screen().Get(300, 351), platform::BLACK);
   EXPECT_TRUE(TextIsAt(300, 137, "E.R.A. Menu", platform::WHITE));
   const struct {
     const char* caption;
