@@ -8,6 +8,7 @@
 #include "screens/add_record.h"
 #include "screens/delete_record.h"
 #include "screens/edit_record.h"
+#include "session/catalogue_session.h"
 #include "store/program_info.h"
 #include "toolkit/button_menu.h"
 #include "toolkit/message_boxes.h"
@@ -33,11 +34,6 @@ void Draw(toolkit::ButtonMenu& screen) {
   platform::setcolor(platform::BLACK);
 }
 
-// An empty catalogue counts as no data, whatever the flag says.
-bool DataPresent(const store::program_info* first, int have_data) {
-  return have_data == 1 && first != nullptr;
-}
-
 }  // namespace
 
 void ERAMenu(store::program_info*& first, int& have_data) {
@@ -56,7 +52,7 @@ void ERAMenu(store::program_info*& first, int& have_data) {
     }
     switch (row) {
       case kEdit:
-        if (DataPresent(first, have_data)) {
+        if (session::DataPresent(first, have_data)) {
           screens::EditData(first);
           // The edit screens clear the display, so the menu draws itself again.
           platform::cleardevice();
@@ -67,7 +63,7 @@ void ERAMenu(store::program_info*& first, int& have_data) {
         }
         break;
       case kRemove:
-        if (DataPresent(first, have_data)) {
+        if (session::DataPresent(first, have_data)) {
           screens::DelData(first);
         } else {
           OnlyAdd();

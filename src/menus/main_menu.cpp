@@ -1,9 +1,13 @@
-// The main menu: it loads the catalogue, offers each event to its buttons in a fixed order,
-// runs the screen of a pressed button, redraws itself after the screens that clear the
-// display, and frees the catalogue when the user has answered the Quit question.
+// The main menu: a table of rows, each a button and what pressing it does. It offers each
+// event to the buttons, runs the action of the row that took it, and redraws itself after
+// the screens that clear the display, until the user has answered the Quit question. The
+// catalogue it hands to the screens is the run's catalogue session.
 #include "menus/main_menu.h"
 
+#include <array>
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "extras/about.h"
 #include "extras/no_data.h"
@@ -14,18 +18,10 @@
 #include "menus/options_menu.h"
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
-#include "platform/termination.h"
-#include "screens/catalogue_file.h"
-#include "screens/create.h"
 #include "screens/record_browser.h"
 #include "screens/search.h"
-#include "store/atomic_file.h"
-#include "store/catalogue.h"
+#include "session/catalogue_session.h"
 #include "store/configure.h"
-#include "store/file_ops.h"
-#include "store/program_info.h"
-#include "store/saved_state.h"
-#include "store/unsaved_changes.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/button_menu.h"
 #include "toolkit/message_boxes.h"
@@ -34,191 +30,148 @@ namespace menus {
 
 namespace {
 
-// The rows of the menu, in the order the buttons are offered an event; Create is the last,
-// shown only with the debug option.
-enum MainRow { kView, kSearch, kEra, kOption, kAbout, kQuit, kHelp, kCreate };
-
-constexpr toolkit::MenuRow kMainRows[] = {
-    {100, "^View", {"View all", "records"}},
-    {140, "^Search", {"Search for", "records"}},
-    {180, "^E.R.A.", {"Edit, remove,", "and add records"}},
-    {220, "^Option", {"Change/view", "options"}},
-    {260, "^About", {"About program"}},
-    {300, "^Quit", {"Exit program"}},
-    {340, "^Help", {"A little help"}},
-    {380, "^Create", {"Create new", "records"}},
+// What the buttons work on for the length of the menu.
+struct MainMenuRun {
+  store::configure& cfg;
+  session::CatalogueSession& catalogue;
+  int running = 1;
 };
 
-// The window ends below the last row's button.
+// Whether the menu draws itself again after a row's screen: the screens that clear the
+// display leave nothing of it.
+enum class Afterwards { kKeepImage, kRedraw };
+
+using RowAction = Afterwards (*)(MainMenuRun&);
+
+struct MainRow {
+  toolkit::MenuRow button;
+  RowAction action;
+};
+
+Afterwards ViewRecords(MainMenuRun& run) {
+  if (run.catalogue.DataPresent()) {
+    screens::ViewAll(run.catalogue.first());
+  } else {
+    extras::NoDataError(run.cfg);
+  }
+  return Afterwards::kKeepImage;
+}
+
+// Only the search clears the display; the no-data box puts back what it covered.
+Afterwards SearchRecords(MainMenuRun& run) {
+  if (!run.catalogue.DataPresent()) {
+    extras::NoDataError(run.cfg);
+    return Afterwards::kKeepImage;
+  }
+  screens::SearchRecord(run.catalogue.first());
+  return Afterwards::kRedraw;
+}
+
+Afterwards EditRemoveAdd(MainMenuRun& run) {
+  ERAMenu(run.catalogue.first(), run.catalogue.have_data());
+  return Afterwards::kRedraw;
+}
+
+Afterwards ChangeOptions(MainMenuRun& run) {
+  OptionMenu(run.cfg);
+  return Afterwards::kRedraw;
+}
+
+Afterwards AboutProgram(MainMenuRun&) {
+  extras::About();
+  return Afterwards::kKeepImage;
+}
+
+Afterwards ExitProgram(MainMenuRun& run) {
+  Quit(run.catalogue, run.running);
+  return Afterwards::kKeepImage;
+}
+
+Afterwards LittleHelp(MainMenuRun&) {
+  extras::ReadMe();
+  return Afterwards::kRedraw;
+}
+
+Afterwards CreateRecords(MainMenuRun& run) {
+  run.catalogue.Create();
+  return Afterwards::kKeepImage;
+}
+
+Afterwards Nothing(MainMenuRun&) {
+  return Afterwards::kKeepImage;
+}
+
+// The rows in the order the buttons are offered an event.
+constexpr MainRow kMainRows[] = {
+    {{100, "^View", {"View all", "records"}}, ViewRecords},
+    {{140, "^Search", {"Search for", "records"}}, SearchRecords},
+    {{180, "^E.R.A.", {"Edit, remove,", "and add records"}}, EditRemoveAdd},
+    {{220, "^Option", {"Change/view", "options"}}, ChangeOptions},
+    {{260, "^About", {"About program"}}, AboutProgram},
+    {{300, "^Quit", {"Exit program"}}, ExitProgram},
+    {{340, "^Help", {"A little help"}}, LittleHelp},
+    {{380, "^Create", {"Create new", "records"}}, CreateRecords},
+};
+
+// Without the debug option the menu shows every row but the last, so Create must be it.
+static_assert(std::string_view(std::end(kMainRows)[-1].button.caption) == "^Create");
+
+// The buttons of the rows, in the form the button menu draws.
+constexpr auto kMainButtons = [] {
+  std::array<toolkit::MenuRow, std::size(kMainRows)> buttons{};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    buttons[i] = kMainRows[i].button;
+  }
+  return buttons;
+}();
+
 toolkit::ButtonMenu MainScreen(bool with_create) {
-  const std::span<const toolkit::MenuRow> rows(kMainRows);
+  const std::span<const toolkit::MenuRow> rows(kMainButtons);
   return toolkit::ButtonMenu({169, 50, 245, 28, "Main Menu", 194, 279},
-                             with_create ? rows : rows.first(kCreate));
+                             with_create ? rows : rows.first(rows.size() - 1));
 }
 
-// The catalogue of a run: freed when the menu ends, however it ends.
-class Catalogue {
- public:
-  Catalogue() = default;
-  ~Catalogue() { store::Remove(first); }
-  Catalogue(const Catalogue&) = delete;
-  Catalogue& operator=(const Catalogue&) = delete;
-
-  store::program_info* first = nullptr;
-};
-
-// Data counts as present only when the flag is 1 and the catalogue holds a record.
-bool DataPresent(const store::program_info* first, int have_data) {
-  return have_data == 1 && first != nullptr;
-}
-
-// A question the user answers Yes or No; Escape counts as No.
-bool AnsweredYes(const char* caption, const char* line1, const char* line2) {
-  toolkit::YesNoWindw box(caption, line1, line2);
-  box.DrawWindow();
-  box.RunWindow();
-  return box.GetButton() == toolkit::kButtonYes;
-}
-
-// The catalogue at the start: the unsaved changes a termination signal kept, when the user
-// wants them back, else the data file when there is one. Answers have_data.
-int LoadCatalogue(store::program_info*& first, store::SavedState& saved) {
-  if (store::HasKeptChanges()) {
-    input::mouse.ShowMouse();
-    const bool restore =
-        AnsweredYes("Unsaved Data", "Do you wish to restore the data", "that was not saved?");
-    input::mouse.HideMouse();
-    // Kept changes that cannot be read are left for another start; the data file is
-    // loaded as usual.
-    if (restore && store::ReadKeptChanges(first).ok()) {
-      saved.Restored();
-      return 1;
-    }
-    store::Remove(first);
+// A request to close the window, which the backend hands in as a reserved key, asks the
+// same question as the Quit button, so nothing typed in this run is lost without the
+// user's word.
+RowAction ActionFor(const input::EventMsg& event, toolkit::ButtonMenu& screen) {
+  if (event.kind == input::kKeyEventKind && event.key == platform::kCloseRequestKey) {
+    return ExitProgram;
   }
-  int have_data = store::exist_file(store::kDataFilePath);
-  if (have_data == 1) {
-    screens::LoadAll(first);
-  }
-  saved.Matched(first);
-  return have_data;
-}
-
-// What a termination signal leaves: no half-written new file, and the catalogue kept beside
-// the data file when it holds changes the data file does not.
-void KeepWhatIsUnsaved(store::program_info* first, const store::SavedState& saved) {
-  store::AbandonUnfinishedSaves();
-  if (saved.HasUnsavedChanges(first)) {
-    // Nothing more can be done when this fails: the run is ending.
-    [[maybe_unused]] const store::FileResult kept = store::KeepUnsavedChanges(first);
-  }
-}
-
-// A request to close the window, which the backend hands in as a reserved key.
-bool IsCloseRequest(const input::EventMsg& event) {
-  return event.kind == input::kKeyEventKind && event.key == platform::kCloseRequestKey;
+  const int row = screen.Clicked(event);
+  return row == toolkit::ButtonMenu::kNone ? Nothing : kMainRows[row].action;
 }
 
 }  // namespace
 
 void MainMenu(store::configure& cfg) {
-  Catalogue catalogue;
-  store::program_info*& first = catalogue.first;
   input::mouse.HideMouse();
-  int running = 1;
-  int redraw = 0;
-
-  store::SavedState saved;
-  int have_data = LoadCatalogue(first, saved);
-  platform::TerminationWork keep_unsaved([&first, &saved] { KeepWhatIsUnsaved(first, saved); });
-
+  session::CatalogueSession catalogue;
+  MainMenuRun run{cfg, catalogue};
   toolkit::ButtonMenu screen = MainScreen(cfg.debug_mode == 1);
   screen.Draw();
   input::mouse.ShowMouse();
 
-  while (running != 0) {
+  while (run.running != 0) {
     input::EventMsg event;
     input::GetEvent(event);
-    // Closing the window asks the same question as the Quit button, so nothing typed in
-    // this run is lost without the user's word.
-    const int row = IsCloseRequest(event) ? kQuit : screen.Clicked(event);
-    switch (row) {
-      case kView:
-        if (DataPresent(first, have_data)) {
-          screens::ViewAll(first);
-        } else {
-          extras::NoDataError(cfg);
-        }
-        break;
-      case kEra:
-        ERAMenu(first, have_data);
-        redraw = 1;
-        break;
-      case kSearch:
-        if (DataPresent(first, have_data)) {
-          screens::SearchRecord(first);
-          redraw = 1;
-        } else {
-          extras::NoDataError(cfg);
-        }
-        break;
-      case kOption:
-        OptionMenu(cfg);
-        redraw = 1;
-        break;
-      case kAbout:
-        extras::About();
-        break;
-      case kQuit:
-        Quit(first, running, saved);
-        break;
-      case kHelp:
-        extras::ReadMe();
-        redraw = 1;
-        break;
-      case kCreate:
-        screens::Create(have_data);
-        if (have_data == 1) {
-          store::Remove(first);
-          screens::LoadAll(first);
-          saved.Matched(first);
-        } else {
-          saved.FileWritten();
-        }
-        break;
-      default:
-        break;
-    }
-    if (redraw == 1) {
-      {
-        const input::ScopedHiddenPointer hidden;
-        platform::cleardevice();
-        screen.Draw();
-      }
-      redraw = 0;
+    if (ActionFor(event, screen)(run) == Afterwards::kRedraw) {
+      const input::ScopedHiddenPointer hidden;
+      platform::cleardevice();
+      screen.Draw();
     }
   }
 }
 
-void Quit(store::program_info* first, int& running, store::SavedState& saved) {
+void Quit(session::CatalogueSession& catalogue, int& running) {
   toolkit::YesNoCanWindw box("Quit", "Do you wish to", "save data?");
   box.DrawWindow();
   box.RunWindow();
   switch (box.GetButton()) {
     case toolkit::kButtonYes:
-      // Another copy of the program, or another machine on a shared folder, saved since:
-      // its records are lost unless the user says so.
-      if (saved.DataFileReplaced() &&
-          !AnsweredYes("Data File Changed", "Another program changed the data.",
-                       "Do you wish to save over it?")) {
-        break;
+      if (catalogue.Save()) {
+        running = 0;
       }
-      screens::SaveAll(first);
-      if (saved.restored()) {
-        store::RemoveKeptChanges();
-      }
-      saved.Matched(first);
-      running = 0;
       break;
     case toolkit::kButtonNo:
       running = 0;

@@ -1,12 +1,14 @@
-// The main menu: it owns the catalogue for the length of a run, dispatches its buttons to
-// the record screens and asks whether to save when the user quits.
+// The main menu: it holds the run's catalogue session, dispatches its buttons to the record
+// screens and asks whether to save when the user quits.
 #pragma once
 
 namespace store {
 struct configure;
-struct program_info;
-class SavedState;
-}  // namespace store
+}
+
+namespace session {
+class CatalogueSession;
+}
 
 namespace menus {
 
@@ -15,8 +17,8 @@ void MainMenu(store::configure& cfg);
 
 // Asks whether to save; Yes saves the catalogue and ends the run, No ends it without
 // saving, Cancel (or Escape) changes nothing. When the data file is no longer the one the
-// catalogue was loaded from or last saved to (`saved`), Yes first asks whether to save over
-// it, and No to that goes back to the menu with nothing written.
-void Quit(store::program_info* first, int& running, store::SavedState& saved);
+// catalogue was loaded from or last saved to, Yes first asks whether to save over it, and No
+// to that goes back to the menu with nothing written.
+void Quit(session::CatalogueSession& catalogue, int& running);
 
 }  // namespace menus
