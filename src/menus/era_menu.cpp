@@ -17,16 +17,18 @@ namespace menus {
 
 namespace {
 
-enum ERARow { kEdit, kRemove, kAdd, kMenu };
-
-constexpr toolkit::MenuRow kERARows[] = {
-    {160, "^Edit", {"Edit record."}},
-    {200, "^Remove", {"Remove record."}},
-    {240, "^Add", {"Add record."}},
-    {280, "^Menu", {"Main Menu"}},
+// What the buttons work on while the menu is open.
+struct ERARun {
+  store::program_info*& first;
+  int& have_data;
+  toolkit::ButtonMenu& screen;
 };
 
-constexpr toolkit::MenuFrame kERAFrame{219, 110, 250, 38, "E.R.A. Menu", 254, 339};
+// A row and what pressing its button does; the row without an action leaves the menu.
+struct ERARow {
+  toolkit::MenuRow button;
+  void (*action)(ERARun&);
+};
 
 // The menu leaves the drawing colour black for the screens it opens.
 void Draw(toolkit::ButtonMenu& screen) {
@@ -34,48 +36,60 @@ void Draw(toolkit::ButtonMenu& screen) {
   platform::setcolor(platform::BLACK);
 }
 
+void EditRecord(ERARun& run) {
+  if (!session::DataPresent(run.first, run.have_data)) {
+    OnlyAdd();
+    return;
+  }
+  screens::EditData(run.first);
+  // The edit screens clear the display, so the menu draws itself again.
+  platform::cleardevice();
+  const input::ScopedHiddenPointer hidden;
+  Draw(run.screen);
+}
+
+void RemoveRecord(ERARun& run) {
+  if (session::DataPresent(run.first, run.have_data)) {
+    screens::DelData(run.first);
+  } else {
+    OnlyAdd();
+  }
+}
+
+void AddRecord(ERARun& run) {
+  screens::AddData(run.first);
+  run.have_data = 1;
+}
+
+constexpr ERARow kERARows[] = {
+    {{160, "^Edit", {"Edit record."}}, EditRecord},
+    {{200, "^Remove", {"Remove record."}}, RemoveRecord},
+    {{240, "^Add", {"Add record."}}, AddRecord},
+    {{280, "^Menu", {"Main Menu"}}, nullptr},
+};
+
+constexpr auto kERAButtons = toolkit::ButtonsOf(kERARows);
+
+constexpr toolkit::MenuFrame kERAFrame{219, 110, 250, 38, "E.R.A. Menu", 254, 339};
+
 }  // namespace
 
 void ERAMenu(store::program_info*& first, int& have_data) {
-  toolkit::ButtonMenu screen(kERAFrame, kERARows);
+  toolkit::ButtonMenu screen(kERAFrame, kERAButtons);
   input::mouse.HideMouse();
   platform::cleardevice();
   Draw(screen);
 
+  ERARun run{first, have_data, screen};
   input::EventMsg event;
   for (;;) {
     // The pointer is shown again before each wait, whatever the last screen left.
     input::mouse.ShowMouse();
-    const int row = screen.Await(event);
-    if (row == kMenu) {
+    const auto action = kERARows[screen.Await(event)].action;
+    if (action == nullptr) {
       return;
     }
-    switch (row) {
-      case kEdit:
-        if (session::DataPresent(first, have_data)) {
-          screens::EditData(first);
-          // The edit screens clear the display, so the menu draws itself again.
-          platform::cleardevice();
-          const input::ScopedHiddenPointer hidden;
-          Draw(screen);
-        } else {
-          OnlyAdd();
-        }
-        break;
-      case kRemove:
-        if (session::DataPresent(first, have_data)) {
-          screens::DelData(first);
-        } else {
-          OnlyAdd();
-        }
-        break;
-      case kAdd:
-        screens::AddData(first);
-        have_data = 1;
-        break;
-      default:
-        break;
-    }
+    action(run);
   }
 }
 

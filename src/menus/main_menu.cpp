@@ -4,8 +4,7 @@
 // catalogue it hands to the screens is the run's catalogue session.
 #include "menus/main_menu.h"
 
-#include <array>
-#include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -114,16 +113,10 @@ constexpr MainRow kMainRows[] = {
 };
 
 // Without the debug option the menu shows every row but the last, so Create must be it.
-static_assert(std::string_view(std::end(kMainRows)[-1].button.caption) == "^Create");
+static_assert(std::string_view(kMainRows[std::size(kMainRows) - 1].button.caption) == "^Create");
 
 // The buttons of the rows, in the form the button menu draws.
-constexpr auto kMainButtons = [] {
-  std::array<toolkit::MenuRow, std::size(kMainRows)> buttons{};
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    buttons[i] = kMainRows[i].button;
-  }
-  return buttons;
-}();
+constexpr auto kMainButtons = toolkit::ButtonsOf(kMainRows);
 
 toolkit::ButtonMenu MainScreen(bool with_create) {
   const std::span<const toolkit::MenuRow> rows(kMainButtons);

@@ -40,16 +40,22 @@ void ShowNotice(const char* caption, const char* line1, const char* line2) {
   box.RunWindow();
 }
 
-enum OptionRow { kJoke, kTitle, kSave, kCurrent, kHelp, kMenu };
-
-constexpr toolkit::MenuRow kOptionRows[] = {
-    {160, "^Joke", {"Toggle jokes."}},
-    {200, "^Title", {"Toggle opening", "title."}},
-    {240, "^Save", {"Save options."}},
-    {280, "^Current", {"View options."}},
-    {320, "^Help", {}},
-    {320, "^Menu", {}, kMenuButtonX},
+// A row and what pressing its button does; the row without an action leaves the menu.
+struct OptionRow {
+  toolkit::MenuRow button;
+  void (*action)(store::configure&);
 };
+
+constexpr OptionRow kOptionRows[] = {
+    {{160, "^Joke", {"Toggle jokes."}}, JokeToggle},
+    {{200, "^Title", {"Toggle opening", "title."}}, TitleScreenToggle},
+    {{240, "^Save", {"Save options."}}, [](store::configure& cfg) { SaveOptions(cfg); }},
+    {{280, "^Current", {"View options."}}, [](store::configure& cfg) { DisplayConfig(cfg); }},
+    {{320, "^Help", {}}, [](store::configure&) { Help('O'); }},
+    {{320, "^Menu", {}, kMenuButtonX}, nullptr},
+};
+
+constexpr auto kOptionButtons = toolkit::ButtonsOf(kOptionRows);
 
 constexpr toolkit::MenuFrame kOptionFrame{169, 110, 265, 23, "Options Menu", 209, kDescriptionX};
 
@@ -57,7 +63,7 @@ constexpr toolkit::MenuFrame kOptionFrame{169, 110, 265, 23, "Options Menu", 209
 
 void OptionMenu(store::configure& cfg) {
   platform::cleardevice();
-  toolkit::ButtonMenu screen(kOptionFrame, kOptionRows);
+  toolkit::ButtonMenu screen(kOptionFrame, kOptionButtons);
   {
     const input::ScopedHiddenPointer hidden;
     screen.Draw();
@@ -65,26 +71,8 @@ void OptionMenu(store::configure& cfg) {
   platform::setcolor(platform::BLACK);
 
   input::EventMsg event;
-  for (int row; (row = screen.Await(event)) != kMenu;) {
-    switch (row) {
-      case kJoke:
-        JokeToggle(cfg);
-        break;
-      case kTitle:
-        TitleScreenToggle(cfg);
-        break;
-      case kSave:
-        SaveOptions(cfg);
-        break;
-      case kCurrent:
-        DisplayConfig(cfg);
-        break;
-      case kHelp:
-        Help('O');
-        break;
-      default:
-        break;
-    }
+  while (const auto action = kOptionRows[screen.Await(event)].action) {
+    action(cfg);
   }
 }
 

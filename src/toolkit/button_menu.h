@@ -3,6 +3,7 @@
 // and the dispatch of the row a button answers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -20,6 +21,17 @@ struct MenuRow {
   const char* description[2];  // null where a row has fewer lines
   int x = 0;                   // the button's left edge where it stands outside the column
 };
+
+// The buttons of a menu's table whose rows each hold their button as `button`, beside what
+// pressing it does: the form ButtonMenu takes, in the table's order.
+template <typename Row, std::size_t kRows>
+constexpr std::array<MenuRow, kRows> ButtonsOf(const Row (&rows)[kRows]) {
+  std::array<MenuRow, kRows> buttons{};
+  for (std::size_t i = 0; i < kRows; ++i) {
+    buttons[i] = rows[i].button;
+  }
+  return buttons;
+}
 
 // Where a menu's window, buttons and descriptions stand. The window reaches down to
 // `margin_below` rows under its lowest button, so its height follows the rows it shows.
