@@ -126,6 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
         Restore{"NoThenSave", 'N', 'Y', kBoth, true}),
     testing_support::CaseName{});
 
+// Nothing is loaded yet while the question waits, so a signal there keeps nothing: both
+// files stay as they were and the question comes again next time.
+TEST_F(MenuTest, ASignalAtTheRestoreQuestionLeavesBothFilesAsTheyWere) {
+  WriteFileBytes(kDataFile, kBoth);
+  WriteFileBytes(kUnsaved, kBravo);
+  script().Signal(SIGTERM);
+  store::configure cfg = Options(false);
+  EXPECT_EXIT(RunMainMenu(cfg), ::testing::ExitedWithCode(128 + SIGTERM), "");
+
+  EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
+  EXPECT_EQ(ReadFileBytes(kUnsaved), kBravo);
+  EXPECT_EQ(FolderEntries("data"),
+            (std::vector<std::string>{"program.dat", "program.dat.unsaved"}));
+}
+
 TEST_F(MenuTest, RestoredChangesAreTheCatalogueInMemory) {
   WriteFileBytes(kDataFile, kBoth);
   WriteFileBytes(kUnsaved, kBravo);
