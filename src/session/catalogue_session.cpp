@@ -9,7 +9,6 @@
 #include "store/catalogue.h"
 #include "store/file_ops.h"
 #include "store/file_result.h"
-#include "store/program_info.h"
 #include "store/unsaved_changes.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/message_boxes.h"
