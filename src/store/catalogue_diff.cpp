@@ -107,7 +107,7 @@ class OccurrenceTable {
 
   // The offset of the first occurrence of `digest` in the stretch, or kEmpty.
   std::uint32_t Find(const RecordDigest& digest) const {
-    for (std::size_t slot = digest.low & mask_;; slot = (slot + 1) & mask_) {
+    for (std::size_t slot = digest.value & mask_;; slot = (slot + 1) & mask_) {
       if (slots_[slot] == kEmpty || left_[begin_ + slots_[slot]] == digest) {
         return slots_[slot];
       }
@@ -116,7 +116,7 @@ class OccurrenceTable {
 
   // The offset of the first occurrence of left record `i`, entered when it is new.
   std::uint32_t FirstOf(std::size_t i) {
-    for (std::size_t slot = left_[i].low & mask_;; slot = (slot + 1) & mask_) {
+    for (std::size_t slot = left_[i].value & mask_;; slot = (slot + 1) & mask_) {
       if (slots_[slot] == kEmpty) {
         slots_[slot] = static_cast<std::uint32_t>(i - begin_);
         return slots_[slot];

@@ -1,6 +1,6 @@
 // Two 64-bit lanes, each fed the record's text eight bytes at a time with its own multiplier
-// and mixed at the end, give a digest that changes with every byte and every position at a
-// few nanoseconds a record.
+// and folded together and mixed at the end, give a digest that changes with every byte and
+// every position at a few nanoseconds a record.
 #include "store/record_digest.h"
 
 #include <cstring>
@@ -37,7 +37,7 @@ RecordDigest DigestRecord(const char* record) {
     low = Rotate(low ^ (word * kLowMultiplier), 31) * kHighMultiplier;
     high = Rotate(high + (word ^ kHighMultiplier) * kLowMultiplier, 27) * kLowMultiplier + low;
   }
-  return RecordDigest{Mix(low ^ Rotate(high, 17)), Mix(high + low)};
+  return RecordDigest{Mix(low ^ Rotate(high, 17)) + Mix(high + low)};
 }
 
 RecordDigest DigestRecord(const program_info& record) {

@@ -1,4 +1,4 @@
-// A 128-bit digest of one record as a data file holds it, its link area taken as zeros: the
+// A 64-bit digest of one record as a data file holds it, its link area taken as zeros: the
 // key by which two versions of a catalogue are compared record by record, so that the
 // version a merge starts from need not be kept whole.
 #pragma once
@@ -12,9 +12,10 @@
 
 namespace store {
 
+// Two different records share a digest with a chance of about one in 2^64 a pair: for a
+// million records, one merge in some ten million might take two different records for one.
 struct RecordDigest {
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
+  std::uint64_t value = 0;
 
   bool operator==(const RecordDigest&) const = default;
 };
@@ -33,7 +34,7 @@ std::vector<RecordDigest> DigestList(const program_info* first);
 
 struct RecordDigestHash {
   std::size_t operator()(const RecordDigest& digest) const {
-    return static_cast<std::size_t>(digest.low);
+    return static_cast<std::size_t>(digest.value);
   }
 };
 
