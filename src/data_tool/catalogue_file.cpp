@@ -57,6 +57,9 @@ DataFile::DataFile(const std::string& folder)
     : path(InFolder(folder, store::kDataFilePath)),
       backup(InFolder(folder, store::kDataBackupPath)) {}
 
+DataFile::DataFile(std::string file_path, std::string backup_path)
+    : path(std::move(file_path)), backup(std::move(backup_path)) {}
+
 LoadedCatalogue LoadCatalogue(const DataFile& file) {
   LoadedCatalogue loaded;
   // Only a regular file is opened, so a FIFO or a device never makes the tool wait.
@@ -106,8 +109,9 @@ std::optional<std::string> SaveCatalogue(const DataFile& file,
     records[i].next = i + 1 < records.size() ? &records[i + 1] : nullptr;
   }
   const auto before = FileIdentity(file.path);
-  store::FileResult result = store::WriteDataFile(records.empty() ? nullptr : records.data(),
-                                                  file.path.c_str(), file.backup.c_str());
+  store::FileResult result =
+      store::WriteDataFile(records.empty() ? nullptr : records.data(), file.path.c_str(),
+                           file.backup.empty() ? nullptr : file.backup.c_str());
   if (!result.ok()) {
     return SaveFailure(result, FileIdentity(file.path) != before);
   }

@@ -15,6 +15,9 @@ namespace data_tool {
 // backup, under the names messages show.
 struct DataFile {
   explicit DataFile(const std::string& folder);
+  // The data file at `file_path` itself (a copy, a version from git), with `backup_path`
+  // beside it ("" for none).
+  DataFile(std::string file_path, std::string backup_path);
   std::string path;
   std::string backup;
 };

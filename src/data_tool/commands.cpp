@@ -18,11 +18,14 @@ constexpr KnownOption kExportOptions[] = {{"--format", true}, {"-o", true}};
 constexpr KnownOption kImportOptions[] = {
     {"--format", true}, {"--append", false}, {"--replace", false}, {"--dry-run", false}};
 constexpr KnownOption kReportOptions[] = {{"--format", true}};
+constexpr KnownOption kDiffOptions[] = {{"--format", true}};
+constexpr KnownOption kMergeOptions[] = {{"-o", true}, {"--union", false}};
 
 constexpr std::string_view kListHelp =
-    R"(Usage: zandrel-data [-C DIR] list [--format table|csv|json|tsv]
+    R"(Usage: zandrel-data [-C DIR] list [--format table|csv|json|tsv] [FILE]
 
-Shows every record of the catalogue, one a line, in the order of the data file.
+Shows every record of the catalogue, one a line, in the order of the data file;
+of the data file FILE when one is named.
 The table (the default) fits the terminal: the widest columns are shortened
 first, and a value cut short ends in "~". The first column is the record's place
 in the data file. CSV and JSON are the forms that import reads; TSV writes tabs,
@@ -92,6 +95,34 @@ NUL within its width, that every media name is one of the six the program knows,
 and that every record can be read. Exits with status 0 only for a sound file.
 )";
 
+constexpr std::string_view kDiffHelp =
+    R"(Usage: zandrel-data diff [--format text|json] FILE1 FILE2
+
+Lists the records added, removed and changed between two data files (the
+catalogue as it was and as it is, two copies, two versions from git): a record
+by its place in each file from 1, with its fields, and for a changed record the
+fields that changed. Exit status: 0 the files hold the same records, 1 they
+differ, 2 trouble.
+)";
+
+constexpr std::string_view kMergeHelp =
+    R"(Usage: zandrel-data merge MINE BASE THEIRS [-o FILE]
+       zandrel-data [-C DIR] merge --union COPY...
+
+The first form merges two versions of a data file, MINE and THEIRS, that both
+came from BASE, the way Zandrel merges at Quit when another program saved the
+catalogue meanwhile: a stretch of records changed on one side takes that side, a
+stretch changed alike on both is kept once, and a stretch changed differently on
+both keeps both versions, theirs then mine, so no record is lost. The result
+replaces MINE, or goes to FILE. Exit status: 0 merged, 1 merged with records
+kept in both versions, 2 trouble. As a git merge driver:
+  zandrel-data merge %A %O %B -o %A
+
+The second form folds copies of the catalogue (the conflict copies that sync
+folders make) into the catalogue of DIR: each record of a copy that the
+catalogue does not hold yet is appended, in order. The copies are left in place.
+)";
+
 constexpr std::string_view kHelpHelp = R"(Usage: zandrel-data help [COMMAND]
 
 Shows the tool's help, or the help of COMMAND.
@@ -110,6 +141,10 @@ constexpr std::array kCommands = {
     Command{"report", "count the records and total their costs by media, computer, publisher",
             kReportOptions, kReportHelp, RunReport},
     Command{"check", "check that the data file is sound", {}, kCheckHelp, RunCheck},
+    Command{"diff", "list the records added, removed and changed between two data files",
+            kDiffOptions, kDiffHelp, RunDiff},
+    Command{"merge", "merge two versions of a data file, or fold conflict copies back in",
+            kMergeOptions, kMergeHelp, RunMerge},
     Command{"help", "show this help, or a command's", {}, kHelpHelp, RunHelp},
 };
 
@@ -140,6 +175,8 @@ Commands:
   import   add records from CSV or JSON, or replace the catalogue with them
   report   count the records and total their costs by media, computer, publisher
   check    check that the data file is sound
+  diff     list the records added, removed and changed between two data files
+  merge    merge two versions of a data file, or fold conflict copies back in
   help     show this help, or a command's
 
 Options:

@@ -32,6 +32,12 @@ int RunExport(const CommandLine& line, Io& io);
 int RunImport(const CommandLine& line, Io& io);
 int RunReport(const CommandLine& line, Io& io);
 int RunCheck(const CommandLine& line, Io& io);
+int RunDiff(const CommandLine& line, Io& io);
+int RunMerge(const CommandLine& line, Io& io);
+
+// The data file at `path` (not a folder's), for a command that compares versions; nothing
+// (after reporting why) when it cannot be read.
+std::optional<LoadedCatalogue> LoadDataFileAt(const std::string& path, Io& io);
 
 // "zandrel-data: <message>" on standard error; answers kExitUnsound.
 int ReportError(Io& io, const std::string& message);

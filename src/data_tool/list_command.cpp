@@ -12,10 +12,13 @@ int RunList(const CommandLine& line, Io& io) {
   if (!format) {
     return status;
   }
-  if (!line.operands.empty()) {
-    return ReportUsage(io, "list takes no operands", line.command);
+  if (line.operands.size() > 1) {
+    return ReportUsage(io, "list takes at most one data file", line.command);
   }
-  std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
+  // A data file named on the command line is read instead of the folder's, so that list
+  // can show any version of it (a copy, git's textconv).
+  std::optional<LoadedCatalogue> loaded =
+      line.operands.empty() ? LoadForReading(line, io) : LoadDataFileAt(line.operands.front(), io);
   if (!loaded) {
     return kExitUnsound;
   }

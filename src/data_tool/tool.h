@@ -14,6 +14,10 @@ namespace data_tool {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitUnsound = 1;  // the data is not sound, or nothing matched
 inline constexpr int kExitUsage = 2;    // the command line is wrong
+// The commands that compare (diff, merge) answer as diff does: 0 the same, 1 different (or,
+// for merge, records kept in both versions), 2 trouble.
+inline constexpr int kExitDifferent = 1;
+inline constexpr int kExitTrouble = 2;
 
 struct Io {
   std::istream& in;

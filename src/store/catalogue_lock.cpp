@@ -1,0 +1,89 @@
+// flock locks belong to the open file, so a lock dies with the process that held it however
+// it ends: a killed writer never leaves the catalogue locked. The lock file itself stays in
+// place; removing it would let two writers lock two different files of the same name.
+#include "store/catalogue_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+#include <utility>
+
+namespace store {
+namespace {
+
+constexpr std::chrono::milliseconds kRetryInterval{20};
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+int OpenLockFile(const std::string& lock_path) {
+  for (;;) {
+    const int fd =
+        open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd >= 0 || errno != EINTR) {
+      return fd;
+    }
+  }
+}
+
+}  // namespace
+
+std::string LockPathOf(const std::string& data_path) {
+  return data_path + ".lock";
+}
+
+CatalogueLock::CatalogueLock(CatalogueLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+CatalogueLock& CatalogueLock::operator=(CatalogueLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+CatalogueLock::~CatalogueLock() {
+  Release();
+}
+
+FileResult CatalogueLock::Acquire(const std::string& data_path,
+                                  std::chrono::milliseconds patience) {
+  Release();
+  const std::string folder = FolderOf(data_path);
+  if (!folder.empty() && mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    return FileResult::Failure(FileStep::kOpen, errno);
+  }
+  const int fd = OpenLockFile(LockPathOf(data_path));
+  if (fd < 0) {
+    return FileResult::Failure(FileStep::kOpen, errno);
+  }
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return FileResult::Success();
+    }
+    const int error = errno;
+    const bool busy = error == EWOULDBLOCK || error == EINTR;
+    if (!busy || std::chrono::steady_clock::now() >= give_up) {
+      close(fd);
+      return FileResult::Failure(FileStep::kOpen, error);
+    }
+    std::this_thread::sleep_for(kRetryInterval);
+  }
+}
+
+void CatalogueLock::Release() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+}  // namespace store

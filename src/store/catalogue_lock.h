@@ -1,0 +1,43 @@
+// The one-writer-at-a-time rule of a data file: every writer of it (the program's save, the
+// unsaved-changes copy, the data tool's import) holds an exclusive advisory lock on a lock
+// file beside it for the whole read-check-write. Readers never take it, so they never wait.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "store/file_result.h"
+
+namespace store {
+
+// How long a writer waits for another to finish before it gives up.
+inline constexpr std::chrono::milliseconds kLockPatience{5000};
+
+// The lock file beside the data file at `data_path`: "<data_path>.lock".
+std::string LockPathOf(const std::string& data_path);
+
+class CatalogueLock {
+ public:
+  CatalogueLock() = default;
+  CatalogueLock(const CatalogueLock&) = delete;
+  CatalogueLock& operator=(const CatalogueLock&) = delete;
+  CatalogueLock(CatalogueLock&& other) noexcept;
+  CatalogueLock& operator=(CatalogueLock&& other) noexcept;
+  ~CatalogueLock();
+
+  // Takes the lock of the data file at `data_path`, creating its folder and lock file when
+  // they are missing, and waiting up to `patience` while another writer holds it. A lock
+  // that could not be had is the open failure (errno EWOULDBLOCK when another writer kept
+  // it).
+  FileResult Acquire(const std::string& data_path,
+                     std::chrono::milliseconds patience = kLockPatience);
+  // Lets the lock go (closing the lock file); nothing when it is not held.
+  void Release();
+
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace store

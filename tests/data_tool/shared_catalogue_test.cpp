@@ -1,0 +1,128 @@
+// The commands that bring versions of a catalogue together: diff between two data files,
+// the three-way merge (also as git's merge driver, with list as its textconv) and the union
+// that folds sync folders' conflict copies back in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tool_session.h"
+
+namespace {
+
+using data_tool_testing::CatalogueBytes;
+using data_tool_testing::HaveProgram;
+using data_tool_testing::kDataFile;
+using data_tool_testing::RunShell;
+using data_tool_testing::RunTool;
+using data_tool_testing::ToolRun;
+using testing_support::MakeRecord;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+const store::program_info kAlpha = MakeRecord("Alpha", "Northwind", "Editor");
+const store::program_info kBeta = MakeRecord("Beta", "Southwind", "Game");
+const store::program_info kBetaByMe = MakeRecord("Beta", "Southwind", "Game", "", "2.0");
+const store::program_info kBetaByThem = MakeRecord("Beta", "Southwind", "Puzzle");
+const store::program_info kGamma = MakeRecord("Gamma", "Eastwind");
+const store::program_info kMine = MakeRecord("Mine only");
+const store::program_info kTheirs = MakeRecord("Theirs only");
+
+TEST(Diff, ListsChangedRemovedAndAddedRecordsByTheirPlaces) {
+  TempFolder folder;
+  WriteFileBytes("old.dat", CatalogueBytes({kAlpha, kBeta, kGamma}));
+  WriteFileBytes("new.dat", CatalogueBytes({kBetaByMe, kGamma, kMine}));
+  const ToolRun run = RunTool({"diff", "old.dat", "new.dat"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "changed 1: title \"Alpha\" -> \"Beta\" publisher \"Northwind\" -> \"Southwind\" "
+            "type \"Editor\" -> \"Game\" version \"\" -> \"2.0\"\n"
+            "removed 2: title=\"Beta\" publisher=\"Southwind\" type=\"Game\" computer=\"\" "
+            "version=\"\" media=\"\" copyright=\"\" cost=\"\"\n"
+            "added 3: title=\"Mine only\" publisher=\"\" type=\"\" computer=\"\" version=\"\" "
+            "media=\"\" copyright=\"\" cost=\"\"\n");
+
+  const ToolRun json = RunTool({"diff", "--format", "json", "old.dat", "new.dat"});
+  EXPECT_NE(json.out.find("{\"change\": \"added\", \"position\": 3, \"record\": {\"title\": "
+                          "\"Mine only\""),
+            std::string::npos)
+      << json.out;
+}
+
+TEST(Diff, AnswersAsDiffDoes) {
+  TempFolder folder;
+  WriteFileBytes("a.dat", CatalogueBytes({kAlpha}));
+  WriteFileBytes("b.dat", CatalogueBytes({kAlpha}));
+  const ToolRun same = RunTool({"diff", "a.dat", "b.dat"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+  const ToolRun missing = RunTool({"diff", "a.dat", "nowhere.dat"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("nowhere.dat"), std::string::npos) << missing.err;
+}
+
+TEST(Merge, KeepsBothSidesWorkAndBothVersionsOfARecordBothEdited) {
+  TempFolder folder;
+  WriteFileBytes("base.dat", CatalogueBytes({kAlpha, kBeta, kGamma}));
+  WriteFileBytes("mine.dat", CatalogueBytes({kAlpha, kBetaByMe, kGamma, kMine}));
+  WriteFileBytes("theirs.dat", CatalogueBytes({kTheirs, kAlpha, kBetaByThem, kGamma}));
+  const ToolRun run = RunTool({"merge", "mine.dat", "base.dat", "theirs.dat"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(ReadFileBytes("mine.dat"),
+            CatalogueBytes({kTheirs, kAlpha, kBetaByThem, kBetaByMe, kGamma, kMine}));
+  EXPECT_EQ(run.out,
+            "mine.dat: 6 records; 1 change of theirs.dat came in; 1 record was kept in both "
+            "versions\n");
+}
+
+TEST(Merge, FoldsSyncFolderConflictCopiesBackIn) {
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes({kAlpha, kBeta}));
+  const std::string syncthing = "data/program.sync-conflict-20261225-101010-ABCDEFG.dat";
+  const std::string nextcloud = "data/program (conflicted copy 2026-12-25 101010).dat";
+  WriteFileBytes(syncthing, CatalogueBytes({kAlpha, kBeta, kMine}));
+  WriteFileBytes(nextcloud, CatalogueBytes({kAlpha, kTheirs, kTheirs}));
+  const ToolRun run = RunTool({"merge", "--union", syncthing, nextcloud});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes({kAlpha, kBeta, kMine, kTheirs, kTheirs}));
+  EXPECT_EQ(ReadFileBytes(syncthing), CatalogueBytes({kAlpha, kBeta, kMine}));
+  EXPECT_NE(run.out.find("Added 2 records from " + nextcloud), std::string::npos) << run.out;
+
+  const ToolRun again = RunTool({"merge", "--union", syncthing, nextcloud});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("nothing changed"), std::string::npos) << again.out;
+}
+
+// A catalogue kept in git: two branches that each add and edit records merge through the
+// driver with no conflict, and git diff shows records through list as the textconv.
+TEST(Merge, WorksAsGitsMergeDriverAndListAsItsTextconv) {
+  if (!HaveProgram("git")) {
+    GTEST_SKIP() << "git is not installed";
+  }
+  TempFolder folder;
+  const std::string tool = std::string(ZANDREL_BINARY_DIR) + "/zandrel-data";
+  WriteFileBytes(kDataFile, CatalogueBytes({kAlpha, kBeta, kGamma}));
+  WriteFileBytes(".gitattributes", "*.dat merge=zandrel diff=zandrel\n");
+  const std::string git = "git -c user.name=T -c user.email=t@example.org ";
+  const std::string setup = "git init -q -b main . && git config merge.zandrel.driver '" + tool +
+                            " merge %A %O %B -o %A' && git config diff.zandrel.textconv '" + tool +
+                            " list --format tsv' && " + git + "add -A && " + git +
+                            "commit -qm base";
+  ASSERT_EQ(RunShell(setup).status, 0);
+  WriteFileBytes(kDataFile, CatalogueBytes({kAlpha, kBetaByThem, kGamma, kTheirs}));
+  ASSERT_EQ(RunShell("git checkout -qb other && " + git + "commit -qam other").status, 0);
+  ASSERT_EQ(RunShell("git checkout -q main").status, 0);
+  WriteFileBytes(kDataFile, CatalogueBytes({kMine, kAlpha, kBeta, kGamma}));
+  ASSERT_EQ(RunShell(git + "commit -qam mine").status, 0);
+
+  const ToolRun merged = RunShell(git + "merge -q other -m merged");
+  EXPECT_EQ(merged.status, 0) << merged.out;
+  EXPECT_EQ(ReadFileBytes(kDataFile),
+            CatalogueBytes({kMine, kAlpha, kBetaByThem, kGamma, kTheirs}));
+
+  const ToolRun shown = RunShell("git diff HEAD~1 HEAD -- " + std::string(kDataFile));
+  EXPECT_NE(shown.out.find("+Theirs only"), std::string::npos) << shown.out;
+}
+
+}  // namespace

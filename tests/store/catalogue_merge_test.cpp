@@ -1,0 +1,102 @@
+// The three-way merge and the diff under it, on catalogues written as letters: each letter
+// is one record (titled by it), so "AxC" is three records whose middle one differs from the
+// "ABC" it came from.
+#include "store/catalogue_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/catalogue_diff.h"
+#include "support/case_name.h"
+#include "support/store_files.h"
+
+namespace {
+
+using store::MergeSide;
+using store::RecordDigest;
+
+std::vector<RecordDigest> Digests(const std::string& letters) {
+  std::vector<RecordDigest> digests;
+  for (char letter : letters) {
+    const char title[2] = {letter, '\0'};
+    digests.push_back(store::DigestRecord(testing_support::MakeRecord(title)));
+  }
+  return digests;
+}
+
+struct MergeCase {
+  const char* name;
+  const char* base;
+  const char* mine;
+  const char* theirs;
+  const char* merged;
+  std::size_t theirs_changes;
+  std::size_t kept_both;
+};
+
+const MergeCase kMergeCases[] = {
+    {"NothingAnywhere", "", "", "", "", 0, 0},
+    {"EmptyBaseBothAdded", "", "AB", "CD", "CDAB", 2, 0},
+    {"EmptyBaseTheSameAdded", "", "AB", "AB", "AB", 0, 0},
+    {"MineOnlyChanged", "ABC", "AxCD", "ABC", "AxCD", 0, 0},
+    {"TheirsOnlyChanged", "ABC", "ABC", "AyC", "AyC", 1, 0},
+    {"EverythingRemovedInMine", "ABC", "", "ABC", "", 0, 0},
+    {"EverythingRemovedInTheirs", "ABC", "ABC", "", "", 3, 0},
+    {"EverythingRemovedInMineOneEditedInTheirs", "ABCD", "", "AxCD", "AxCD", 0, 4},
+    {"SameRecordEditedOnBothSides", "ABC", "AxC", "AyC", "AyxC", 0, 1},
+    {"SameRecordEditedAlike", "ABC", "AxC", "AxC", "AxC", 0, 0},
+    {"DifferentRecordsEdited", "ABCD", "xBCD", "ABCy", "xBCy", 1, 0},
+    {"AddedAtBothEnds", "BC", "ABC", "BCE", "ABCE", 1, 0},
+    {"BothAddedAtTheEnd", "AB", "ABC", "ABD", "ABDC", 1, 0},
+    {"TheirsRemovedMineAdded", "ABC", "ABCD", "AC", "ACD", 1, 0},
+    {"BlocksReorderedInMineTheirsAppended", "ABCD", "CDAB", "ABCDE", "CDEAB", 1, 0},
+    {"RepeatedRecords", "AAAA", "AAAAA", "AAA", "AAAA", 1, 0},
+    {"EditsThatShareTheirEnds", "ABCDE", "AxyzE", "AxwzE", "AxwyzE", 0, 3},
+};
+
+class Merge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(Merge, KeepsEveryChangeOfBothSides) {
+  const MergeCase& c = GetParam();
+  const std::string mine = c.mine;
+  const std::string theirs = c.theirs;
+  const store::CatalogueMerge merge =
+      store::MergeCatalogues(Digests(c.base), Digests(mine), Digests(theirs));
+  std::string merged;
+  for (const store::MergedRecord& record : merge.records) {
+    merged += record.side == MergeSide::kMine ? mine.at(record.index) : theirs.at(record.index);
+  }
+  EXPECT_EQ(merged, c.merged) << c.name;
+  EXPECT_EQ(merge.theirs_changes, c.theirs_changes) << c.name;
+  EXPECT_EQ(merge.kept_both, c.kept_both) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Merge, testing::ValuesIn(kMergeCases), testing_support::CaseName());
+
+// The diff finds a few scattered changes in a large catalogue of distinct records exactly.
+TEST(RecordDiff, FindsScatteredChangesInALargeCatalogue) {
+  std::vector<RecordDigest> left;
+  for (int i = 0; i < 50000; ++i) {
+    left.push_back(store::DigestRecord(testing_support::MakeRecord(std::to_string(i).c_str())));
+  }
+  std::vector<RecordDigest> right = left;
+  right.erase(right.begin() + 40000);
+  right[20000] = store::DigestRecord(testing_support::MakeRecord("edited"));
+  right.insert(right.begin() + 100, store::DigestRecord(testing_support::MakeRecord("new")));
+  const std::vector<store::RecordHunk> expected = {
+      {100, 100, 100, 101}, {20000, 20001, 20001, 20002}, {40000, 40001, 40001, 40001}};
+  EXPECT_EQ(store::DiffRecords(left, right), expected);
+}
+
+// Records that differ only in their link area are the same record.
+TEST(RecordDigest, IgnoresTheLinkArea) {
+  store::RecordBytes record = store::EncodeRecord(testing_support::MakeRecord("Same"));
+  const RecordDigest before = store::DigestRecord(record.data());
+  record[store::kRecordSize - 1] = 7;
+  EXPECT_EQ(store::DigestRecord(record.data()), before);
+  record[store::kTextSize - 1] = 7;
+  EXPECT_NE(store::DigestRecord(record.data()), before);
+}
+
+}  // namespace
