@@ -111,7 +111,7 @@ std::unique_ptr<Button> MakeButton(int x, int y, const char* caption, int width)
 }
 
 std::unique_ptr<Button> ButtonRow::Place(int left, const char* caption) const {
-  std::unique_ptr<Button> button = MakeButton(left, top, caption, kButtonWidth);
+  std::unique_ptr<Button> button = MakeButton(left, top, caption, Button::kWidth);
   button->DrawWindow();
   return button;
 }

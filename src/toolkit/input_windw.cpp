@@ -78,7 +78,7 @@ InputWindw::~InputWindw() = default;
 
 void InputWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const ButtonRow row{x + width / 2, y + 108};
+  const ButtonRow row = ButtonRow::Above(*this, kButtonRowRise);
   ok_button = row.Place(row.PairLeft(), "^OK");
   cancel_button = row.Place(row.PairRight(), "^Cancel");
   DrawEntryField({x, y, width});
