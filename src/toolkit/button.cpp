@@ -37,7 +37,7 @@ int TakeHotkeyMark(char* work, std::uint16_t& hotkey) {
 }  // namespace
 
 Button::Button(int new_x, int new_y, const char* new_caption, int new_width)
-    : Windw(new_x, new_y, new_width, kHeight, 0, 0) {
+    : Windw(new_x, new_y, new_width, kHeight, kNoInnerFrame, kNoSaveBackground) {
   CopyBounded(caption, new_caption);
 }
 
