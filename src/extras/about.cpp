@@ -11,18 +11,17 @@
 namespace extras {
 
 void About() {
-  auto window =
-      std::make_unique<toolkit::DisplayWindw>(200, 80, 300, 200, 1, 1, "About this program");
+  auto window = std::make_unique<toolkit::DisplayWindw>(
+      200, 80, 300, 200, toolkit::kInnerFrame, toolkit::kSaveBackground, "About this program");
   {
     const input::ScopedHiddenPointer hidden;
     window->DrawWindow();
 
-    constexpr int left = 225;
     platform::setcolor(platform::BLUE);
-    platform::outtextxy(left, 135, "Tarvik Systems, Ind.");
-    platform::outtextxy(left, 150, "Programed By Tobrak");
-    platform::outtextxy(left, 165, kAuthorEmail);
-    platform::outtextxy(left, 180, kAuthorWebPage);
+    window->DrawText(0, 0, "Tarvik Systems, Ind.");
+    window->DrawText(0, 15, "Programed By Tobrak");
+    window->DrawText(0, 30, kAuthorEmail);
+    window->DrawText(0, 45, kAuthorWebPage);
   }
   window->RunWindow();
 }

@@ -13,34 +13,33 @@ namespace extras {
 
 namespace {
 
+// A line of the notes and how far below the window's content origin it stands.
 struct TextLine {
-  int y;
+  int down;
   const char* text;
 };
 
-constexpr int kTextLeft = 225;
-
 constexpr TextLine kNotes[] = {
-    {135, "Command line arguments:"},
-    {150, "nojoke - disable happy face"},
-    {165, "notitle - disable main title"},
-    {180, "debug - allow creation of new data file"},
-    {210, "This program is meant to be used with a mouse."},
-    {225, "Everything can be used via keyboard with the"},
-    {240, "exception of certain selection of fields."},
-    {255, "The buttons can be selected from the keyboard"},
-    {270, "by holding down the control key and hitting"},
-    {285, "the underlined letter on the button."},
-    {300, "Any questions remaining should be sent to me"},
+    {0, "Command line arguments:"},
+    {15, "nojoke - disable happy face"},
+    {30, "notitle - disable main title"},
+    {45, "debug - allow creation of new data file"},
+    {75, "This program is meant to be used with a mouse."},
+    {90, "Everything can be used via keyboard with the"},
+    {105, "exception of certain selection of fields."},
+    {120, "The buttons can be selected from the keyboard"},
+    {135, "by holding down the control key and hitting"},
+    {150, "the underlined letter on the button."},
+    {165, "Any questions remaining should be sent to me"},
 };
-constexpr int kContactY = 315;
+constexpr int kContactDown = 180;
 
 }  // namespace
 
 void ReadMe() {
   // The screen is cleared, so there is nothing to save: the main menu redraws afterwards.
-  auto window =
-      std::make_unique<toolkit::DisplayWindw>(200, 80, 410, 300, 1, 0, "Additional Notes");
+  auto window = std::make_unique<toolkit::DisplayWindw>(
+      200, 80, 410, 300, toolkit::kInnerFrame, toolkit::kNoSaveBackground, "Additional Notes");
   {
     const input::ScopedHiddenPointer hidden;
     platform::cleardevice();
@@ -48,10 +47,10 @@ void ReadMe() {
 
     platform::setcolor(platform::BLACK);
     for (const TextLine& note : kNotes) {
-      platform::outtextxy(kTextLeft, note.y, note.text);
+      window->DrawText(0, note.down, note.text);
     }
     const std::string contact = std::string("via email at ") + kAuthorEmail;
-    platform::outtextxy(kTextLeft, kContactY, contact.c_str());
+    window->DrawText(0, kContactDown, contact.c_str());
   }
   window->RunWindow();
 }

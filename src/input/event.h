@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/bios_keys.h"
+
 namespace input {
 
 // The kinds of event GetEvent describes.
@@ -21,12 +23,15 @@ struct EventMsg {
 // Entry i is the code of Ctrl and the (i+1)-th letter: scan code high, i+1 low.
 extern const std::uint16_t ctrlkeys[26];
 
-inline constexpr std::uint16_t kEnterKey = 0x1C0D;
-inline constexpr std::uint16_t kEscapeKey = 0x011B;
+// The keys the windows compare events with, under the names the backends produce them by.
+using platform::CharacterOf;
+using platform::kBackspaceKey;
+using platform::kEnterKey;
+using platform::kEscapeKey;
 
 // A key event whose character is Escape, whatever its scan code.
 inline bool IsEscapeCharacter(const EventMsg& e) {
-  return e.kind == kKeyEventKind && (e.key & 0xFF) == 27;
+  return e.kind == kKeyEventKind && CharacterOf(e.key) == CharacterOf(kEscapeKey);
 }
 
 // Takes a waiting key and answers its code, or answers 0 at once.

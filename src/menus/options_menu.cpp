@@ -102,19 +102,20 @@ void SaveOptions(store::configure cfg) {
 }
 
 void DisplayConfig(store::configure cfg) {
-  toolkit::DisplayWindw window(217, 80, 200, 150, 1, 1, "Current Options");
+  toolkit::DisplayWindw window(217, 80, 200, 150, toolkit::kInnerFrame, toolkit::kSaveBackground,
+                               "Current Options");
   window.DrawWindow();
 
   {
     const input::ScopedHiddenPointer hidden;
     platform::setcolor(platform::BLACK);
-    platform::outtextxy(242, 135, "Internal jokes: ");
+    window.DrawText(0, 0, "Internal jokes: ");
     platform::setcolor(platform::BLUE);
-    platform::outtextxy(369, 135, OnOff(cfg.show_joke));
+    window.DrawText(127, 0, OnOff(cfg.show_joke));
     platform::setcolor(platform::BLACK);
-    platform::outtextxy(242, 150, "Title screen: ");
+    window.DrawText(0, 15, "Title screen: ");
     platform::setcolor(platform::BLUE);
-    platform::outtextxy(354, 150, OnOff(cfg.show_title));
+    window.DrawText(112, 15, OnOff(cfg.show_title));
   }
 
   window.RunWindow();

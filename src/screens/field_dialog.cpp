@@ -15,36 +15,34 @@
 namespace screens {
 namespace {
 
-constexpr int kTextX = 225;
 constexpr char kCancelLetter = 'Z';
 
-// A field, where its name is drawn, and the rectangle a click on it must fall into; all
-// four bounds are exclusive.
+constexpr int kCancelDown = 115;  // the Cancel button's top, below the content origin
+
+// A field, how far below the content origin its name is drawn, and the rectangle a click on
+// it must fall into, from the content origin too; all four bounds are exclusive.
 struct FieldChoice {
   char letter;
-  int text_y;
+  int text_down;
   int left, top, right, bottom;
 };
 
 constexpr FieldChoice kChoices[] = {
-    {store::kTitleField, 135, 224, 134, 262, 149},
-    {store::kPublisherField, 150, 224, 150, 292, 164},
-    {store::kComputerField, 165, 224, 165, 405, 179},
-    {store::kVersionField, 180, 224, 180, 277, 194},
-    {store::kTypeField, 195, 224, 195, 405, 209},
-    {store::kMediaField, 210, 224, 210, 262, 224},
-    {store::kCopyrightField, 225, 224, 225, 292, 239},
-    {store::kCostField, 240, 224, 240, 255, 254},
+    {store::kTitleField, 0, -1, -1, 37, 14},       {store::kPublisherField, 15, -1, 15, 67, 29},
+    {store::kComputerField, 30, -1, 30, 180, 44},  {store::kVersionField, 45, -1, 45, 52, 59},
+    {store::kTypeField, 60, -1, 60, 180, 74},      {store::kMediaField, 75, -1, 75, 37, 89},
+    {store::kCopyrightField, 90, -1, 90, 67, 104}, {store::kCostField, 105, -1, 105, 30, 119},
 };
 
 // The strip that holds every hit rectangle; clicks outside it are not looked at further.
-constexpr int kStripLeft = 224, kStripTop = 134, kStripRight = 405, kStripBottom = 254;
+constexpr int kStripLeft = -1, kStripTop = -1, kStripRight = 180, kStripBottom = 119;
 
 bool StrictlyInside(int x, int y, int left, int top, int right, int bottom) {
   return left < x && x < right && top < y && y < bottom;
 }
 
-// The letter of the last field whose rectangle holds (x, y), or `letter` unchanged.
+// The letter of the last field whose rectangle holds (x, y), taken from the content origin,
+// or `letter` unchanged.
 char FieldAt(int x, int y, char letter) {
   if (!StrictlyInside(x, y, kStripLeft, kStripTop, kStripRight, kStripBottom)) {
     return letter;
@@ -60,8 +58,10 @@ char FieldAt(int x, int y, char letter) {
 }  // namespace
 
 char SelectField() {
-  auto window = std::make_unique<toolkit::CapWindw>(200, 80, 180, 225, 1, 1, "Field Selection");
-  auto cancel = toolkit::MakeButton(225, 250, "^Cancel", 64);
+  auto window = std::make_unique<toolkit::CapWindw>(200, 80, 180, 225, toolkit::kInnerFrame,
+                                                    toolkit::kSaveBackground, "Field Selection");
+  auto cancel = toolkit::MakeButton(window->ContentLeft(), window->ContentTop() + kCancelDown,
+                                    "^Cancel", toolkit::Button::kWidth);
 
   {
     const input::ScopedHiddenPointer hidden;
@@ -69,7 +69,7 @@ char SelectField() {
     cancel->DrawWindow();
     platform::setcolor(platform::BLUE);
     for (const FieldChoice& choice : kChoices) {
-      platform::outtextxy(kTextX, choice.text_y, store::RecordFieldOf(choice.letter).name);
+      window->DrawText(0, choice.text_down, store::RecordFieldOf(choice.letter).name);
     }
   }
 
@@ -81,7 +81,7 @@ char SelectField() {
       letter = kCancelLetter;
     }
     if (event.kind == input::kMouseEventKind) {
-      letter = FieldAt(event.x, event.y, letter);
+      letter = FieldAt(event.x - window->ContentLeft(), event.y - window->ContentTop(), letter);
     }
   }
 

@@ -14,15 +14,17 @@
 namespace screens {
 namespace {
 
+// A button of the dialog: its caption, where its top left stands from the window's content
+// origin, and the medium it picks.
 struct MediaChoice {
   const char* caption;
-  int x, y;
+  int across, down;
   char letter;
 };
 
 constexpr MediaChoice kChoices[] = {
-    {"^A 3.5 HD", 274, 150, 'A'},  {"^B 3.5 DD", 379, 150, 'B'}, {"^C 5.25 HD", 274, 190, 'C'},
-    {"^D 5.25 DD", 379, 190, 'D'}, {"^E CD-ROM", 274, 230, 'E'}, {"^F Hd-Drv", 379, 230, 'F'},
+    {"^A 3.5 HD", 0, -5, 'A'},    {"^B 3.5 DD", 105, -5, 'B'}, {"^C 5.25 HD", 0, 35, 'C'},
+    {"^D 5.25 DD", 105, 35, 'D'}, {"^E CD-ROM", 0, 75, 'E'},   {"^F Hd-Drv", 105, 75, 'F'},
 };
 constexpr int kChoiceCount = sizeof kChoices / sizeof kChoices[0];
 constexpr int kButtonWidth = 80;
@@ -34,11 +36,14 @@ char MediaButtons(const char* prefix) {
   char caption[toolkit::CapWindw::kCaptionSize];
   std::snprintf(caption, sizeof caption, "%sMedia", prefix != nullptr ? prefix : "");
 
-  auto window = std::make_unique<toolkit::CapWindw>(249, 100, 250, 190, 1, 1, caption);
+  auto window = std::make_unique<toolkit::CapWindw>(249, 100, 250, 190, toolkit::kInnerFrame,
+                                                    toolkit::kSaveBackground, caption);
   std::unique_ptr<toolkit::Button> buttons[kChoiceCount];
   for (int i = 0; i < kChoiceCount; ++i) {
+    const MediaChoice& choice = kChoices[i];
     buttons[i] =
-        toolkit::MakeButton(kChoices[i].x, kChoices[i].y, kChoices[i].caption, kButtonWidth);
+        toolkit::MakeButton(window->ContentLeft() + choice.across,
+                            window->ContentTop() + choice.down, choice.caption, kButtonWidth);
   }
 
   window->DrawWindow();

@@ -21,29 +21,36 @@ constexpr int kWindowTop = 80;
 constexpr int kWindowHeight = 250;
 constexpr int kBrowserWidth = 236;
 constexpr int kPickerWidth = 250;
-constexpr int kLabelX = 242;
 constexpr int kCharWidth = 8;
 constexpr const char* kBrowserCaption = "Program Record";
 
-// One line of the record page: the field it shows and where the line and its value start.
-// The lines are not in the record's field order.
+// One line of the record page: the field it shows, how far below the window's content origin
+// the line stands and how far right of it the value starts (the label starts at the origin's
+// column). The lines are not in the record's field order.
 struct PageLine {
   char letter;
-  int y;
-  int value_x;
+  int down;
+  int value_across;
 };
 
 constexpr PageLine kPageLines[] = {
-    {store::kTitleField, 135, 296},     {store::kPublisherField, 150, 327},
-    {store::kTypeField, 165, 289},      {store::kVersionField, 180, 312},
-    {store::kComputerField, 195, 320},  {store::kMediaField, 210, 327},
-    {store::kCopyrightField, 225, 327}, {store::kCostField, 240, 309},
+    {store::kTitleField, 0, 54},      {store::kPublisherField, 15, 85},
+    {store::kTypeField, 30, 47},      {store::kVersionField, 45, 70},
+    {store::kComputerField, 60, 78},  {store::kMediaField, 75, 85},
+    {store::kCopyrightField, 90, 85}, {store::kCostField, 105, 67},
 };
 
-// Draws as many whole characters of `value` as end at or before `right_limit`. A field is at
-// most 20 bytes wide, so the work string always holds all of it.
-void DrawValue(int x, int y, std::string_view value, int right_limit) {
+// The last column of the window face inside its raised border: values stop there.
+int FaceRight(const toolkit::Windw& window) {
+  return window.Left() + window.Width() - 2;
+}
+
+// Draws as many whole characters of `value` as end on the window's face. A field is at most
+// 20 bytes wide, so the work string always holds all of it.
+void DrawValue(const toolkit::CapWindw& window, int across, int down, std::string_view value) {
   char shown[21] = {};
+  const int x = window.ContentLeft() + across;
+  const int right_limit = FaceRight(window);
   const int room = right_limit >= x ? (right_limit - x + 1) / kCharWidth : 0;
   std::size_t count = value.size();
   if (count > static_cast<std::size_t>(room)) {
@@ -53,23 +60,18 @@ void DrawValue(int x, int y, std::string_view value, int right_limit) {
     count = sizeof shown - 1;
   }
   value.copy(shown, count);
-  platform::outtextxy(x, y, shown);
-}
-
-// The last column of the window face inside its raised border: values stop there.
-int FaceRight(const toolkit::Windw& window) {
-  return window.Left() + window.Width() - 2;
+  window.DrawText(across, down, shown);
 }
 
 // Draws one window on `record`, waits for its answer and closes it again.
 template <typename Window>
 int ShowRecord(const char* caption, int width, const store::program_info& record) {
-  auto window =
-      std::make_unique<Window>(kWindowLeft, kWindowTop, width, kWindowHeight, 1, 1, caption);
+  auto window = std::make_unique<Window>(kWindowLeft, kWindowTop, width, kWindowHeight,
+                                         toolkit::kInnerFrame, toolkit::kSaveBackground, caption);
   {
     const input::ScopedHiddenPointer hidden;
     window->DrawWindow();
-    DrawRecordPage(record, FaceRight(*window));
+    DrawRecordPage(record, *window);
   }
   window->RunWindow();
   return window->GetButton();
@@ -88,13 +90,13 @@ store::program_info* Step(store::program_info* current, int code) {
 
 }  // namespace
 
-void DrawRecordPage(const store::program_info& record, int right_limit) {
+void DrawRecordPage(const store::program_info& record, const toolkit::CapWindw& window) {
   for (const PageLine& line : kPageLines) {
     const store::RecordField& field = store::RecordFieldOf(line.letter);
     platform::setcolor(platform::BLACK);
-    platform::outtextxy(kLabelX, line.y, field.page_label);
+    window.DrawText(0, line.down, field.page_label);
     platform::setcolor(platform::RED);
-    DrawValue(line.value_x, line.y, field.field.read(record), right_limit);
+    DrawValue(window, line.value_across, line.down, field.field.read(record));
   }
 }
 

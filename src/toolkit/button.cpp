@@ -37,7 +37,7 @@ int TakeHotkeyMark(char* work, std::uint16_t& hotkey) {
 }  // namespace
 
 Button::Button(int new_x, int new_y, const char* new_caption, int new_width)
-    : Windw(new_x, new_y, new_width, kHeight, 0, 0) {
+    : Windw(new_x, new_y, new_width, kHeight, kNoInnerFrame, kNoSaveBackground) {
   CopyBounded(caption, new_caption);
 }
 
@@ -111,7 +111,7 @@ std::unique_ptr<Button> MakeButton(int x, int y, const char* caption, int width)
 }
 
 std::unique_ptr<Button> ButtonRow::Place(int left, const char* caption) const {
-  std::unique_ptr<Button> button = MakeButton(left, top, caption, kButtonWidth);
+  std::unique_ptr<Button> button = MakeButton(left, top, caption, Button::kWidth);
   button->DrawWindow();
   return button;
 }

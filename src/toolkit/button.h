@@ -14,6 +14,7 @@ namespace toolkit {
 class Button : public Windw {
  public:
   static constexpr int kHeight = 32;
+  static constexpr int kWidth = 64;        // the width of the toolkit's own buttons and the menus'
   static constexpr int kCaptionSize = 20;  // up to 19 characters and the terminator
 
   // The caption is copied, cut to 19 characters. Nothing is drawn, and the button reacts to
@@ -36,16 +37,19 @@ class Button : public Windw {
 // there is no memory for it.
 std::unique_ptr<Button> MakeButton(int x, int y, const char* caption, int width);
 
-// The row of 64-pixel buttons along the bottom of a toolkit window, centred on `centre`:
-// three with left edges 73 apart (the middle one centred), or a pair 76 apart.
+// The row of Button::kWidth buttons along the bottom of a toolkit window, centred on
+// `centre`: three with left edges 73 apart (the middle one centred), or a pair 76 apart.
 struct ButtonRow {
-  static constexpr int kButtonWidth = 64;
+  // The row centred on `window` whose buttons' tops stand `rise` pixels above its bottom edge.
+  static ButtonRow Above(const Windw& window, int rise) {
+    return {window.Left() + window.Width() / 2, window.Top() + window.Height() - rise};
+  }
 
   int centre;
   int top;
 
   int Left() const { return centre - 105; }
-  int Middle() const { return centre - 32; }
+  int Middle() const { return centre - Button::kWidth / 2; }
   int Right() const { return centre + 41; }
   int PairLeft() const { return centre - 70; }
   int PairRight() const { return centre + 6; }

@@ -42,7 +42,8 @@ bool IsEmpty(const char* text) {
 
 CapTWindw::CapTWindw(const char* new_caption, const char* new_line1, const char* new_line2)
     : CapWindw(kScreenCentre - WidthFor(new_caption, new_line1, new_line2) / 2, kTop,
-               WidthFor(new_caption, new_line1, new_line2), kHeight, 0, 1, new_caption),
+               WidthFor(new_caption, new_line1, new_line2), kHeight, kNoInnerFrame, kSaveBackground,
+               new_caption),
       line1(new_line1),
       line2(new_line2) {}
 

@@ -17,6 +17,10 @@ class CapTWindw : public CapWindw {
   void DrawWindow() override;
   int GetButton() const { return button_code; }
 
+  // The boxes built on this window place their buttons in one row whose tops stand this far
+  // above the bottom edge.
+  static constexpr int kButtonRowRise = 42;
+
  protected:
   const char* line1;
   const char* line2;

@@ -1,4 +1,5 @@
-// The caption window: the panel with a sunken caption bar.
+// The caption window: the panel with a sunken caption bar, and text placed from its content
+// origin.
 #include "toolkit/cap_windw.h"
 
 #include "input/mouse.h"
@@ -45,6 +46,10 @@ void CapWindw::DrawCapBar() {
 
   platform::setcolor(platform::WHITE);
   platform::outtextxy(CentredTextStart(left + width / 2, caption), top + 27, caption);
+}
+
+void CapWindw::DrawText(int across, int down, const char* text) const {
+  platform::outtextxy(ContentLeft() + across, ContentTop() + down, text);
 }
 
 }  // namespace toolkit

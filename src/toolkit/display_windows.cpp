@@ -9,10 +9,8 @@ namespace toolkit {
 
 namespace {
 
-// The button row stands 50 pixels above the window's bottom edge.
-ButtonRow RowOf(int x, int y, int width, int height) {
-  return {x + width / 2, y + height - 50};
-}
+// The tops of the buttons stand 50 pixels above the window's bottom edge.
+constexpr int kButtonRowRise = 50;
 
 }  // namespace
 
@@ -29,7 +27,7 @@ NextPrevWindw::~NextPrevWindw() = default;
 void NextPrevWindw::DrawWindow() {
   const input::ScopedHiddenPointer hidden;
   CapWindw::DrawWindow();
-  const ButtonRow row = RowOf(x, y, width, height);
+  const ButtonRow row = ButtonRow::Above(*this, kButtonRowRise);
   next_button = row.Place(row.Left(), "^Next");
   prev_button = row.Place(row.Middle(), "^Prev");
   third_button = row.Place(row.Right(), third_caption_);
@@ -58,7 +56,7 @@ DisplayWindw::~DisplayWindw() = default;
 void DisplayWindw::DrawWindow() {
   const input::ScopedHiddenPointer hidden;
   CapWindw::DrawWindow();
-  const ButtonRow row = RowOf(x, y, width, height);
+  const ButtonRow row = ButtonRow::Above(*this, kButtonRowRise);
   ok_button = row.Place(row.Middle(), "^OK");
 }
 

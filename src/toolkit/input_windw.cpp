@@ -13,8 +13,6 @@ namespace toolkit {
 namespace {
 
 constexpr int kMaxEntryLength = kInputTextSize - 1;
-constexpr char kBackspace = 8;
-constexpr int kEnterCharacter = 13;
 
 // The entry field of a window whose frame starts at (left, top) and is `width` wide.
 struct EntryField {
@@ -60,16 +58,12 @@ void TypeCharacter(char (&text)[kInputTextSize], const EntryField& field, char c
       field.Clear();
       field.Show(text + (length + 1 - visible));
     }
-  } else if (ch == kBackspace && length > 0) {
+  } else if (ch == input::CharacterOf(input::kBackspaceKey) && length > 0) {
     const int shortened = length - 1;
     text[shortened] = '\0';
     field.Clear();
     field.Show(shortened <= visible ? text : text + (shortened - visible));
   }
-}
-
-char CharacterOf(const input::EventMsg& e) {
-  return static_cast<char>(e.key & 0xFF);
 }
 
 }  // namespace
@@ -78,7 +72,7 @@ InputWindw::~InputWindw() = default;
 
 void InputWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const ButtonRow row{x + width / 2, y + 108};
+  const ButtonRow row = ButtonRow::Above(*this, kButtonRowRise);
   ok_button = row.Place(row.PairLeft(), "^OK");
   cancel_button = row.Place(row.PairRight(), "^Cancel");
   DrawEntryField({x, y, width});
@@ -90,7 +84,7 @@ void InputWindw::RunWindow() {
       AwaitButtons(event, {{ok_button.get(), kButtonOK}, {cancel_button.get(), kButtonCancel}},
                    WhenSeveralTake::kFirstDecides, 0, [this](const input::EventMsg& e) {
                      if (e.kind == input::kKeyEventKind) {
-                       HandleInput(CharacterOf(e));
+                       HandleInput(input::CharacterOf(e.key));
                      }
                    });
 }
@@ -116,10 +110,10 @@ void ItemWindw::RunWindow() {
     if (event.kind != input::kKeyEventKind) {
       continue;
     }
-    if ((event.key & 0xFF) == kEnterCharacter) {
+    if (input::CharacterOf(event.key) == input::CharacterOf(input::kEnterKey)) {
       return;
     }
-    HandleInput(CharacterOf(event));
+    HandleInput(input::CharacterOf(event.key));
   }
 }
 

@@ -10,7 +10,7 @@ OKWindw::~OKWindw() = default;
 
 void OKWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const ButtonRow row{x + width / 2, y + height - 42};
+  const ButtonRow row = ButtonRow::Above(*this, kButtonRowRise);
   ok_button = row.Place(row.Middle(), "^OK");
 }
 
@@ -23,7 +23,7 @@ YesNoWindw::~YesNoWindw() = default;
 
 void YesNoWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const ButtonRow row{x + width / 2, y + 108};
+  const ButtonRow row = ButtonRow::Above(*this, kButtonRowRise);
   yes_button = row.Place(row.PairLeft(), "^Yes");
   no_button = row.Place(row.PairRight(), "^No");
 }
@@ -37,7 +37,7 @@ YesNoCanWindw::~YesNoCanWindw() = default;
 
 void YesNoCanWindw::DrawWindow() {
   CapTWindw::DrawWindow();
-  const ButtonRow row{x + width / 2, y + height - 42};
+  const ButtonRow row = ButtonRow::Above(*this, kButtonRowRise);
   yes_button = row.Place(row.Left(), "^Yes");
   no_button = row.Place(row.Middle(), "^No");
   cancel_button = row.Place(row.Right(), "^Cancel");

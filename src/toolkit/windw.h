@@ -19,6 +19,13 @@ namespace toolkit {
 // sunken.
 void DrawEdges(int left, int top, int right, int bottom, int top_left, int bottom_right);
 
+// The values of a window's two flags, so that the code creating a window says what it asks
+// for rather than passing bare numbers.
+inline constexpr int kInnerFrame = 1;        // an engraved frame 10 pixels inside the border
+inline constexpr int kNoInnerFrame = 0;      // the raised border only
+inline constexpr int kSaveBackground = 1;    // the screen under the window comes back after it
+inline constexpr int kNoSaveBackground = 0;  // the window is drawn over the screen for good
+
 class Windw {
  public:
   // Stores the rectangle and flags; draws nothing. The frame runs from x to x + width and

@@ -96,6 +96,30 @@ TEST_F(WindowTest, SetCaptionRedrawsOnlyTheCaptionBar) {
   EXPECT_STREQ(platform::CurrentScreen(), "Second");
 }
 
+// Text placed in a window's own coordinates stands 25 pixels right of and 55 below the
+// window's top left corner plus the offsets given, wherever the window is, in the colour set
+// before, and touches nothing else.
+TEST_F(WindowTest, DrawTextStandsAtTheContentOriginOfItsWindow) {
+  struct Case {
+    int x, y, across, down;
+  };
+  for (const Case c : {Case{200, 80, 0, 0}, Case{37, 21, 54, 105}, Case{300, 200, -1, -5}}) {
+    platform::cleardevice();
+    toolkit::CapWindw window(c.x, c.y, 250, 200, toolkit::kInnerFrame, toolkit::kNoSaveBackground,
+                             "Contents");
+    window.DrawWindow();
+    const Frame drawn = Snapshot();
+
+    platform::setcolor(platform::BLUE);
+    window.DrawText(c.across, c.down, "Tarvik");
+    const int left = c.x + 25 + c.across;
+    const int top = c.y + 55 + c.down;
+    EXPECT_TRUE(TextIs(left, top, "Tarvik", platform::BLUE, LIGHTGRAY))
+        << "window at " << c.x << "," << c.y << ", text at +" << c.across << ",+" << c.down;
+    EXPECT_EQ(toolkit_checks::ChangedOutside(drawn, left, top, left + 6 * 8 - 1, top + 7), 0);
+  }
+}
+
 TEST_F(WindowTest, ShortTextsGiveTheSmallestCentredWindow) {
   toolkit::CapTWindw window("Note", "Hello", "World");
   EXPECT_EQ(window.Left(), 205);

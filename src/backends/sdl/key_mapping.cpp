@@ -39,7 +39,7 @@ bool IsScreenshotKey(const SDL_Keysym& key) {
 
 std::optional<std::uint16_t> KeyDownCode(const SDL_Keysym& key) {
   if (IsEnter(key.sym)) {
-    return platform::kEnterCode;
+    return platform::kEnterKey;
   }
   switch (key.sym) {
     case SDLK_BACKSPACE:
@@ -47,7 +47,7 @@ std::optional<std::uint16_t> KeyDownCode(const SDL_Keysym& key) {
     case SDLK_TAB:
       return platform::kTabKey;
     case SDLK_ESCAPE:
-      return platform::kEscapeCode;
+      return platform::kEscapeKey;
     default:
       break;
   }

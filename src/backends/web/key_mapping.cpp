@@ -26,7 +26,7 @@ std::optional<char> LetterOf(const KeyPress& press) {
 
 std::optional<std::uint16_t> KeyCode(const KeyPress& press) {
   if (press.key == "Enter") {
-    return platform::kEnterCode;
+    return platform::kEnterKey;
   }
   if (press.key == "Backspace") {
     return platform::kBackspaceKey;
@@ -35,7 +35,7 @@ std::optional<std::uint16_t> KeyCode(const KeyPress& press) {
     return platform::kTabKey;
   }
   if (press.key == "Escape") {
-    return platform::kEscapeCode;
+    return platform::kEscapeKey;
   }
   if (press.ctrl && !press.alt) {
     if (std::optional<char> letter = LetterOf(press)) {
