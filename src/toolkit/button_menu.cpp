@@ -25,10 +25,11 @@ int WindowHeight(const MenuFrame& frame, std::span<const MenuRow> rows) {
 ButtonMenu::ButtonMenu(const MenuFrame& frame, std::span<const MenuRow> rows)
     : rows_(rows),
       description_x_(frame.description_x),
-      window_(frame.x, frame.y, frame.width, WindowHeight(frame, rows), 1, 0, frame.caption) {
+      window_(frame.x, frame.y, frame.width, WindowHeight(frame, rows), kInnerFrame,
+              kNoSaveBackground, frame.caption) {
   for (const MenuRow& row : rows_) {
     buttons_.push_back(
-        MakeButton(row.x != 0 ? row.x : frame.button_x, row.y, row.caption, kButtonWidth));
+        MakeButton(row.x != 0 ? row.x : frame.button_x, row.y, row.caption, Button::kWidth));
   }
 }
 

@@ -44,7 +44,6 @@ struct MenuFrame {
 
 class ButtonMenu {
  public:
-  static constexpr int kButtonWidth = 64;
   static constexpr int kNone = -1;
 
   // Creates the window and the buttons of `rows` (kept by reference: a table of the caller's
