@@ -3,7 +3,6 @@
 #include "backends/script/script_backend.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "backends/common/png_writer.h"
 #include "backends/common/pointer_overlay.h"
