@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/frame_converter.h"
+#include "backends/common/frame_converter.h"
+#include "backends/common/window_layout.h"
 #include "backends/sdl/sdl_backend.h"
-#include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
@@ -50,11 +50,11 @@ void BM_ConvertFrame(benchmark::State& state) {
   const int height = static_cast<int>(state.range(1));
   std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) *
                                   static_cast<std::size_t>(height));
-  const sdl::PointerState pointer{true, 320, 240};
-  const sdl::Viewport viewport = sdl::Letterbox(width, height);
+  const backends::PointerState pointer{true, 320, 240};
+  const backends::Viewport viewport = backends::Letterbox(width, height);
   for (auto _ : state) {
-    sdl::ConvertFrame(platform::screen().pixels(), pointer, viewport, argb.data(), width, height,
-                      width * 4);
+    backends::ConvertFrame(platform::screen().pixels(), pointer, viewport, argb.data(), width,
+                           height, width * 4);
     benchmark::DoNotOptimize(argb.data());
     benchmark::ClobberMemory();
   }

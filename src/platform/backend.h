@@ -1,6 +1,26 @@
 // How pixels and input reach a person or a test. The platform layer calls the one active
 // backend; the backend shows the framebuffer, delivers input into the input queue and keeps
 // the time. No header of a window system is seen above this interface.
+//
+// What every backend does, and where the help for it is:
+//  1. At each wait, before anything else, let a termination signal end the run:
+//     platform::EndIfTerminationRequested() (platform/termination.h).
+//  2. If a wait sleeps in a window system's queue, register with
+//     platform::SetTerminationWaker() (platform/termination.h) a waker that cuts the sleep
+//     short, on Open, and clear it on Close, so a signal ends a program that sleeps.
+//  3. Push input as it arrives, in 640x480 coordinates: platform::PushKey, PushPointerMove,
+//     PushPointerButtons and PushCloseRequest (platform/input_queue.h), the keys turned into
+//     BIOS codes by the shared rules, backends::KeyDownCode and backends::TextCodes
+//     (backends/common/key_rules.h).
+//  4. Present only when something changed, at a wait or PresentChanges and never per
+//     primitive nor from another thread: backends::Presentation::TakeChanges answers the
+//     changed rows joined with those the pointer left or entered, and RequestWhole marks an
+//     output that is new or was lost (backends/common/presentation.h).
+//  5. Draw the pointer on top of what it shows, never into the framebuffer:
+//     backends::ConvertRows for 32-bit pixels (with the palette in the output's pixel format,
+//     scaled and letterboxed; backends/common/frame_converter.h), or backends::ShownRow and
+//     ShownFrame for colour numbers (backends/common/pointer_overlay.h).
+//  6. Keep the time: NowMs below.
 #pragma once
 
 #include <cstdint>

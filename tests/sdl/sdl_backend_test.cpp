@@ -1,5 +1,5 @@
-// The SDL2 backend without a display: its geometry and key mapping as plain functions, and a
-// smoke run on SDL's dummy video driver with synthetic events pushed into SDL's queue.
+// The SDL2 backend without a display: its key mapping as plain functions, and a smoke run on
+// SDL's dummy video driver with synthetic events pushed into SDL's queue.
 #include "backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -21,10 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "backends/sdl/frame_converter.h"
+#include "backends/common/frame_converter.h"
 #include "backends/sdl/key_mapping.h"
 #include "backends/sdl/screenshot.h"
-#include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
@@ -33,58 +32,6 @@
 #include "support/png_reader.h"
 
 namespace {
-
-TEST(SdlWindowScale, IsTheLargestWholeScaleWithinNinetyPercentOfTheDisplay) {
-  struct Case {
-    int width, height, scale;
-  };
-  const Case cases[] = {
-      {1024, 768, 1},  {1920, 1080, 2}, {1280, 1024, 1}, {2560, 1440, 2},
-      {3840, 2160, 4}, {800, 600, 1},   {640, 480, 1},   {1440, 1080, 2},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sdl::WindowScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
-  }
-}
-
-TEST(SdlLetterbox, KeepsFourToThreeCentredWithBars) {
-  struct Case {
-    int width, height;
-    sdl::Viewport expected;
-  };
-  const Case cases[] = {
-      {1280, 960, {0, 0, 1280, 960}},
-      {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-      {800, 1000, {0, 200, 800, 600}},     // bars above and below
-      {641, 480, {0, 0, 640, 480}},
-  };
-  for (const Case& c : cases) {
-    const sdl::Viewport v = sdl::Letterbox(c.width, c.height);
-    EXPECT_EQ(v.x, c.expected.x) << c.width << "x" << c.height;
-    EXPECT_EQ(v.y, c.expected.y) << c.width << "x" << c.height;
-    EXPECT_EQ(v.width, c.expected.width) << c.width << "x" << c.height;
-    EXPECT_EQ(v.height, c.expected.height) << c.width << "x" << c.height;
-  }
-}
-
-TEST(SdlLetterbox, MapsOutputPixelsBackToTheScreenAndClampsTheBars) {
-  const sdl::Viewport v = sdl::Letterbox(1920, 1080);  // scale 2.25 from x 240
-  struct Case {
-    int x, y, screen_x, screen_y;
-    bool on_picture;
-  };
-  const Case cases[] = {
-      {240, 0, 0, 0, true},         {1679, 1079, 639, 479, true}, {960, 540, 320, 240, true},
-      {242, 2, 0, 0, true},         {243, 3, 1, 1, true},         {239, 500, 0, 222, false},
-      {1680, 500, 639, 222, false}, {0, 0, 0, 0, false},
-  };
-  for (const Case& c : cases) {
-    const sdl::ScreenPoint p = sdl::ToScreen(v, c.x, c.y);
-    EXPECT_EQ(p.x, c.screen_x) << c.x << "," << c.y;
-    EXPECT_EQ(p.y, c.screen_y) << c.x << "," << c.y;
-    EXPECT_EQ(p.on_picture, c.on_picture) << c.x << "," << c.y;
-  }
-}
 
 SDL_Keysym KeyOf(SDL_Keycode sym, Uint16 mod = KMOD_NONE,
                  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
@@ -338,8 +285,8 @@ TEST_F(SdlDummyTest, TheWindowShowsTheWholeScreenWhateverChangedSinceTheLastFram
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     ASSERT_EQ(surface->w, kScreenWidth);
     std::vector<std::uint32_t> expected(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
-    const sdl::PointerState pointer{driver.PointerVisible(), driver.x(), driver.y()};
-    sdl::ConvertFrame(screen().pixels(), pointer, expected.data(), kScreenWidth * 4);
+    const backends::PointerState pointer{driver.PointerVisible(), driver.x(), driver.y()};
+    backends::ConvertFrame(screen().pixels(), pointer, expected.data(), kScreenWidth * 4);
     int wrong_rows = 0;
     for (int y = 0; y < kScreenHeight && wrong_rows < 3; ++y) {
       const auto* shown = reinterpret_cast<const std::uint32_t*>(

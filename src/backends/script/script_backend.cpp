@@ -3,14 +3,12 @@
 #include "backends/script/script_backend.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "backends/common/png_writer.h"
+#include "backends/common/pointer_overlay.h"
 #include "platform/bios_keys.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
-#include "platform/mouse_driver.h"
-#include "platform/pointer_image.h"
 #include "platform/termination.h"
 
 namespace script {
@@ -78,6 +76,7 @@ bool ScriptBackend::Open(std::string& reason) {
     return false;
   }
   open_ = true;
+  presentation_.RequestWhole();
   return true;
 }
 
@@ -86,7 +85,7 @@ void ScriptBackend::Close() {
 }
 
 void ScriptBackend::PresentChanges() {
-  if (platform::screen().TakeChanged()) {
+  if (presentation_.TakeChanges()) {
     ++presents_;
     presented_screen_ = platform::CurrentScreen();
   }
@@ -132,15 +131,9 @@ void ScriptBackend::Deliver(const Item& item) {
 }
 
 bool ScriptBackend::WritePng(const std::string& path, bool with_pointer) const {
-  const platform::Framebuffer::Pixels& shown = platform::screen().pixels();
-  std::vector<std::uint8_t> frame(shown.begin(), shown.end());
-  const platform::MouseDriver& driver = platform::mouse_driver();
-  if (with_pointer && driver.PointerVisible()) {
-    platform::ForEachPointerPixel(driver.x(), driver.y(), [&frame](int x, int y, int colour) {
-      frame[static_cast<std::size_t>(y * platform::kScreenWidth + x)] =
-          static_cast<std::uint8_t>(colour);
-    });
-  }
+  const platform::Framebuffer::Pixels frame =
+      backends::ShownFrame(platform::screen().pixels(),
+                           with_pointer ? backends::DriverPointer() : backends::PointerState{});
   return backends::WriteIndexedPng(path, platform::kScreenWidth, platform::kScreenHeight, frame,
                                    platform::kPalette);
 }

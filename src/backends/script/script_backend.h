@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "backends/common/presentation.h"
 #include "platform/backend.h"
 
 namespace script {
@@ -52,8 +53,8 @@ class ScriptBackend : public platform::Backend {
   void FailOpen(std::string reason) { open_failure_ = std::move(reason); }
   bool IsOpen() const { return open_; }
 
-  // Presents counted so far: waits and PresentChanges calls that found the framebuffer
-  // changed; and the window drawn last when the latest of them happened.
+  // Presents counted so far: waits and PresentChanges calls that found the picture or the
+  // pointer changed; and the window drawn last when the latest of them happened.
   int presents() const { return presents_; }
   const std::string& presented_screen() const { return presented_screen_; }
 
@@ -84,6 +85,7 @@ class ScriptBackend : public platform::Backend {
   std::function<bool(ScriptBackend&)> refill_;
   std::optional<std::string> open_failure_;
   bool open_ = false;
+  backends::Presentation presentation_;
   int presents_ = 0;
   std::string presented_screen_;
   std::uint64_t now_ms_ = 0;

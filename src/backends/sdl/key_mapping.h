@@ -1,6 +1,7 @@
-// SDL keyboard input to BIOS key codes. Typed characters come from text input, so Shift and
-// the user's layout apply; Ctrl+letter, Enter, Backspace, Tab and Escape come from the key
-// itself. A press therefore reaches the program once: a letter's key-down gives nothing.
+// SDL keyboard input to BIOS key codes, by the rules every backend shares. Typed characters
+// come from text input, so Shift and the user's layout apply; Ctrl+letter, Enter, Backspace,
+// Tab and Escape come from the key itself. A press therefore reaches the program once: a
+// letter's key-down gives nothing.
 #pragma once
 
 #include <SDL_keyboard.h>

@@ -12,11 +12,8 @@
 #include "backends/sdl/display_check.h"
 #include "backends/sdl/key_mapping.h"
 #include "backends/sdl/screenshot.h"
-#include "backends/sdl/window_layout.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
-#include "platform/mouse_driver.h"
-#include "platform/pointer_image.h"
 #include "platform/termination.h"
 
 namespace sdl {
@@ -37,23 +34,6 @@ int MaskBitOf(Uint8 sdl_button) {
     default:
       return 0;
   }
-}
-
-// A hidden pointer shows nowhere, so where it is makes no difference to the picture.
-PointerState DriverPointer() {
-  const platform::MouseDriver& driver = platform::mouse_driver();
-  if (!driver.PointerVisible()) {
-    return PointerState{};
-  }
-  return PointerState{true, driver.x(), driver.y()};
-}
-
-// The screen rows the pointer's arrow covers; none when it is hidden.
-platform::RowSpan PointerRows(const PointerState& pointer) {
-  if (!pointer.visible) {
-    return platform::RowSpan{};
-  }
-  return platform::RowSpan{pointer.y, pointer.y + static_cast<int>(platform::kPointerArrow.size())};
 }
 
 // Wakes the event wait of the program's thread from the signal watcher; SDL_PushEvent may
@@ -81,7 +61,7 @@ bool SdlBackend::Open(std::string& reason) {
 
   SDL_DisplayMode display{};
   initial_scale_ =
-      SDL_GetDesktopDisplayMode(0, &display) == 0 ? WindowScale(display.w, display.h) : 1;
+      SDL_GetDesktopDisplayMode(0, &display) == 0 ? backends::WindowScale(display.w, display.h) : 1;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              platform::kScreenWidth * initial_scale_,
                              platform::kScreenHeight * initial_scale_,
@@ -99,9 +79,9 @@ bool SdlBackend::Open(std::string& reason) {
   SDL_StartTextInput();
   button_mask_ = 0;
   typing_modifiers_ = 0;
-  last_pointer_ = ScreenPoint{};
+  last_pointer_ = backends::ScreenPoint{};
   full_screen_ = false;
-  present_requested_ = true;
+  presentation_.RequestWhole();
   platform::SetTerminationWaker(WakeEventWait);
   return true;
 }
@@ -160,31 +140,20 @@ void SdlBackend::PresentChanges() {
 }
 
 void SdlBackend::PresentIfNeeded() {
-  platform::RowSpan rows = platform::screen().TakeChangedRows();
-  const PointerState pointer = DriverPointer();
-  if (pointer != presented_pointer_) {
-    rows = rows.JoinedWith(PointerRows(presented_pointer_)).JoinedWith(PointerRows(pointer));
-  }
-  if (present_requested_) {
-    rows = platform::RowSpan::Whole();
-  }
-  if (!rows.empty()) {
-    Present(rows);
+  if (const std::optional<backends::Frame> frame = presentation_.TakeChanges()) {
+    Present(*frame);
   }
 }
 
 void SdlBackend::Present() {
-  Present(platform::RowSpan::Whole());
+  if (window_ != nullptr) {
+    Present(presentation_.TakeWhole());
+  }
 }
 
-void SdlBackend::Present(platform::RowSpan rows) {
-  if (window_ == nullptr) {
-    return;
-  }
-  presented_pointer_ = DriverPointer();
-  present_requested_ = false;
+void SdlBackend::Present(const backends::Frame& frame) {
   ++presents_;
-  presenter_.Present(platform::screen().pixels(), presented_pointer_, rows);
+  presenter_.Present(platform::screen().pixels(), frame.pointer, frame.rows);
 }
 
 void SdlBackend::Handle(const SDL_Event& event) {
@@ -228,7 +197,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
-          present_requested_ = true;
+          presentation_.RequestWhole();
           break;
         default:
           break;
@@ -261,7 +230,7 @@ void SdlBackend::HandleKeyDown(const SDL_Event& event) {
 void SdlBackend::ToggleFullScreen() {
   full_screen_ = !full_screen_;
   SDL_SetWindowFullscreen(window_, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  present_requested_ = true;
+  presentation_.RequestWhole();
 }
 
 // Window coordinates to output pixels (they differ on high-density displays), then through
@@ -273,9 +242,9 @@ void SdlBackend::HandlePointer(int window_x, int window_y, std::optional<int> bu
   presenter_.OutputSize(output_width, output_height);
   window_width = std::max(window_width, 1);
   window_height = std::max(window_height, 1);
-  const ScreenPoint point =
-      ToScreen(Letterbox(output_width, output_height), window_x * output_width / window_width,
-               window_y * output_height / window_height);
+  const backends::ScreenPoint point = backends::ToScreen(
+      backends::Letterbox(output_width, output_height), window_x * output_width / window_width,
+      window_y * output_height / window_height);
   SDL_ShowCursor(point.on_picture ? SDL_DISABLE : SDL_ENABLE);
   last_pointer_ = point;
   if (buttons) {

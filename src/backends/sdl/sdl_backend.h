@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/frame_converter.h"
-#include "backends/sdl/window_layout.h"
+#include "backends/common/presentation.h"
+#include "backends/common/window_layout.h"
 #include "backends/sdl/window_presenter.h"
 #include "platform/backend.h"
 
@@ -44,8 +44,7 @@ class SdlBackend : public platform::Backend {
 
  private:
   void PresentIfNeeded();
-  // Shows the screen rows `rows` of the framebuffer and the pointer where it is now.
-  void Present(platform::RowSpan rows);
+  void Present(const backends::Frame& frame);
   void Handle(const SDL_Event& event);
   void HandleKeyDown(const SDL_Event& event);
   void HandlePointer(int window_x, int window_y, std::optional<int> buttons);
@@ -53,19 +52,18 @@ class SdlBackend : public platform::Backend {
 
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;
+  backends::Presentation presentation_;
   bool sdl_started_ = false;
-  bool present_requested_ = false;
   bool full_screen_ = false;
   int initial_scale_ = 1;
   int presents_ = 0;
   int button_mask_ = 0;
   // Where the last pointer event put the pointer; the driver may not have applied it yet.
-  ScreenPoint last_pointer_;
+  backends::ScreenPoint last_pointer_;
   // The modifiers of the last key event handled. A text input follows its key's events in
   // SDL's queue, so these are the ones held when it was typed, whereas SDL's present state
   // may already be that of keys typed later in the same burst.
   std::uint16_t typing_modifiers_ = 0;
-  PointerState presented_pointer_;
 };
 
 }  // namespace sdl

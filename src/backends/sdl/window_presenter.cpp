@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-#include "backends/sdl/window_layout.h"
+#include "backends/common/frame_converter.h"
+#include "backends/common/window_layout.h"
 
 namespace sdl {
 
@@ -48,7 +49,7 @@ void WindowPresenter::Detach() {
 }
 
 void WindowPresenter::Present(const platform::Framebuffer::Pixels& pixels,
-                              const PointerState& pointer, platform::RowSpan changed) {
+                              const backends::PointerState& pointer, platform::RowSpan changed) {
   // A window that was resized has a new surface, which this call makes.
   SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
   if (surface == nullptr) {
@@ -64,12 +65,12 @@ void WindowPresenter::Present(const platform::Framebuffer::Pixels& pixels,
   const bool surface_is_new = surface != presented_surface_ || surface->w != presented_width_ ||
                               surface->h != presented_height_;
   auto* out = static_cast<std::uint32_t*>(target->pixels);
-  const Viewport viewport = Letterbox(target->w, target->h);
+  const backends::Viewport viewport = backends::Letterbox(target->w, target->h);
   platform::RowSpan rows{0, target->h};
   if (surface_is_new) {
-    ConvertFrame(pixels, pointer, viewport, out, target->w, target->h, target->pitch);
+    backends::ConvertFrame(pixels, pointer, viewport, out, target->w, target->h, target->pitch);
   } else {
-    rows = ConvertRows(pixels, pointer, viewport, out, target->w, target->pitch, changed);
+    rows = backends::ConvertRows(pixels, pointer, viewport, out, target->w, target->pitch, changed);
   }
   if (SDL_MUSTLOCK(target)) {
     SDL_UnlockSurface(target);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "backends/sdl/frame_converter.h"
+#include "backends/common/pointer_state.h"
 #include "platform/framebuffer.h"
 
 struct SDL_Surface;
@@ -28,7 +28,7 @@ class WindowPresenter {
 
   // Converts, scales and shows the screen rows `changed` of a frame, or the whole frame
   // when the window's surface is new (it was opened or resized) and so holds none of it.
-  void Present(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
+  void Present(const platform::Framebuffer::Pixels& pixels, const backends::PointerState& pointer,
                platform::RowSpan changed);
 
   // The size of the window in output pixels (they differ from window coordinates on

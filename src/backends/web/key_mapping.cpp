@@ -1,23 +1,41 @@
-// Which browser keys become which BIOS codes.
+// The browser's key names in the terms of the shared key rules.
 #include "backends/web/key_mapping.h"
 
-#include "platform/bios_keys.h"
+#include "backends/common/key_rules.h"
 
 namespace web {
 
 namespace {
 
-// The letter of a Ctrl press: the one the layout types, else the one at the key's place.
-std::optional<char> LetterOf(const KeyPress& press) {
-  if (press.key.size() == 1) {
-    const char c = press.key[0];
+std::optional<backends::NamedKey> NamedKeyOf(std::string_view key) {
+  if (key == "Enter") {
+    return backends::NamedKey::kEnter;
+  }
+  if (key == "Backspace") {
+    return backends::NamedKey::kBackspace;
+  }
+  if (key == "Tab") {
+    return backends::NamedKey::kTab;
+  }
+  if (key == "Escape") {
+    return backends::NamedKey::kEscape;
+  }
+  return std::nullopt;
+}
+
+std::optional<char> LayoutLetterOf(std::string_view key) {
+  if (key.size() == 1) {
+    const char c = key[0];
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
       return c;
     }
   }
-  if (press.code.size() == 4 && press.code.starts_with("Key") && press.code[3] >= 'A' &&
-      press.code[3] <= 'Z') {
-    return press.code[3];
+  return std::nullopt;
+}
+
+std::optional<char> PositionLetterOf(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+    return code[3];
   }
   return std::nullopt;
 }
@@ -25,29 +43,20 @@ std::optional<char> LetterOf(const KeyPress& press) {
 }  // namespace
 
 std::optional<std::uint16_t> KeyCode(const KeyPress& press) {
-  if (press.key == "Enter") {
-    return platform::kEnterKey;
+  if (std::optional<std::uint16_t> code =
+          backends::KeyDownCode({.named = NamedKeyOf(press.key),
+                                 .layout_letter = LayoutLetterOf(press.key),
+                                 .position_letter = PositionLetterOf(press.code),
+                                 .ctrl = press.ctrl,
+                                 .alt = press.alt})) {
+    return code;
   }
-  if (press.key == "Backspace") {
-    return platform::kBackspaceKey;
-  }
-  if (press.key == "Tab") {
-    return platform::kTabKey;
-  }
-  if (press.key == "Escape") {
-    return platform::kEscapeKey;
-  }
-  if (press.ctrl && !press.alt) {
-    if (std::optional<char> letter = LetterOf(press)) {
-      return platform::BiosCodeForCtrl(*letter);
-    }
-    return std::nullopt;
-  }
-  // A named key ("Shift", "ArrowLeft") and a character outside printable ASCII give nothing;
-  // the bytes of a multi-byte character are all 0x80 or above, so size 1 is enough.
+  // The key's text is its name when it types nothing ("Shift", "ArrowLeft"), so only a
+  // one-byte name is a character; the bytes of a multi-byte one are all 0x80 or above.
   if (press.key.size() == 1) {
-    if (const std::uint16_t code = platform::BiosCodeForChar(press.key[0]); code != 0) {
-      return code;
+    const std::vector<std::uint16_t> codes = backends::TextCodes(press.key, press.ctrl, press.alt);
+    if (!codes.empty()) {
+      return codes.front();
     }
   }
   return std::nullopt;

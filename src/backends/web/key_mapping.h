@@ -1,4 +1,4 @@
-// Browser keyboard input to BIOS key codes, by the same rules and table as the window:
+// Browser keyboard input to BIOS key codes, by the rules every backend shares:
 // Enter, Backspace, Tab and Escape by the key itself; Ctrl+letter by the letter the user's
 // layout gives, else (for layouts without Latin letters) by the key's position; any other
 // key by the printable character it types, so Shift and the layout apply.

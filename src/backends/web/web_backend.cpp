@@ -1,18 +1,17 @@
 // The canvas backend. The JavaScript half (browser_io.js) owns the canvas and the event
-// queue; this half converts the frame through the palette into RGBA in the program's memory
-// for one putImageData, and turns queued events into BIOS keys and pointer events.
+// queue; this half converts the changed rows through the palette into RGBA in the program's
+// memory for one putImageData, and turns queued events into BIOS keys and pointer events.
 #include "backends/web/web_backend.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <array>
 
+#include "backends/common/frame_converter.h"
 #include "backends/web/key_mapping.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
-#include "platform/mouse_driver.h"
-#include "platform/pointer_image.h"
+#include "platform/termination.h"
 
 namespace web {
 
@@ -62,16 +61,6 @@ EM_JS(int, zandrel_take_event, (int* fields, char* key, char* code, int text_siz
 });
 // clang-format on
 
-// RGBA as the canvas stores it: red in the lowest byte of the little-endian word.
-std::array<std::uint32_t, 256> MakeRgbaTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::size_t i = 0; i < platform::kPalette.size(); ++i) {
-    const platform::Rgb& rgb = platform::kPalette[i];
-    table[i] = 0xFF000000u | std::uint32_t{rgb.b} << 16 | std::uint32_t{rgb.g} << 8 | rgb.r;
-  }
-  return table;
-}
-
 }  // namespace
 
 bool WebBackend::Open(std::string& reason) {
@@ -81,7 +70,7 @@ bool WebBackend::Open(std::string& reason) {
   }
   rgba_.assign(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight, 0);
   open_ = true;
-  present_requested_ = true;
+  presentation_.RequestWhole();
   return true;
 }
 
@@ -94,6 +83,7 @@ std::uint64_t WebBackend::NowMs() {
 }
 
 void WebBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
+  platform::EndIfTerminationRequested();
   if (open_) {
     PresentIfNeeded();
   }
@@ -113,27 +103,15 @@ void WebBackend::PresentChanges() {
 }
 
 void WebBackend::PresentIfNeeded() {
-  const platform::MouseDriver& driver = platform::mouse_driver();
-  // A hidden pointer shows nowhere, so where it is makes no difference to the picture.
-  const Pointer pointer =
-      driver.PointerVisible() ? Pointer{true, driver.x(), driver.y()} : Pointer{};
-  const bool picture_changed = platform::screen().TakeChanged();
-  if (!picture_changed && !present_requested_ && pointer == presented_pointer_) {
+  const std::optional<backends::Frame> frame = presentation_.TakeChanges();
+  if (!frame) {
     return;
   }
-  static const std::array<std::uint32_t, 256> rgba_of = MakeRgbaTable();
-  const platform::Framebuffer::Pixels& pixels = platform::screen().pixels();
-  std::transform(pixels.begin(), pixels.end(), rgba_.begin(),
-                 [](std::uint8_t colour) { return rgba_of[colour]; });
-  if (pointer.visible) {
-    platform::ForEachPointerPixel(pointer.x, pointer.y, [this](int x, int y, int colour) {
-      rgba_[static_cast<std::size_t>(y * platform::kScreenWidth + x)] =
-          rgba_of[static_cast<std::size_t>(colour)];
-    });
-  }
+  backends::ConvertRows(platform::screen().pixels(), frame->pointer,
+                        backends::Viewport{0, 0, platform::kScreenWidth, platform::kScreenHeight},
+                        rgba_.data(), platform::kScreenWidth, platform::kScreenWidth * 4,
+                        frame->rows, backends::PixelFormat::kRgba);
   zandrel_present(rgba_.data());
-  presented_pointer_ = pointer;
-  present_requested_ = false;
 }
 
 void WebBackend::DeliverQueuedEvents() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/presentation.h"
 #include "platform/backend.h"
 
 namespace web {
@@ -27,19 +28,12 @@ class WebBackend : public platform::Backend {
   std::uint64_t NowMs() override;
 
  private:
-  struct Pointer {
-    bool visible = false;
-    int x = 0;
-    int y = 0;
-    bool operator==(const Pointer&) const = default;
-  };
-
   void PresentIfNeeded();
   void DeliverQueuedEvents();
 
   bool open_ = false;
-  bool present_requested_ = false;
-  Pointer presented_pointer_;
+  backends::Presentation presentation_;
+  // The canvas's picture, kept between presents so that only changed rows are converted.
   std::vector<std::uint32_t> rgba_;
 };
 

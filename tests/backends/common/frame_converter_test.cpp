@@ -1,7 +1,7 @@
 // The window's pixels as the conversion writes them: every output pixel of the picture
 // shows the screen pixel that a click there reaches (ToScreen), with the pointer over the
 // picture, and everything else is a black bar; rows with padding keep their padding.
-#include "backends/sdl/frame_converter.h"
+#include "backends/common/frame_converter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/window_layout.h"
+#include "backends/common/window_layout.h"
 #include "platform/framebuffer.h"
 #include "platform/pointer_image.h"
 
@@ -37,7 +37,7 @@ std::uint32_t Argb(int colour) {
 TEST(FrameConverter, EveryPixelShowsWhatAClickThereReachesAndTheBarsAreBlack) {
   const platform::Framebuffer::Pixels pixels = Pattern();
   // The pointer half off the right edge, so its clipping is covered too.
-  const sdl::PointerState pointer{true, 634, 200};
+  const backends::PointerState pointer{true, 634, 200};
   platform::Framebuffer::Pixels shown = pixels;
   platform::ForEachPointerPixel(pointer.x, pointer.y, [&](int x, int y, int colour) {
     shown[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(colour);
@@ -61,18 +61,19 @@ TEST(FrameConverter, EveryPixelShowsWhatAClickThereReachesAndTheBarsAreBlack) {
     constexpr std::uint32_t kPadding = 0x12345678u;
     std::vector<std::uint32_t> out(
         static_cast<std::size_t>(pitch_pixels) * static_cast<std::size_t>(c.height), kPadding);
-    const sdl::Viewport viewport = sdl::Letterbox(c.width, c.height);
-    sdl::ConvertFrame(pixels, pointer, viewport, out.data(), c.width, c.height, pitch_pixels * 4);
+    const backends::Viewport viewport = backends::Letterbox(c.width, c.height);
+    backends::ConvertFrame(pixels, pointer, viewport, out.data(), c.width, c.height,
+                           pitch_pixels * 4);
 
     int wrong = 0;
     for (int y = 0; y < c.height && wrong < 5; ++y) {
       for (int x = 0; x < pitch_pixels && wrong < 5; ++x) {
         std::uint32_t expected = kPadding;
         if (x < c.width) {
-          const sdl::ScreenPoint point = sdl::ToScreen(viewport, x, y);
+          const backends::ScreenPoint point = backends::ToScreen(viewport, x, y);
           expected = point.on_picture
                          ? Argb(shown[static_cast<std::size_t>(point.y * 640 + point.x)])
-                         : sdl::kBarColour;
+                         : backends::kBarColour;
         }
         const std::uint32_t got = out[static_cast<std::size_t>(y * pitch_pixels + x)];
         if (got != expected) {
@@ -89,7 +90,7 @@ TEST(FrameConverter, EveryPixelShowsWhatAClickThereReachesAndTheBarsAreBlack) {
 // picture included, as a whole conversion writes them, and leaves every other row alone.
 TEST(FrameConverter, SomeRowsBecomeTheOutputRowsThatShowThemAndNoOthers) {
   const platform::Framebuffer::Pixels pixels = Pattern();
-  const sdl::PointerState pointer{true, 300, 100};
+  const backends::PointerState pointer{true, 300, 100};
   struct Case {
     int width, height;
     platform::RowSpan rows;
@@ -103,17 +104,17 @@ TEST(FrameConverter, SomeRowsBecomeTheOutputRowsThatShowThemAndNoOthers) {
   for (const Case& c : cases) {
     const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " rows " +
                              std::to_string(c.rows.top) + ".." + std::to_string(c.rows.bottom);
-    const sdl::Viewport viewport = sdl::Letterbox(c.width, c.height);
+    const backends::Viewport viewport = backends::Letterbox(c.width, c.height);
     const std::size_t size = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
     std::vector<std::uint32_t> whole(size);
-    sdl::ConvertFrame(pixels, pointer, viewport, whole.data(), c.width, c.height, c.width * 4);
+    backends::ConvertFrame(pixels, pointer, viewport, whole.data(), c.width, c.height, c.width * 4);
     constexpr std::uint32_t kUntouched = 0x12345678u;
     std::vector<std::uint32_t> some(size, kUntouched);
     const platform::RowSpan written =
-        sdl::ConvertRows(pixels, pointer, viewport, some.data(), c.width, c.width * 4, c.rows);
+        backends::ConvertRows(pixels, pointer, viewport, some.data(), c.width, c.width * 4, c.rows);
 
     for (int y = 0; y < c.height; ++y) {
-      const sdl::ScreenPoint point = sdl::ToScreen(viewport, viewport.x, y);
+      const backends::ScreenPoint point = backends::ToScreen(viewport, viewport.x, y);
       const bool shows_a_row = point.on_picture && point.y >= c.rows.top && point.y < c.rows.bottom;
       EXPECT_EQ(y >= written.top && y < written.bottom, shows_a_row) << name << ", row " << y;
       const auto row = static_cast<std::ptrdiff_t>(y) * c.width;
@@ -129,7 +130,7 @@ TEST(FrameConverter, SomeRowsBecomeTheOutputRowsThatShowThemAndNoOthers) {
 TEST(FrameConverter, AHiddenPointerLeavesThePictureAsItIs) {
   const platform::Framebuffer::Pixels pixels = Pattern();
   std::vector<std::uint32_t> out(640 * 480);
-  sdl::ConvertFrame(pixels, sdl::PointerState{false, 10, 10}, out.data(), 640 * 4);
+  backends::ConvertFrame(pixels, backends::PointerState{false, 10, 10}, out.data(), 640 * 4);
   for (std::size_t i = 0; i < out.size(); ++i) {
     ASSERT_EQ(out[i], Argb(pixels[i])) << "pixel " << i;
   }

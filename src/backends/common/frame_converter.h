@@ -1,25 +1,17 @@
-// The one conversion from colour numbers to the window's pixels, done when presenting:
-// through the palette into 32-bit XRGB (or ARGB, the same bits), with the mouse pointer
-// drawn on top, scaled by nearest neighbour into the letterboxed viewport and black bars
-// around it, so the window system receives finished pixels and nothing else scales them.
+// The one conversion from colour numbers to an output's pixels, done when presenting:
+// through the palette into the output's 32-bit pixel format, with the mouse pointer drawn
+// on top, scaled by nearest neighbour into the letterboxed viewport and black bars around
+// it, so the window system or the page receives finished pixels and nothing else scales them.
 #pragma once
 
 #include <cstdint>
 
-#include "backends/sdl/window_layout.h"
+#include "backends/common/pixel_format.h"
+#include "backends/common/pointer_state.h"
+#include "backends/common/window_layout.h"
 #include "platform/framebuffer.h"
 
-namespace sdl {
-
-struct PointerState {
-  bool visible = false;
-  int x = 0;
-  int y = 0;
-  bool operator==(const PointerState&) const = default;
-};
-
-// The bars' colour: opaque black.
-inline constexpr std::uint32_t kBarColour = 0xFF000000u;
+namespace backends {
 
 // Writes the frame into a `width` x `height` output whose rows lie `pitch_bytes` apart.
 // Output pixel (x, y) inside `viewport` shows the screen pixel that ToScreen maps it back
@@ -27,7 +19,7 @@ inline constexpr std::uint32_t kBarColour = 0xFF000000u;
 // must lie inside the output.
 void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
                   const Viewport& viewport, std::uint32_t* out, int width, int height,
-                  int pitch_bytes);
+                  int pitch_bytes, PixelFormat format = PixelFormat::kArgb);
 
 // The output rows that show the screen rows `screen_rows` through `viewport`.
 platform::RowSpan OutputRowsShowing(const Viewport& viewport, platform::RowSpan screen_rows);
@@ -37,10 +29,11 @@ platform::RowSpan OutputRowsShowing(const Viewport& viewport, platform::RowSpan 
 platform::RowSpan ConvertRows(const platform::Framebuffer::Pixels& pixels,
                               const PointerState& pointer, const Viewport& viewport,
                               std::uint32_t* out, int width, int pitch_bytes,
-                              platform::RowSpan screen_rows);
+                              platform::RowSpan screen_rows,
+                              PixelFormat format = PixelFormat::kArgb);
 
 // The frame at its own size, 640x480.
 void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
-                  std::uint32_t* out, int pitch_bytes);
+                  std::uint32_t* out, int pitch_bytes, PixelFormat format = PixelFormat::kArgb);
 
-}  // namespace sdl
+}  // namespace backends

@@ -3,7 +3,7 @@
 // output rows that show the same screen row are copies of the first. Whole scales up to 4
 // have loops of their own; other scales look each output column up in a map made once per
 // frame.
-#include "backends/sdl/frame_converter.h"
+#include "backends/common/frame_converter.h"
 
 #include <algorithm>
 #include <array>
@@ -11,36 +11,18 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/pointer_image.h"
+#include "backends/common/pointer_overlay.h"
 
-namespace sdl {
+namespace backends {
 
 namespace {
 
 using platform::kScreenHeight;
 using platform::kScreenWidth;
 
-// Colour numbers to pixels. Colour numbers above 15 never occur; they show as black rather
-// than reading past.
-std::array<std::uint32_t, 256> MakePalette() {
-  std::array<std::uint32_t, 256> palette;
-  palette.fill(kBarColour);
-  for (std::size_t i = 0; i < platform::kPalette.size(); ++i) {
-    const platform::Rgb& rgb = platform::kPalette[i];
-    palette[i] = 0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
-  }
-  return palette;
-}
-
-const std::array<std::uint32_t, 256>& palette() {
-  static const std::array<std::uint32_t, 256> made = MakePalette();
-  return made;
-}
-
 // Each pixel of the row `kScale` times; a constant scale lets the compiler unroll it.
 template <int kScale>
-void Repeat(const std::uint8_t* source, std::uint32_t* out) {
-  const std::array<std::uint32_t, 256>& colours = palette();
+void Repeat(const PixelTable& colours, const std::uint8_t* source, std::uint32_t* out) {
   for (int x = 0; x < kScreenWidth; ++x) {
     const std::uint32_t pixel = colours[source[x]];
     for (int copy = 0; copy < kScale; ++copy) {
@@ -54,30 +36,10 @@ std::uint32_t* RowOf(std::uint32_t* out, int pitch_bytes, int y) {
                                           static_cast<std::ptrdiff_t>(y) * pitch_bytes);
 }
 
-// The colour numbers of screen row `y` as the window shows it: the framebuffer's, or a copy
-// in `scratch` with the pointer drawn over it.
-const std::uint8_t* ShownRow(const platform::Framebuffer::Pixels& pixels,
-                             const PointerState& pointer, int y,
-                             std::array<std::uint8_t, kScreenWidth>& scratch) {
-  const std::uint8_t* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-  const int arrow_row = y - pointer.y;
-  if (!pointer.visible || arrow_row < 0 ||
-      arrow_row >= static_cast<int>(platform::kPointerArrow.size())) {
-    return row;
-  }
-  std::memcpy(scratch.data(), row, kScreenWidth);
-  platform::ForEachPointerPixel(pointer.x, pointer.y, [&](int x, int pixel_y, int colour) {
-    if (pixel_y == y) {
-      scratch[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour);
-    }
-  });
-  return scratch.data();
-}
-
 // How one screen row becomes `width` output pixels.
 class RowWidener {
  public:
-  explicit RowWidener(int width) : width_(width) {
+  RowWidener(int width, PixelFormat format) : width_(width), colours_(PixelsOf(format)) {
     if (width % kScreenWidth != 0) {
       // The same floor division as ToScreen.
       source_x_.resize(static_cast<std::size_t>(width));
@@ -90,31 +52,31 @@ class RowWidener {
   void Widen(const std::uint8_t* source, std::uint32_t* out) const {
     switch (source_x_.empty() ? width_ / kScreenWidth : 0) {
       case 1:
-        return Repeat<1>(source, out);
+        return Repeat<1>(colours_, source, out);
       case 2:
-        return Repeat<2>(source, out);
+        return Repeat<2>(colours_, source, out);
       case 3:
-        return Repeat<3>(source, out);
+        return Repeat<3>(colours_, source, out);
       case 4:
-        return Repeat<4>(source, out);
+        return Repeat<4>(colours_, source, out);
       default:
         break;
     }
-    const std::array<std::uint32_t, 256>& colours = palette();
     if (source_x_.empty()) {
       const int scale = width_ / kScreenWidth;
       for (int x = 0; x < kScreenWidth; ++x) {
-        std::fill_n(out + x * scale, scale, colours[source[x]]);
+        std::fill_n(out + x * scale, scale, colours_[source[x]]);
       }
       return;
     }
     for (const int x : source_x_) {
-      *out++ = colours[source[x]];
+      *out++ = colours_[source[x]];
     }
   }
 
  private:
   int width_;
+  const PixelTable& colours_;
   std::vector<int> source_x_;
 };
 
@@ -123,10 +85,10 @@ class RowWidener {
 // above it is a copy of it.
 void ConvertOutputRows(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
                        const Viewport& viewport, std::uint32_t* out, int width, int pitch_bytes,
-                       platform::RowSpan rows) {
-  const RowWidener widener(viewport.width);
+                       platform::RowSpan rows, PixelFormat format) {
+  const RowWidener widener(viewport.width, format);
   const std::size_t picture_bytes = static_cast<std::size_t>(viewport.width) * 4;
-  std::array<std::uint8_t, kScreenWidth> scratch;
+  ScreenRow scratch;
   int previous_source_y = -1;
   for (int y = rows.top; y < rows.bottom; ++y) {
     std::uint32_t* row = RowOf(out, pitch_bytes, y);
@@ -159,9 +121,9 @@ int FirstPictureRowShowing(const Viewport& viewport, int screen_y) {
 
 void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
                   const Viewport& viewport, std::uint32_t* out, int width, int height,
-                  int pitch_bytes) {
+                  int pitch_bytes, PixelFormat format) {
   ConvertOutputRows(pixels, pointer, viewport, out, width, pitch_bytes,
-                    platform::RowSpan{0, height});
+                    platform::RowSpan{0, height}, format);
 }
 
 platform::RowSpan OutputRowsShowing(const Viewport& viewport, platform::RowSpan screen_rows) {
@@ -177,16 +139,16 @@ platform::RowSpan OutputRowsShowing(const Viewport& viewport, platform::RowSpan 
 platform::RowSpan ConvertRows(const platform::Framebuffer::Pixels& pixels,
                               const PointerState& pointer, const Viewport& viewport,
                               std::uint32_t* out, int width, int pitch_bytes,
-                              platform::RowSpan screen_rows) {
+                              platform::RowSpan screen_rows, PixelFormat format) {
   const platform::RowSpan rows = OutputRowsShowing(viewport, screen_rows);
-  ConvertOutputRows(pixels, pointer, viewport, out, width, pitch_bytes, rows);
+  ConvertOutputRows(pixels, pointer, viewport, out, width, pitch_bytes, rows, format);
   return rows;
 }
 
 void ConvertFrame(const platform::Framebuffer::Pixels& pixels, const PointerState& pointer,
-                  std::uint32_t* out, int pitch_bytes) {
+                  std::uint32_t* out, int pitch_bytes, PixelFormat format) {
   ConvertFrame(pixels, pointer, Viewport{0, 0, kScreenWidth, kScreenHeight}, out, kScreenWidth,
-               kScreenHeight, pitch_bytes);
+               kScreenHeight, pitch_bytes, format);
 }
 
-}  // namespace sdl
+}  // namespace backends

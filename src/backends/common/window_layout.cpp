@@ -1,11 +1,12 @@
-// The window's geometry, kept apart from SDL so it reads (and tests) as plain arithmetic.
-#include "backends/sdl/window_layout.h"
+// The geometry of a scaled output, kept apart from any window system so it reads (and tests)
+// as plain arithmetic.
+#include "backends/common/window_layout.h"
 
 #include <algorithm>
 
 #include "platform/graphics.h"
 
-namespace sdl {
+namespace backends {
 
 namespace {
 
@@ -61,4 +62,4 @@ ScreenPoint ToScreen(const Viewport& viewport, int output_x, int output_y) {
   return point;
 }
 
-}  // namespace sdl
+}  // namespace backends

@@ -2,7 +2,7 @@
 // viewport that keeps its aspect, and the way back from window pixels to screen pixels.
 #pragma once
 
-namespace sdl {
+namespace backends {
 
 // The largest whole scale (at least 1) at which the picture fits in 90% of the display.
 int WindowScale(int display_width, int display_height);
@@ -26,4 +26,4 @@ struct ScreenPoint {
 };
 ScreenPoint ToScreen(const Viewport& viewport, int output_x, int output_y);
 
-}  // namespace sdl
+}  // namespace backends
