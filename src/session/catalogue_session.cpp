@@ -2,11 +2,18 @@
 // termination signal leaves, the checked save at Quit and the reload after Create.
 #include "session/catalogue_session.h"
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "input/mouse.h"
+#include "platform/backend.h"
 #include "screens/catalogue_file.h"
 #include "screens/create.h"
+#include "screens/file_error.h"
 #include "store/atomic_file.h"
 #include "store/catalogue.h"
+#include "store/catalogue_lock.h"
 #include "store/file_ops.h"
 #include "store/file_result.h"
 #include "store/unsaved_changes.h"
@@ -23,6 +30,60 @@ bool AnsweredYes(const char* caption, const char* line1, const char* line2) {
   box.DrawWindow();
   box.RunWindow();
   return box.GetButton() == toolkit::kButtonYes;
+}
+
+// Takes the writers' lock of the data file. When another writer holds it, waits for it with
+// the disk notice on the screen; when it is not let go in time, the save cannot open the
+// data file.
+void TakeLock(store::CatalogueLock& lock) {
+  if (lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(0)).ok()) {
+    return;
+  }
+  store::FileResult waited;
+  {
+    const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
+    toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
+    notice.DrawWindow();
+    platform::PresentNow();
+    waited = lock.Acquire(store::kDataFilePath);
+  }
+  if (!waited.ok()) {
+    screens::FileError(store::FailureLetter(waited.failed), store::kDataFilePath);
+  }
+}
+
+std::vector<store::program_info*> NodesOf(store::program_info* first) {
+  std::vector<store::program_info*> nodes;
+  for (store::program_info* node = first; node != nullptr; node = node->next) {
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
+std::vector<store::RecordDigest> DigestsOf(const std::vector<store::program_info*>& nodes) {
+  std::vector<store::RecordDigest> digests;
+  digests.reserve(nodes.size());
+  for (const store::program_info* node : nodes) {
+    digests.push_back(store::DigestRecord(*node));
+  }
+  return digests;
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + (count == 1 ? one : many);
+}
+
+// The one box that says what a merge brought.
+void TellMerge(const store::CatalogueMerge& merge) {
+  const std::string came_in =
+      Counted(merge.theirs_changes, " change", " changes") + " of the other program came in.";
+  const std::string kept_both =
+      Counted(merge.kept_both, " record was", " records were") + " kept in both versions.";
+  input::mouse.ShowMouse();
+  toolkit::OKWindw box("Data File Merged", came_in.c_str(), kept_both.c_str());
+  box.DrawWindow();
+  box.RunWindow();
+  input::mouse.HideMouse();
 }
 
 }  // namespace
@@ -42,14 +103,26 @@ CatalogueSession::~CatalogueSession() {
 }
 
 bool CatalogueSession::Save() {
-  // Another copy of the program, or another machine on a shared folder, saved since: its
-  // records are lost unless the user says so.
-  if (saved_.DataFileReplaced() &&
-      !AnsweredYes("Data File Changed", "Another program changed the data.",
-                   "Do you wish to save over it?")) {
-    return false;
+  store::CatalogueLock lock;
+  TakeLock(lock);
+  if (DataFileChanged()) {
+    // Another copy of the program, or another machine on a shared folder, saved since. The
+    // question waits for the user without the lock, so other writers are not kept waiting.
+    lock.Release();
+    if (!AnsweredYes("Data File Changed", "Another program changed the data.",
+                     "Do you wish to merge the changes?")) {
+      return false;
+    }
+    TakeLock(lock);
+    const store::CatalogueMerge merge = MergeDataFile();
+    screens::SaveAll(first_);
+    MatchedDataFile();
+    lock.Release();
+    TellMerge(merge);
+  } else {
+    screens::SaveAll(first_);
+    MatchedDataFile();
   }
-  screens::SaveAll(first_);
   if (saved_.restored()) {
     store::RemoveKeptChanges();
   }
@@ -64,8 +137,9 @@ void CatalogueSession::Create() {
     LoadDataFile();
   } else {
     // Ended with Cancel: the new data file holds the records typed before it, which the
-    // catalogue in memory does not.
+    // catalogue in memory does not. This run wrote it, so it is no other writer's change.
     saved_.FileWritten();
+    MatchedDataFile();
   }
 }
 
@@ -78,6 +152,7 @@ int CatalogueSession::Open() {
     LoadDataFile();
   } else {
     saved_.Matched(first_);
+    MatchedDataFile();
   }
   return have_data;
 }
@@ -94,6 +169,7 @@ bool CatalogueSession::RestoreKeptChanges() {
   // as usual.
   if (restore && store::ReadKeptChanges(first_).ok()) {
     saved_.Restored();
+    MatchedDataFile();
     return true;
   }
   store::Remove(first_);
@@ -103,11 +179,62 @@ bool CatalogueSession::RestoreKeptChanges() {
 void CatalogueSession::LoadDataFile() {
   screens::LoadAll(first_);
   saved_.Matched(first_);
+  matched_ = store::DataFileDigests{true, store::DigestList(first_)};
+}
+
+void CatalogueSession::MatchedDataFile() {
+  // A file that cannot be read now reads as changed at Quit, and the merge then tells why.
+  [[maybe_unused]] const store::FileResult read =
+      store::DigestDataFile(store::kDataFilePath, matched_);
+}
+
+bool CatalogueSession::DataFileChanged() const {
+  store::DataFileDigests now;
+  const store::FileResult read = store::DigestDataFile(store::kDataFilePath, now);
+  if (!read.ok()) {
+    return true;
+  }
+  return now.exists && now != matched_;
+}
+
+store::CatalogueMerge CatalogueSession::MergeDataFile() {
+  store::program_info* theirs_first = nullptr;
+  screens::LoadAll(theirs_first);
+  const std::vector<store::program_info*> mine = NodesOf(first_);
+  const std::vector<store::program_info*> theirs = NodesOf(theirs_first);
+  const store::CatalogueMerge merge =
+      store::MergeCatalogues(matched_.records, DigestsOf(mine), DigestsOf(theirs));
+  // The merged list is made of the nodes of both lists; those it leaves out are freed.
+  std::vector<bool> mine_kept(mine.size());
+  std::vector<bool> theirs_kept(theirs.size());
+  first_ = nullptr;
+  store::ListBuilder merged(first_, nullptr);
+  for (const store::MergedRecord& record : merge.records) {
+    const bool is_mine = record.side == store::MergeSide::kMine;
+    (is_mine ? mine_kept : theirs_kept)[record.index] = true;
+    merged.Append(is_mine ? mine[record.index] : theirs[record.index]);
+  }
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    if (!mine_kept[i]) {
+      delete mine[i];
+    }
+  }
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    if (!theirs_kept[i]) {
+      delete theirs[i];
+    }
+  }
+  return merge;
 }
 
 void CatalogueSession::KeepWhatIsUnsaved() const {
   store::AbandonUnfinishedSaves();
   if (saved_.HasUnsavedChanges(first_)) {
+    // Writers of the catalogue take turns; but the run is ending, so the changes are kept
+    // even when another writer holds on to the lock.
+    store::CatalogueLock lock;
+    [[maybe_unused]] const store::FileResult locked =
+        lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(500));
     // Nothing more can be done when this fails: the run is ending.
     [[maybe_unused]] const store::FileResult kept = store::KeepUnsavedChanges(first_);
   }

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "platform/termination.h"
+#include "store/catalogue_merge.h"
+#include "store/data_file_digests.h"
 #include "store/saved_state.h"
 
 namespace store {
@@ -33,9 +35,11 @@ class CatalogueSession {
   int& have_data() { return have_data_; }
   bool DataPresent() const { return session::DataPresent(first_, have_data_); }
 
-  // Replaces the data file with the catalogue, as Quit→Yes does. When the data file is no
-  // longer the one the catalogue was loaded from or last saved to, asks first whether to
-  // save over it; answers false, with nothing written, when the user says No.
+  // Replaces the data file with the catalogue, as Quit→Yes does, holding the writers' lock
+  // from the check to the write. When another writer changed the data file since the
+  // catalogue was loaded from it or last saved to it, asks first whether to merge the
+  // changes; Yes merges the other writer's changes into the catalogue and says how it went,
+  // No answers false with nothing written.
   bool Save();
 
   // Runs the creation of a new data file; when one was written, the catalogue becomes its
@@ -53,6 +57,16 @@ class CatalogueSession {
   // beside the data file when it holds changes the data file does not.
   void KeepWhatIsUnsaved() const;
 
+  // The data file is now what the catalogue holds: after a load or a save.
+  void MatchedDataFile();
+  // Whether the data file holds other records than when it last matched the catalogue. A
+  // file removed meanwhile holds no records of anyone's to keep, so it counts as unchanged.
+  bool DataFileChanged() const;
+  // Merges the data file as it is now into the catalogue; the lock must be held.
+  store::CatalogueMerge MergeDataFile();
+
+  // The records of the data file when it last matched the catalogue: the merge's base.
+  store::DataFileDigests matched_;
   store::program_info* first_ = nullptr;
   int have_data_ = 0;
   store::SavedState saved_;

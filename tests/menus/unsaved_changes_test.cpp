@@ -55,8 +55,9 @@ TEST_P(SignalEndsTheRun, WithItsStatusKeepingOnlyWhatIsUnsaved) {
   EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
   if (test.keeps_changes) {
     EXPECT_EQ(ReadFileBytes(kUnsaved), kBravo);
+    // The writers' lock file stays beside the data file once a writer took the lock.
     EXPECT_EQ(FolderEntries("data"),
-              (std::vector<std::string>{"program.dat", "program.dat.unsaved"}));
+              (std::vector<std::string>{"program.dat", "program.dat.lock", "program.dat.unsaved"}));
   } else {
     EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
   }
