@@ -144,12 +144,10 @@ class MergeWalk {
     if (alike) {
       return;
     }
-    if (base_length == 0) {
-      // Both inserted here: a union, not a disagreement.
-      merge_.theirs_changes += theirs_to - theirs_from;
-    } else {
-      merge_.kept_both += base_length;
-    }
+    // Their records came in beside mine; where both inserted at one place that is a union,
+    // where both changed the same records the base's are now there in both versions.
+    merge_.theirs_changes += theirs_to - theirs_from;
+    merge_.kept_both += base_length;
   }
 
   void Emit(MergeSide side, std::size_t from, std::size_t to) {

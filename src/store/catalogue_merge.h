@@ -26,7 +26,7 @@ struct MergedRecord {
 struct CatalogueMerge {
   std::vector<MergedRecord> records;
   // The records that the other side's changes added, replaced or removed, and that the merge
-  // took in.
+  // took in (beside mine where both changed the same stretch).
   std::size_t theirs_changes = 0;
   // The records of the base that both sides changed differently, kept in both versions.
   std::size_t kept_both = 0;

@@ -105,6 +105,9 @@ class Session {
 
   // The program's folder and its files; paths relative to it, '/' separated.
   const std::filesystem::path& folder() const { return folder_; }
+  // Runs the program in the folder of `other` from now on, so two copies, each in its own
+  // window, share one catalogue. `other` must outlive this session.
+  void ShareFolderOf(const Session& other) { folder_ = other.folder_; }
   void WriteFile(const std::string& relative, std::string_view bytes) const;
   std::optional<std::string> ReadFile(const std::string& relative) const;
   // Puts the shipped title picture in place as grafx/disk.ima.

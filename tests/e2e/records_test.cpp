@@ -8,6 +8,7 @@
 #include "e2e/catalogue_file.h"
 #include "e2e/harness.h"
 #include "e2e/screens.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -35,6 +36,8 @@ const Record kWriter{"Word Writer", "Acme Soft",  "Word Processor", "IBM",
 const Record kPaint{"Paint Box", "Pixel Works", "Graphics", "Amiga",
                     "1.0",       "3.5 DD",      "1991",     "19.99"};
 const Record kLedger{"Ledger", "ACME SOFT", "Accounting", "Mac", "3.0", "CD-ROM", "1995", "99"};
+const Record kSketch{"Sketch Pad", "Line Art", "Graphics", "Atari", "2.0", "3.5 DD", "1990", "29"};
+const Record kNotes{"Note Book", "Paper Co", "Writing", "PC", "1.1", "3.5 DD", "1994", "15"};
 
 void Click(Session& session, Point point) {
   session.Click(point.x, point.y);
@@ -97,6 +100,52 @@ FrameCondition PickerShowing(const Record& record) {
   return [record](const Frame& frame) {
     return screens::RecordPicker(frame) && screens::ShowsRecord(frame, record);
   };
+}
+
+// E.R.A., Edit, Next to the second record, its version changed, back to the main menu.
+::testing::AssertionResult EditSecondVersion(Session& session, const Record& first,
+                                             const Record& second, const std::string& version) {
+  session.Key("ctrl+e");
+  if (auto era = session.WaitFor("the E.R.A. menu", screens::EraMenu); !era) {
+    return era;
+  }
+  session.Key("ctrl+e");
+  if (auto picker = session.WaitFor("the picker on the first record", PickerShowing(first));
+      !picker) {
+    return picker;
+  }
+  Click(session, kPickerNext);
+  if (auto next = session.WaitFor("the picker on the second record", PickerShowing(second));
+      !next) {
+    return next;
+  }
+  Click(session, kPickerSelect);
+  if (auto fields = session.WaitFor("the field selection", screens::FieldSelection); !fields) {
+    return fields;
+  }
+  Click(session, kFieldVersion);
+  if (auto answered = AnswerPrompt(session, version); !answered) {
+    return answered;
+  }
+  if (auto era = session.WaitFor("the E.R.A. menu after editing", screens::EraMenu); !era) {
+    return era;
+  }
+  session.Key("ctrl+m");
+  return session.WaitFor("the main menu", screens::MainMenu);
+}
+
+// E.R.A., Add with the keyboard alone (Ctrl+B for "3.5 DD"), back to the main menu.
+::testing::AssertionResult AddWithKeyboard(Session& session, const Record& record) {
+  session.Key("ctrl+e");
+  if (auto era = session.WaitFor("the E.R.A. menu", screens::EraMenu); !era) {
+    return era;
+  }
+  session.Key("ctrl+a");
+  if (auto added = AnswerAddPrompts(session, record, [&] { session.Key("ctrl+b"); }); !added) {
+    return added;
+  }
+  session.Key("ctrl+m");
+  return session.WaitFor("the main menu after E.R.A.", screens::MainMenu);
 }
 
 // Waits until the pointer's arrow is drawn with its tip at (x, y): black tip, white inside.
@@ -190,19 +239,7 @@ TEST(Records, EditedVersionIsShownAndSaved) {
   session.WriteFile("data/program.dat", CatalogueBytes({kWriter, kPaint}));
   ASSERT_TRUE(screens::StartAtMainMenu(session));
 
-  session.Key("ctrl+e");
-  ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));
-  session.Key("ctrl+e");
-  ASSERT_TRUE(session.WaitFor("the picker on the first record", PickerShowing(kWriter)));
-  Click(session, kPickerNext);
-  ASSERT_TRUE(session.WaitFor("the picker on the second record", PickerShowing(kPaint)));
-  Click(session, kPickerSelect);
-  ASSERT_TRUE(session.WaitFor("the field selection", screens::FieldSelection));
-  Click(session, kFieldVersion);
-  ASSERT_TRUE(AnswerPrompt(session, "4.0"));
-  ASSERT_TRUE(session.WaitFor("the E.R.A. menu after editing", screens::EraMenu));
-  session.Key("ctrl+m");
-  ASSERT_TRUE(session.WaitFor("the main menu", screens::MainMenu));
+  ASSERT_TRUE(EditSecondVersion(session, kWriter, kPaint, "4.0"));
 
   Record edited = kPaint;
   edited.version = "4.0";
@@ -238,6 +275,62 @@ TEST(Records, RemovedMiddleRecordIsGoneFromTheSave) {
   ASSERT_TRUE(QuitAndSave(session));
   EXPECT_EQ(session.ReadFile("data/program.dat"), CatalogueBytes({kWriter, kLedger}));
 }
+
+// Two copies of the program on one folder, each in its own window: both add a record and
+// edit the same one, both quit with Yes. The second to quit merges: every added record is
+// in the file once, the record both edited is there in both versions, and the box says so.
+struct QuitOrder {
+  const char* name;
+  bool first_copy_quits_first;
+};
+
+class TwoCopies : public ::testing::TestWithParam<QuitOrder> {};
+
+TEST_P(TwoCopies, OnOneFolderLoseNothingOfEachOther) {
+  Session one;
+  Session two;
+  two.ShareFolderOf(one);
+  one.WriteFile("data/program.dat", CatalogueBytes({kWriter, kPaint}));
+  ASSERT_TRUE(screens::StartAtMainMenu(one));
+  ASSERT_TRUE(screens::StartAtMainMenu(two));
+  ASSERT_TRUE(EditSecondVersion(one, kWriter, kPaint, "4.0"));
+  ASSERT_TRUE(AddWithKeyboard(one, kSketch));
+  ASSERT_TRUE(EditSecondVersion(two, kWriter, kPaint, "5.0"));
+  ASSERT_TRUE(AddWithKeyboard(two, kNotes));
+
+  Record paint_by_one = kPaint;
+  paint_by_one.version = "4.0";
+  Record paint_by_two = kPaint;
+  paint_by_two.version = "5.0";
+  const bool one_first = GetParam().first_copy_quits_first;
+  Session& first = one_first ? one : two;
+  Session& second = one_first ? two : one;
+  ASSERT_TRUE(QuitAndSave(first));
+
+  second.Key("ctrl+q");
+  ASSERT_TRUE(second.WaitFor("the save question", screens::QuitQuestion));
+  Click(second, kQuitYes);
+  ASSERT_TRUE(second.WaitFor("the merge question", screens::MergeQuestion));
+  second.Key("ctrl+y");
+  const std::string came_in = "2 changes of the other program came in.";
+  ASSERT_TRUE(second.WaitFor("the merge report", [&](const Frame& frame) {
+    return screens::MergeReport(frame, static_cast<int>(came_in.size()));
+  }));
+  second.Key("Return");
+  ASSERT_TRUE(second.ExitsWith(0));
+
+  const std::vector<Record> first_work = one_first ? std::vector<Record>{paint_by_one, kSketch}
+                                                   : std::vector<Record>{paint_by_two, kNotes};
+  const std::vector<Record> second_work = one_first ? std::vector<Record>{paint_by_two, kNotes}
+                                                    : std::vector<Record>{paint_by_one, kSketch};
+  EXPECT_EQ(one.ReadFile("data/program.dat"), CatalogueBytes({kWriter, first_work[0], first_work[1],
+                                                              second_work[0], second_work[1]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TwoCopies,
+                         ::testing::Values(QuitOrder{"FirstCopyQuitsFirst", true},
+                                           QuitOrder{"SecondCopyQuitsFirst", false}),
+                         testing_support::CaseName{});
 
 }  // namespace
 }  // namespace e2e

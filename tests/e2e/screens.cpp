@@ -156,6 +156,15 @@ bool NotFoundBox(const Frame& frame) {
   return MessageBox(frame, 230) && ButtonAt(frame, 288, 272) && frame.At(215, 288) == kLightGray;
 }
 
+bool MergeQuestion(const Frame& frame) {
+  // "Another program changed the data." makes it 324 wide; Yes at 250, No at 326.
+  return MessageBox(frame, 324) && ButtonAt(frame, 250, 272) && ButtonAt(frame, 326, 272);
+}
+
+bool MergeReport(const Frame& frame, int longest_line) {
+  return MessageBox(frame, 8 * longest_line + 60) && ButtonAt(frame, 288, 272);
+}
+
 bool TitleToggleNotice(const Frame& frame) {
   return MessageBox(frame, 252) && ButtonAt(frame, 288, 272) && frame.At(250, 288) == kLightGray;
 }

@@ -44,6 +44,10 @@ bool RecordBrowser(const Frame& frame);
 bool RecordPicker(const Frame& frame);
 bool DeleteQuestion(const Frame& frame);
 bool NotFoundBox(const Frame& frame);
+// The question at Quit→Yes when another program changed the data file; the box that then
+// tells what the merge brought, as wide as its longest line of `longest_line` characters.
+bool MergeQuestion(const Frame& frame);
+bool MergeReport(const Frame& frame, int longest_line);
 // The notice of a toggled option ("Show title screen is now").
 bool TitleToggleNotice(const Frame& frame);
 

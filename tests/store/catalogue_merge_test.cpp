@@ -43,8 +43,8 @@ const MergeCase kMergeCases[] = {
     {"TheirsOnlyChanged", "ABC", "ABC", "AyC", "AyC", 1, 0},
     {"EverythingRemovedInMine", "ABC", "", "ABC", "", 0, 0},
     {"EverythingRemovedInTheirs", "ABC", "ABC", "", "", 3, 0},
-    {"EverythingRemovedInMineOneEditedInTheirs", "ABCD", "", "AxCD", "AxCD", 0, 4},
-    {"SameRecordEditedOnBothSides", "ABC", "AxC", "AyC", "AyxC", 0, 1},
+    {"EverythingRemovedInMineOneEditedInTheirs", "ABCD", "", "AxCD", "AxCD", 4, 4},
+    {"SameRecordEditedOnBothSides", "ABC", "AxC", "AyC", "AyxC", 1, 1},
     {"SameRecordEditedAlike", "ABC", "AxC", "AxC", "AxC", 0, 0},
     {"DifferentRecordsEdited", "ABCD", "xBCD", "ABCy", "xBCy", 1, 0},
     {"AddedAtBothEnds", "BC", "ABC", "BCE", "ABCE", 1, 0},
@@ -52,7 +52,7 @@ const MergeCase kMergeCases[] = {
     {"TheirsRemovedMineAdded", "ABC", "ABCD", "AC", "ACD", 1, 0},
     {"BlocksReorderedInMineTheirsAppended", "ABCD", "CDAB", "ABCDE", "CDEAB", 1, 0},
     {"RepeatedRecords", "AAAA", "AAAAA", "AAA", "AAAA", 1, 0},
-    {"EditsThatShareTheirEnds", "ABCDE", "AxyzE", "AxwzE", "AxwyzE", 0, 3},
+    {"EditsThatShareTheirEnds", "ABCDE", "AxyzE", "AxwzE", "AxwyzE", 1, 3},
 };
 
 class Merge : public testing::TestWithParam<MergeCase> {};
