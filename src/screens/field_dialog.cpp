@@ -8,6 +8,7 @@
 #include "input/event.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
+#include "screens/field_texts.h"
 #include "store/record_fields.h"
 #include "toolkit/button.h"
 #include "toolkit/cap_windw.h"
@@ -36,6 +37,7 @@ constexpr FieldChoice kChoices[] = {
     {store::kCopyrightField, 225, 224, 225, 292, 239},
     {store::kCostField, 240, 224, 240, 255, 254},
 };
+static_assert(store::NamesEveryFieldOnce(kChoices), "the dialog offers every field once");
 
 // The strip that holds every hit rectangle; clicks outside it are not looked at further.
 constexpr int kStripLeft = 224, kStripTop = 134, kStripRight = 405, kStripBottom = 254;
@@ -69,7 +71,7 @@ char SelectField() {
     cancel->DrawWindow();
     platform::setcolor(platform::BLUE);
     for (const FieldChoice& choice : kChoices) {
-      platform::outtextxy(kTextX, choice.text_y, store::RecordFieldOf(choice.letter).name);
+      platform::outtextxy(kTextX, choice.text_y, TextsOf(choice.letter).name);
     }
   }
 

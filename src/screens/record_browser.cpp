@@ -8,6 +8,7 @@
 
 #include "input/mouse.h"
 #include "platform/graphics.h"
+#include "screens/field_texts.h"
 #include "store/program_info.h"
 #include "store/record_fields.h"
 #include "toolkit/button_codes.h"
@@ -39,11 +40,12 @@ constexpr PageLine kPageLines[] = {
     {store::kComputerField, 195, 320},  {store::kMediaField, 210, 327},
     {store::kCopyrightField, 225, 327}, {store::kCostField, 240, 309},
 };
+static_assert(store::NamesEveryFieldOnce(kPageLines), "the page shows every field once");
 
-// Draws as many whole characters of `value` as end at or before `right_limit`. A field is at
-// most 20 bytes wide, so the work string always holds all of it.
+// Draws as many whole characters of `value` as end at or before `right_limit`. The work
+// string holds the widest field whole, even one read without a NUL.
 void DrawValue(int x, int y, std::string_view value, int right_limit) {
-  char shown[21] = {};
+  char shown[store::kWidestField + 1] = {};
   const int room = right_limit >= x ? (right_limit - x + 1) / kCharWidth : 0;
   std::size_t count = value.size();
   if (count > static_cast<std::size_t>(room)) {
@@ -90,11 +92,11 @@ store::program_info* Step(store::program_info* current, int code) {
 
 void DrawRecordPage(const store::program_info& record, int right_limit) {
   for (const PageLine& line : kPageLines) {
-    const store::RecordField& field = store::RecordFieldOf(line.letter);
     platform::setcolor(platform::BLACK);
-    platform::outtextxy(kLabelX, line.y, field.page_label);
+    platform::outtextxy(kLabelX, line.y, TextsOf(line.letter).page_label);
     platform::setcolor(platform::RED);
-    DrawValue(line.value_x, line.y, field.field.read(record), right_limit);
+    DrawValue(line.value_x, line.y, store::RecordFieldOf(line.letter).member.read(record),
+              right_limit);
   }
 }
 

@@ -112,15 +112,15 @@ TEST(RecordFields, TheTableCoversTheRecordOnceWithDistinctLetters) {
   int media_fields = 0;
   store::program_info record;
   for (const store::RecordField& field : store::kRecordFields) {
-    SCOPED_TRACE(field.name);
-    bytes += field.field.width;
+    SCOPED_TRACE(field.export_name);
+    bytes += field.width;
     EXPECT_EQ(letters.find(field.letter), std::string::npos);
     letters += field.letter;
     media_fields += field.is_media ? 1 : 0;
     EXPECT_EQ(store::FindRecordField(field.letter), &field);
     // A field stores into itself only, cut to its width less one.
-    field.field.store(record, std::string(30, 'x'));
-    EXPECT_EQ(field.field.read(record).size(), field.field.width - 1);
+    field.member.store(record, std::string(30, 'x'));
+    EXPECT_EQ(field.member.read(record).size(), field.width - 1);
   }
   EXPECT_EQ(bytes, store::kTextSize);
   EXPECT_EQ(media_fields, 1);
