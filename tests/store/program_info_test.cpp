@@ -130,4 +130,26 @@ TEST(RecordFields, TheTableCoversTheRecordOnceWithDistinctLetters) {
             static_cast<std::ptrdiff_t>(store::kTextSize - std::size(store::kRecordFields)));
 }
 
+// The check every screen's table of fields relies on: a table passes only when it names each
+// field of the record once, whatever its order.
+TEST(RecordFields, ATablePassesOnlyWhenItNamesEachFieldOnce) {
+  constexpr char kReordered[] = {'S', 'R', 'M', 'V', 'C', 'Y', 'L', 'T'};
+  constexpr char kOneLeftOut[] = {'T', 'L', 'Y', 'C', 'V', 'M', 'R'};
+  constexpr char kOneTwice[] = {'T', 'L', 'Y', 'C', 'V', 'M', 'R', 'R'};
+  constexpr char kOneUnknown[] = {'T', 'L', 'Y', 'C', 'V', 'M', 'R', 'Z'};
+  constexpr char kOneTooMany[] = {'T', 'L', 'Y', 'C', 'V', 'M', 'R', 'S', 'Z'};
+  struct Row {
+    char letter;
+    int y;
+  };
+  constexpr Row kRows[] = {{'T', 1}, {'L', 2}, {'Y', 3}, {'C', 4},
+                           {'V', 5}, {'M', 6}, {'R', 7}, {'S', 8}};
+  EXPECT_TRUE(store::NamesEveryFieldOnce(kReordered));
+  EXPECT_TRUE(store::NamesEveryFieldOnce(kRows));
+  EXPECT_FALSE(store::NamesEveryFieldOnce(kOneLeftOut));
+  EXPECT_FALSE(store::NamesEveryFieldOnce(kOneTwice));
+  EXPECT_FALSE(store::NamesEveryFieldOnce(kOneUnknown));
+  EXPECT_FALSE(store::NamesEveryFieldOnce(kOneTooMany));
+}
+
 }  // namespace
