@@ -39,8 +39,23 @@ constexpr FieldChoice kChoices[] = {
 };
 static_assert(store::NamesEveryFieldOnce(kChoices), "the dialog offers every field once");
 
-// The strip that holds every hit rectangle; clicks outside it are not looked at further.
-constexpr int kStripLeft = 224, kStripTop = 134, kStripRight = 405, kStripBottom = 254;
+// The strip that holds every hit rectangle, their bounding box, so that it grows with the
+// rows; clicks outside it are not looked at further.
+struct Strip {
+  int left, top, right, bottom;
+};
+
+constexpr Strip StripOfTheChoices() {
+  Strip strip = {kChoices[0].left, kChoices[0].top, kChoices[0].right, kChoices[0].bottom};
+  for (const FieldChoice& choice : kChoices) {
+    strip.left = choice.left < strip.left ? choice.left : strip.left;
+    strip.top = choice.top < strip.top ? choice.top : strip.top;
+    strip.right = choice.right > strip.right ? choice.right : strip.right;
+    strip.bottom = choice.bottom > strip.bottom ? choice.bottom : strip.bottom;
+  }
+  return strip;
+}
+constexpr Strip kStrip = StripOfTheChoices();
 
 bool StrictlyInside(int x, int y, int left, int top, int right, int bottom) {
   return left < x && x < right && top < y && y < bottom;
@@ -48,7 +63,7 @@ bool StrictlyInside(int x, int y, int left, int top, int right, int bottom) {
 
 // The letter of the last field whose rectangle holds (x, y), or `letter` unchanged.
 char FieldAt(int x, int y, char letter) {
-  if (!StrictlyInside(x, y, kStripLeft, kStripTop, kStripRight, kStripBottom)) {
+  if (!StrictlyInside(x, y, kStrip.left, kStrip.top, kStrip.right, kStrip.bottom)) {
     return letter;
   }
   for (const FieldChoice& choice : kChoices) {
