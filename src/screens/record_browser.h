@@ -18,9 +18,9 @@ void ViewAll(store::program_info* first);
 // empty list shows nothing and leaves `chosen` as it was.
 void View2Pick(const char* caption, store::program_info* first, store::program_info*& chosen);
 
-// Draws the eight labelled lines of `record` on a window face: labels in black, values in
-// red. A value is drawn only as far as whole characters end at or before `right_limit`, so
-// it never runs past the window that holds it.
+// Draws a labelled line for each field of `record` on a window face: labels in black,
+// values in red. A value is drawn only as far as whole characters end at or before
+// `right_limit`, so it never runs past the window that holds it.
 void DrawRecordPage(const store::program_info& record, int right_limit);
 
 }  // namespace screens

@@ -8,8 +8,8 @@
 
 namespace store {
 
-// One catalogue entry and list node. The eight text fields hold exactly the bytes of the
-// file record; `prev` and `next` exist only in memory.
+// One catalogue entry and list node. The text fields hold exactly the bytes of the file
+// record (store/record_fields.h describes them); `prev` and `next` exist only in memory.
 struct program_info {
   char title[20]{};
   char publisher[20]{};
