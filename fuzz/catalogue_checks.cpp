@@ -39,11 +39,11 @@ void SearchEveryField(store::program_info* first, const std::uint8_t* data, std:
   std::size_t at = 0;
   for (const store::RecordField& field : store::kRecordFields) {
     const store::program_info& key = *NthRecord(first, size > 0 ? data[at++ % size] : 0);
-    const std::string_view wanted = field.field.read(key);
+    const std::string_view wanted = field.member.read(key);
     store::program_info* matches = screens::FindMatches(first, field.letter, key);
     bool found_key = false;
     for (const store::program_info* match = matches; match != nullptr; match = match->next) {
-      Require(testing_support::MatchesAsSearched(field, field.field.read(*match), wanted),
+      Require(testing_support::MatchesAsSearched(field, field.member.read(*match), wanted),
               "every match equals the key in the field searched");
       found_key = found_key || store::EncodeRecord(*match) == store::EncodeRecord(key);
     }

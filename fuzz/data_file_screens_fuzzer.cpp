@@ -31,6 +31,7 @@ constexpr DialogRow kDialogRows[] = {
     {store::kVersionField, 185},   {store::kTypeField, 200},      {store::kMediaField, 215},
     {store::kCopyrightField, 230}, {store::kCostField, 245},
 };
+static_assert(store::NamesEveryFieldOnce(kDialogRows));
 
 // The printable characters of a field, which is all a user can type of it.
 std::string Typable(std::string_view text) {
@@ -75,7 +76,7 @@ void BrowseAndSearch(script::ScriptBackend& script, store::program_info* first,
     if (field.is_media) {
       script.Ctrl(static_cast<char>('A' + pick % 6));
     } else {
-      script.Text(Typable(field.field.read(*record))).Key(0x1C0D);
+      script.Text(Typable(field.member.read(*record))).Key(0x1C0D);
     }
     AnswerWhatTheSearchShows(script);
     screens::SearchRecord(first);

@@ -1,22 +1,21 @@
 // The field table and the checks every command shares.
 #include "data_tool/fields.h"
 
-#include <iterator>
+#include <utility>
 
 namespace data_tool {
 
-// The store's table holds the fields in record order too.
-const std::array<Field, kFieldCount> kFields = {{
-    {"title", store::kRecordFields[0].field},
-    {"publisher", store::kRecordFields[1].field},
-    {"type", store::kRecordFields[2].field},
-    {"computer", store::kRecordFields[3].field},
-    {"version", store::kRecordFields[4].field},
-    {"media", store::kRecordFields[5].field},
-    {"copyright", store::kRecordFields[6].field},
-    {"cost", store::kRecordFields[7].field},
-}};
-static_assert(std::size(store::kRecordFields) == kFieldCount);
+namespace {
+
+template <std::size_t... Index>
+constexpr std::array<Field, kFieldCount> FieldsOfTheStore(std::index_sequence<Index...>) {
+  return {{Field{store::kRecordFields[Index].export_name, store::kRecordFields[Index].member}...}};
+}
+
+}  // namespace
+
+const std::array<Field, kFieldCount> kFields =
+    FieldsOfTheStore(std::make_index_sequence<kFieldCount>());
 
 std::optional<std::size_t> FieldIndex(std::string_view name) {
   for (std::size_t i = 0; i < kFields.size(); ++i) {

@@ -1,5 +1,5 @@
-// The eight text fields of a record by the names the exported formats give them, in the
-// order the data file holds them, over the store's table of the fields.
+// The text fields of a record by the names the exported formats give them, in the order the
+// data file holds them: a view of the store's table of the fields.
 #pragma once
 
 #include <array>
@@ -14,22 +14,22 @@
 namespace data_tool {
 
 struct Field {
-  std::string_view name;         // as in program_info, and as every exported format names it
+  std::string_view name;         // as every exported format names it
   const store::TextField& text;  // the store's handle on the field
 
   // The bytes in the record, the terminating NUL included, and the characters it keeps.
   std::size_t Width() const { return text.width; }
   std::size_t Capacity() const { return text.width - 1; }
 };
-inline constexpr std::size_t kFieldCount = 8;
+inline constexpr std::size_t kFieldCount = store::kFieldCount;
 extern const std::array<Field, kFieldCount> kFields;
 
 // The places in kFields of the fields some commands treat on their own.
-inline constexpr std::size_t kTitleIndex = 0;
-inline constexpr std::size_t kPublisherIndex = 1;
-inline constexpr std::size_t kComputerIndex = 3;
-inline constexpr std::size_t kMediaIndex = 5;
-inline constexpr std::size_t kCostIndex = 7;
+inline constexpr std::size_t kTitleIndex = store::FieldIndexOf(store::kTitleField);
+inline constexpr std::size_t kPublisherIndex = store::FieldIndexOf(store::kPublisherField);
+inline constexpr std::size_t kComputerIndex = store::FieldIndexOf(store::kComputerField);
+inline constexpr std::size_t kMediaIndex = store::FieldIndexOf(store::kMediaField);
+inline constexpr std::size_t kCostIndex = store::FieldIndexOf(store::kCostField);
 
 // The index of the field called `name`, if there is one.
 std::optional<std::size_t> FieldIndex(std::string_view name);

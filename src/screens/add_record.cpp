@@ -14,8 +14,13 @@ namespace screens {
 
 namespace {
 
-constexpr NewRecordPrompts kAddPrompts{"Add new data", "Add new data", "Example: 1993",
-                                       "Example: 107.25"};
+constexpr NewRecordPrompts kAddPrompts{
+    .caption = "Add new data",
+    .media_prefix = "Add new data",
+    .own_examples = {{store::kCopyrightField, "Example: 1993"},
+                     {store::kCostField, "Example: 107.25"}},
+};
+static_assert(GivesEveryExample(kAddPrompts));
 
 }  // namespace
 

@@ -20,8 +20,13 @@ namespace screens {
 
 namespace {
 
-constexpr NewRecordPrompts kCreatePrompts{"Create Record", "Create: ", "Example: 1992",
-                                          "Example: 157.25"};
+constexpr NewRecordPrompts kCreatePrompts{
+    .caption = "Create Record",
+    .media_prefix = "Create: ",
+    .own_examples = {{store::kCopyrightField, "Example: 1992"},
+                     {store::kCostField, "Example: 157.25"}},
+};
+static_assert(GivesEveryExample(kCreatePrompts));
 
 // The error boxes of this routine name the data file without its folder.
 constexpr const char* kFileName = "program.dat";
@@ -61,7 +66,7 @@ void Create(int& have_data) {
 int GetData(store::program_info& rec, int& have_data) {
   {
     const store::RecordField& title = store::RecordFieldOf(store::kTitleField);
-    toolkit::InputWindw prompt(kCreatePrompts.caption, title.prompt,
+    toolkit::InputWindw prompt(kCreatePrompts.caption, TextsOf(title.letter).prompt,
                                ExampleOf(title, kCreatePrompts));
     prompt.DrawWindow();
     prompt.RunWindow();
@@ -75,7 +80,7 @@ int GetData(store::program_info& rec, int& have_data) {
     if (entry[0] == '\0') {
       return 0;
     }
-    title.field.store(rec, entry);
+    title.member.store(rec, entry);
   }
   input::mouse.HideMouse();
   AskFieldsAfterTitle(kCreatePrompts, rec);

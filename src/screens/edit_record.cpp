@@ -7,6 +7,7 @@
 
 #include "input/mouse.h"
 #include "screens/field_dialog.h"
+#include "screens/field_texts.h"
 #include "screens/media_dialog.h"
 #include "screens/record_browser.h"
 #include "store/program_info.h"
@@ -18,21 +19,22 @@ namespace {
 
 // Shows the present value in the first line and stores what is typed; the entry starts
 // empty, never pre-filled.
-void EditText(const store::RecordField& edit, store::program_info& record) {
-  // "Current: " and a whole field of up to 20 bytes.
-  char current[30];
-  const std::string_view value = edit.field.read(record);
+void EditText(const store::RecordField& field, store::program_info& record) {
+  // "Current: " and the widest field whole, even one read without a NUL.
+  char current[sizeof "Current: " + store::kWidestField];
+  const std::string_view value = field.member.read(record);
   std::snprintf(current, sizeof current, "Current: %.*s", static_cast<int>(value.size()),
                 value.data());
 
+  const FieldTexts& texts = TextsOf(field.letter);
   const input::ScopedHiddenPointer hidden;
   {
-    toolkit::ItemWindw window(edit.edit_caption, current, edit.edit_prompt);
+    toolkit::ItemWindw window(texts.edit_caption, current, texts.edit_prompt);
     window.DrawWindow();
     window.RunWindow();
     char entry[toolkit::kInputTextSize];
     window.GetInput(entry);
-    edit.field.store(record, entry);
+    field.member.store(record, entry);
   }
 }
 

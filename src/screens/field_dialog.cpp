@@ -8,6 +8,7 @@
 #include "input/event.h"
 #include "input/mouse.h"
 #include "platform/graphics.h"
+#include "screens/field_texts.h"
 #include "store/record_fields.h"
 #include "toolkit/button.h"
 #include "toolkit/cap_windw.h"
@@ -33,9 +34,25 @@ constexpr FieldChoice kChoices[] = {
     {store::kTypeField, 60, -1, 60, 180, 74},      {store::kMediaField, 75, -1, 75, 37, 89},
     {store::kCopyrightField, 90, -1, 90, 67, 104}, {store::kCostField, 105, -1, 105, 30, 119},
 };
+static_assert(store::NamesEveryFieldOnce(kChoices), "the dialog offers every field once");
 
-// The strip that holds every hit rectangle; clicks outside it are not looked at further.
-constexpr int kStripLeft = -1, kStripTop = -1, kStripRight = 180, kStripBottom = 119;
+// The strip that holds every hit rectangle, their bounding box, so that it grows with the
+// rows; clicks outside it are not looked at further.
+struct Strip {
+  int left, top, right, bottom;
+};
+
+constexpr Strip StripOfTheChoices() {
+  Strip strip = {kChoices[0].left, kChoices[0].top, kChoices[0].right, kChoices[0].bottom};
+  for (const FieldChoice& choice : kChoices) {
+    strip.left = choice.left < strip.left ? choice.left : strip.left;
+    strip.top = choice.top < strip.top ? choice.top : strip.top;
+    strip.right = choice.right > strip.right ? choice.right : strip.right;
+    strip.bottom = choice.bottom > strip.bottom ? choice.bottom : strip.bottom;
+  }
+  return strip;
+}
+constexpr Strip kStrip = StripOfTheChoices();
 
 bool StrictlyInside(int x, int y, int left, int top, int right, int bottom) {
   return left < x && x < right && top < y && y < bottom;
@@ -44,7 +61,7 @@ bool StrictlyInside(int x, int y, int left, int top, int right, int bottom) {
 // The letter of the last field whose rectangle holds (x, y), taken from the content origin,
 // or `letter` unchanged.
 char FieldAt(int x, int y, char letter) {
-  if (!StrictlyInside(x, y, kStripLeft, kStripTop, kStripRight, kStripBottom)) {
+  if (!StrictlyInside(x, y, kStrip.left, kStrip.top, kStrip.right, kStrip.bottom)) {
     return letter;
   }
   for (const FieldChoice& choice : kChoices) {
@@ -69,7 +86,7 @@ char SelectField() {
     cancel->DrawWindow();
     platform::setcolor(platform::BLUE);
     for (const FieldChoice& choice : kChoices) {
-      window->DrawText(0, choice.text_down, store::RecordFieldOf(choice.letter).name);
+      window->DrawText(0, choice.text_down, TextsOf(choice.letter).name);
     }
   }
 

@@ -1,4 +1,4 @@
-// The field selection dialog: the eight record fields by name, chosen with a click.
+// The field selection dialog: the record fields by name, chosen with a click.
 #pragma once
 
 namespace screens {

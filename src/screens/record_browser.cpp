@@ -8,6 +8,7 @@
 
 #include "input/mouse.h"
 #include "platform/graphics.h"
+#include "screens/field_texts.h"
 #include "store/program_info.h"
 #include "store/record_fields.h"
 #include "toolkit/button_codes.h"
@@ -39,16 +40,17 @@ constexpr PageLine kPageLines[] = {
     {store::kComputerField, 60, 78},  {store::kMediaField, 75, 85},
     {store::kCopyrightField, 90, 85}, {store::kCostField, 105, 67},
 };
+static_assert(store::NamesEveryFieldOnce(kPageLines), "the page shows every field once");
 
 // The last column of the window face inside its raised border: values stop there.
 int FaceRight(const toolkit::Windw& window) {
   return window.Left() + window.Width() - 2;
 }
 
-// Draws as many whole characters of `value` as end on the window's face. A field is at most
-// 20 bytes wide, so the work string always holds all of it.
+// Draws as many whole characters of `value` as end on the window's face. The work string
+// holds the widest field whole, even one read without a NUL.
 void DrawValue(const toolkit::CapWindw& window, int across, int down, std::string_view value) {
-  char shown[21] = {};
+  char shown[store::kWidestField + 1] = {};
   const int x = window.ContentLeft() + across;
   const int right_limit = FaceRight(window);
   const int room = right_limit >= x ? (right_limit - x + 1) / kCharWidth : 0;
@@ -92,11 +94,11 @@ store::program_info* Step(store::program_info* current, int code) {
 
 void DrawRecordPage(const store::program_info& record, const toolkit::CapWindw& window) {
   for (const PageLine& line : kPageLines) {
-    const store::RecordField& field = store::RecordFieldOf(line.letter);
     platform::setcolor(platform::BLACK);
-    window.DrawText(0, line.down, field.page_label);
+    window.DrawText(0, line.down, TextsOf(line.letter).page_label);
     platform::setcolor(platform::RED);
-    DrawValue(window, line.value_across, line.down, field.field.read(record));
+    DrawValue(window, line.value_across, line.down,
+              store::RecordFieldOf(line.letter).member.read(record));
   }
 }
 

@@ -22,7 +22,7 @@ void ViewAll(store::program_info* first);
 // empty list shows nothing and leaves `chosen` as it was.
 void View2Pick(const char* caption, store::program_info* first, store::program_info*& chosen);
 
-// Draws the eight labelled lines of `record` from the content origin of `window`: labels in
+// Draws a labelled line for each field of `record` from the content origin of `window`: labels in
 // black, values in red. A value is drawn only as far as whole characters end on the window's
 // face, so it never runs past the window that holds it.
 void DrawRecordPage(const store::program_info& record, const toolkit::CapWindw& window);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "screens/field_dialog.h"
+#include "screens/field_texts.h"
 #include "screens/media_dialog.h"
 #include "screens/record_browser.h"
 #include "store/catalogue.h"
@@ -48,14 +49,6 @@ const ByteTable& SameBytes() {
   return table;
 }
 
-constexpr std::size_t WidestField() {
-  std::size_t widest = 0;
-  for (const store::RecordField& field : store::kRecordFields) {
-    widest = field.field.width > widest ? field.field.width : widest;
-  }
-  return widest;
-}
-
 // One field of every record compared in place with a key: where the field lies in a record,
 // its width, and the key's text through the table, NUL-filled to the width.
 class FieldComparison {
@@ -89,13 +82,14 @@ class FieldComparison {
   const ByteTable& table_;
   std::size_t width_;
   std::size_t offset_ = 0;
-  std::array<unsigned char, WidestField()> wanted_{};
+  std::array<unsigned char, store::kWidestField> wanted_{};
 };
 
 // Asks for the key in an entry window and cuts it to the field's width. Answers false when
 // the user cancelled.
-bool AskTextKey(const store::RecordField& search, store::program_info& key) {
-  toolkit::InputWindw window(search.search_caption, search.search_prompt, "");
+bool AskTextKey(const store::RecordField& field, store::program_info& key) {
+  const FieldTexts& texts = TextsOf(field.letter);
+  toolkit::InputWindw window(texts.search_caption, texts.search_prompt, "");
   window.DrawWindow();
   window.RunWindow();
   if (window.GetButton() != toolkit::kButtonOK) {
@@ -103,7 +97,7 @@ bool AskTextKey(const store::RecordField& search, store::program_info& key) {
   }
   char entry[toolkit::kInputTextSize];
   window.GetInput(entry);
-  search.field.store(key, entry);
+  field.member.store(key, entry);
   return true;
 }
 
@@ -153,7 +147,7 @@ store::program_info* FindMatches(store::program_info* first, char letter,
   if (field == nullptr) {
     return nullptr;
   }
-  const FieldComparison comparison(field->field, key,
+  const FieldComparison comparison(field->member, key,
                                    field->is_media ? SameBytes() : CaseFolding());
   return CollectMatches(first, [&comparison](const store::program_info& record) {
     return comparison.Matches(record);

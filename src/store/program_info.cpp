@@ -1,34 +1,43 @@
-// The 115-byte file form of a catalogue record, written and read by explicit offsets so the
-// in-memory layout of `program_info` never reaches the disk.
+// The 115-byte file form of a catalogue record, written and read field by field at the
+// offsets of the record-field table, so the in-memory layout of `program_info` never reaches
+// the disk.
 #include "store/program_info.h"
 
 #include <cstring>
+#include <utility>
 
 #include "store/node_blocks.h"
+#include "store/record_fields.h"
 
 namespace store {
 
 namespace {
 
-// Where each text field sits in the file record.
-constexpr std::size_t kTitleAt = 0;
-constexpr std::size_t kPublisherAt = 20;
-constexpr std::size_t kTypeAt = 40;
-constexpr std::size_t kComputerAt = 60;
-constexpr std::size_t kVersionAt = 70;
-constexpr std::size_t kMediaAt = 80;
-constexpr std::size_t kCopyrightAt = 92;
-constexpr std::size_t kCostAt = 97;
-static_assert(kCostAt + sizeof(program_info::cost) == kTextSize);
-
-template <std::size_t N>
-void Put(char* out, std::size_t at, const char (&field)[N]) {
-  std::memcpy(out + at, field, N);
+// Each field is copied by a statement of its own, unrolled at compile time over the table,
+// so every copy has a constant offset and width and reading a big catalogue stays a string
+// of plain moves.
+template <std::size_t Index>
+void PutField(const program_info& record, char* out) {
+  constexpr const RecordField& field = kRecordFields[Index];
+  constexpr std::size_t at = FieldOffset(Index);
+  std::memcpy(out + at, field.member.const_bytes(record), field.width);
 }
 
-template <std::size_t N>
-void Take(const char* in, std::size_t at, char (&field)[N]) {
-  std::memcpy(field, in + at, N);
+template <std::size_t Index>
+void TakeField(const char* in, program_info& record) {
+  constexpr const RecordField& field = kRecordFields[Index];
+  constexpr std::size_t at = FieldOffset(Index);
+  std::memcpy(field.member.bytes(record), in + at, field.width);
+}
+
+template <std::size_t... Index>
+void PutFields(const program_info& record, char* out, std::index_sequence<Index...>) {
+  (PutField<Index>(record, out), ...);
+}
+
+template <std::size_t... Index>
+void TakeFields(const char* in, program_info& record, std::index_sequence<Index...>) {
+  (TakeField<Index>(in, record), ...);
 }
 
 }  // namespace
@@ -42,15 +51,8 @@ void program_info::operator delete(void* node) {
 }
 
 void EncodeRecord(const program_info& record, char* out) {
-  Put(out, kTitleAt, record.title);
-  Put(out, kPublisherAt, record.publisher);
-  Put(out, kTypeAt, record.type);
-  Put(out, kComputerAt, record.computer);
-  Put(out, kVersionAt, record.version);
-  Put(out, kMediaAt, record.media);
-  Put(out, kCopyrightAt, record.copyright);
-  Put(out, kCostAt, record.cost);
-  std::memset(out + kTextSize, 0, kRecordSize - kTextSize);
+  PutFields(record, out, std::make_index_sequence<kFieldCount>());
+  std::memset(out + kTextSize, 0, kLinkAreaSize);
 }
 
 RecordBytes EncodeRecord(const program_info& record) {
@@ -60,14 +62,7 @@ RecordBytes EncodeRecord(const program_info& record) {
 }
 
 void DecodeRecord(const char* in, program_info& record) {
-  Take(in, kTitleAt, record.title);
-  Take(in, kPublisherAt, record.publisher);
-  Take(in, kTypeAt, record.type);
-  Take(in, kComputerAt, record.computer);
-  Take(in, kVersionAt, record.version);
-  Take(in, kMediaAt, record.media);
-  Take(in, kCopyrightAt, record.copyright);
-  Take(in, kCostAt, record.cost);
+  TakeFields(in, record, std::make_index_sequence<kFieldCount>());
 }
 
 const char* MediaName(char letter) {

@@ -8,8 +8,8 @@
 
 namespace store {
 
-// One catalogue entry and list node. The eight text fields hold exactly the bytes of the
-// file record; `prev` and `next` exist only in memory.
+// One catalogue entry and list node. The text fields hold exactly the bytes of the file
+// record (store/record_fields.h describes them); `prev` and `next` exist only in memory.
 struct program_info {
   char title[20]{};
   char publisher[20]{};
@@ -28,18 +28,20 @@ struct program_info {
   static void operator delete(void* node);
 };
 
-// The size of one record in the data file: 107 bytes of text fields, then an 8-byte link
-// area that holds zeros.
+// The size of one record in the data file: the text fields, then an 8-byte link area that
+// holds zeros. Where each field sits is in the table of store/record_fields.h, which checks
+// that its widths and the link area add up to this size.
 inline constexpr std::size_t kRecordSize = 115;
-inline constexpr std::size_t kTextSize = 107;
+inline constexpr std::size_t kLinkAreaSize = 8;
+inline constexpr std::size_t kTextSize = kRecordSize - kLinkAreaSize;
 using RecordBytes = std::array<char, kRecordSize>;
 
 // Writes the text fields of `record` at their file offsets; the link area becomes zeros.
 void EncodeRecord(const program_info& record, char* out);
 RecordBytes EncodeRecord(const program_info& record);
 
-// Sets the eight text fields of `record` from a 115-byte file record, byte for byte; the
-// links of `record` are left alone and the link area of the file record is ignored.
+// Sets the text fields of `record` from a 115-byte file record, byte for byte; the links of
+// `record` are left alone and the link area of the file record is ignored.
 void DecodeRecord(const char* in, program_info& record);
 
 // The text a field holds: up to its first NUL, and never more than its width, so a field

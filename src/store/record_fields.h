@@ -1,10 +1,12 @@
-// The eight text fields of a record in one table: the letter that names a field wherever the
-// user chooses one, its names and shared prompt texts, its width and the member of
-// `program_info` it is. Screens take from here what they show of a field, and keep only
-// their own order and layout.
+// The eight text fields of a record, described once: the letter that names a field wherever
+// the user chooses one, the name the exported formats give it, the member of `program_info`
+// it is, its width in the file record and whether it is the media field. The rows are in the
+// order of the file record, so a field's offset there is the sum of the widths before it. The
+// screens keep what they show of a field in tables of their own, keyed by these letters.
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "store/program_info.h"
@@ -21,79 +23,189 @@ inline constexpr char kMediaField = 'M';
 inline constexpr char kCopyrightField = 'R';
 inline constexpr char kCostField = 'S';
 
-// A handle on one text field of a record, so that tables can name the field they store into
-// or read from.
+// A handle on one text-field member of a record, so that tables can name the member they
+// store into, read from or copy.
 struct TextField {
   // Stores typed text by the common text-field rule (cut to the width less one, NUL-filled).
   void (*store)(program_info& record, std::string_view entry);
   // The field's text, never read past its width.
   std::string_view (*read)(const program_info& record);
-  std::size_t width;  // bytes in the record, the terminating NUL included
+  // The member's bytes as they stand, for the file codec.
+  char* (*bytes)(program_info& record);
+  const char* (*const_bytes)(const program_info& record);
+  std::size_t width;  // bytes of the member, the terminating NUL included
 };
 
 // The handle on the field `Member` of program_info, e.g. FieldOf<&program_info::title>().
 template <auto Member>
 constexpr TextField FieldOf() {
   return TextField{
-      [](program_info& record, std::string_view entry) { StoreField(record.*Member, entry); },
-      [](const program_info& record) { return FieldText(record.*Member); },
-      sizeof(program_info{}.*Member),
+      .store = [](program_info& record,
+                  std::string_view entry) { StoreField(record.*Member, entry); },
+      .read = [](const program_info& record) { return FieldText(record.*Member); },
+      .bytes = [](program_info& record) -> char* { return record.*Member; },
+      .const_bytes = [](const program_info& record) -> const char* { return record.*Member; },
+      .width = sizeof(program_info{}.*Member),
   };
 }
 
 struct RecordField {
   char letter;
-  const char* name;        // in the field dialog
-  const char* page_label;  // on the record page of the browser and picker
-  // The prompt of Add and Create, and its example line where both share it (null where
-  // each has its own).
-  const char* prompt;
-  const char* example;
-  // The entry window of the edit screen and of the search; null for the media field, which
-  // is always chosen with the media dialog instead.
-  const char* edit_caption;
-  const char* edit_prompt;
-  const char* search_caption;
-  const char* search_prompt;
-  TextField field;
-  // The media field holds the name of a media letter and is matched exactly by a search.
+  std::string_view export_name;  // as every exported format and the data tool name it
+  TextField member;
+  std::size_t width;  // bytes in the file record, the terminating NUL included
+  // The media field holds the name of a media letter: it is chosen with the media dialog
+  // instead of typed, and a search matches it exactly.
   bool is_media;
 };
 
-// In the order of the record.
+// In the order of the file record.
 inline constexpr RecordField kRecordFields[] = {
-    {kTitleField, "Title", "Title:", "Program Name:", "Example: Windows", "Edit Title",
-     "Enter new title name:", "Search: Title", "Enter title name:", FieldOf<&program_info::title>(),
-     false},
-    {kPublisherField, "Publisher", "Publisher:", "Publisher Name:", "Example: Microsoft",
-     "Edit PublisherName", "Enter new publisher name:", "Search: Publisher",
-     "Enter publisher name:", FieldOf<&program_info::publisher>(), false},
-    {kTypeField, "Software Type", "Type:", "Program Type:", "Example: Operating System",
-     "Edit Program Type", "Enter new program type:", "Search: Type",
-     "Enter program type:", FieldOf<&program_info::type>(), false},
-    {kComputerField, "Computer Type", "Computer:", "Computer Type:", "Example: IBM",
-     "Edit ComputerType", "Enter new computer tupe:", "Search: Computer",
-     "Enter computer type:", FieldOf<&program_info::computer>(), false},
-    {kVersionField, "Version", "Version:", "Version:", "Example: 3.11", "Edit Version",
-     "Enter new version:", "Search: Version",
-     "Enter program version:", FieldOf<&program_info::version>(), false},
-    {kMediaField, "Media", "Disk Type:", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     FieldOf<&program_info::media>(), true},
-    {kCopyrightField, "Copyright", "Copyright:", "Copyright Year:", nullptr, "Edit Copyright",
-     "Enter new copyright:", "Search: Copyright",
-     "Enter copyright date:", FieldOf<&program_info::copyright>(), false},
-    {kCostField, "Cost", "Cost: $", "Cost of Program:", nullptr, "Edit Cost", "Enter new cost:",
-     "Search: Cost", "Enter program price:", FieldOf<&program_info::cost>(), false},
+    {.letter = kTitleField,
+     .export_name = "title",
+     .member = FieldOf<&program_info::title>(),
+     .width = 20,
+     .is_media = false},
+    {.letter = kPublisherField,
+     .export_name = "publisher",
+     .member = FieldOf<&program_info::publisher>(),
+     .width = 20,
+     .is_media = false},
+    {.letter = kTypeField,
+     .export_name = "type",
+     .member = FieldOf<&program_info::type>(),
+     .width = 20,
+     .is_media = false},
+    {.letter = kComputerField,
+     .export_name = "computer",
+     .member = FieldOf<&program_info::computer>(),
+     .width = 10,
+     .is_media = false},
+    {.letter = kVersionField,
+     .export_name = "version",
+     .member = FieldOf<&program_info::version>(),
+     .width = 10,
+     .is_media = false},
+    {.letter = kMediaField,
+     .export_name = "media",
+     .member = FieldOf<&program_info::media>(),
+     .width = 12,
+     .is_media = true},
+    {.letter = kCopyrightField,
+     .export_name = "copyright",
+     .member = FieldOf<&program_info::copyright>(),
+     .width = 5,
+     .is_media = false},
+    {.letter = kCostField,
+     .export_name = "cost",
+     .member = FieldOf<&program_info::cost>(),
+     .width = 10,
+     .is_media = false},
 };
+inline constexpr std::size_t kFieldCount = std::size(kRecordFields);
+
+// Where the field at `index` of the table starts in the file record; the index one past the
+// last field gives the bytes all text fields take.
+constexpr std::size_t FieldOffset(std::size_t index) {
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < index; ++i) {
+    offset += kRecordFields[i].width;
+  }
+  return offset;
+}
+
+// The width of the widest field: room enough for any field's bytes.
+constexpr std::size_t WidestField() {
+  std::size_t widest = 0;
+  for (const RecordField& field : kRecordFields) {
+    widest = field.width > widest ? field.width : widest;
+  }
+  return widest;
+}
+inline constexpr std::size_t kWidestField = WidestField();
+
+namespace checks {
+
+constexpr bool WidthsAreTheMembers() {
+  for (const RecordField& field : kRecordFields) {
+    if (field.width != field.member.width) {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr bool LettersAreDistinct() {
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    for (std::size_t j = i + 1; j < kFieldCount; ++j) {
+      if (kRecordFields[i].letter == kRecordFields[j].letter) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+constexpr int MediaFields() {
+  int count = 0;
+  for (const RecordField& field : kRecordFields) {
+    count += field.is_media ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace checks
+
+static_assert(checks::WidthsAreTheMembers(), "a field's width is that of its member");
+static_assert(checks::LettersAreDistinct(), "each field has a letter of its own");
+static_assert(checks::MediaFields() == 1, "exactly one field holds the media name");
+static_assert(FieldOffset(kFieldCount) + kLinkAreaSize == kRecordSize,
+              "the text fields and the link area fill the file record exactly");
+
+// The letter a table row names its field by: its `letter`, or the row itself when the table
+// is a plain list of letters.
+template <typename Row>
+constexpr char LetterOf(const Row& row) {
+  return row.letter;
+}
+constexpr char LetterOf(char letter) {
+  return letter;
+}
+
+// True when `rows` names every field of the record exactly once, by letter. Tables that
+// describe something of each field assert it, so a field left out, named twice or unknown to
+// the record stops the build there.
+template <typename Row, std::size_t N>
+constexpr bool NamesEveryFieldOnce(const Row (&rows)[N]) {
+  if (N != kFieldCount) {
+    return false;
+  }
+  for (const RecordField& field : kRecordFields) {
+    std::size_t named = 0;
+    for (const Row& row : rows) {
+      named += LetterOf(row) == field.letter ? 1u : 0u;
+    }
+    if (named != 1) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The place in kRecordFields of the field named by `letter`, or kFieldCount when the letter
+// names none.
+constexpr std::size_t FieldIndexOf(char letter) {
+  std::size_t index = 0;
+  while (index < kFieldCount && kRecordFields[index].letter != letter) {
+    ++index;
+  }
+  return index;
+}
 
 // The field named by `letter`, or null when the letter names none.
 constexpr const RecordField* FindRecordField(char letter) {
-  for (const RecordField& field : kRecordFields) {
-    if (field.letter == letter) {
-      return &field;
-    }
-  }
-  return nullptr;
+  const std::size_t index = FieldIndexOf(letter);
+  return index < kFieldCount ? &kRecordFields[index] : nullptr;
 }
 
 // The field named by a letter known to name one.

@@ -35,15 +35,16 @@ void Outcome(const std::string& what) {
 
 // The places a click reaches in the field dialog, for the fields in its order.
 constexpr char kFieldLetters[] = {'T', 'L', 'C', 'V', 'Y', 'M', 'R', 'S'};
+static_assert(store::NamesEveryFieldOnce(kFieldLetters));
 constexpr int kFieldX = 230;
 constexpr int kFieldY[] = {140, 155, 170, 185, 200, 215, 230, 245};
 
 std::string FieldOf(const store::program_info& record, char letter) {
-  return std::string(store::RecordFieldOf(letter).field.read(record));
+  return std::string(store::RecordFieldOf(letter).member.read(record));
 }
 
 void SetField(store::program_info& record, char letter, const std::string& value) {
-  store::RecordFieldOf(letter).field.store(record, value);
+  store::RecordFieldOf(letter).member.store(record, value);
 }
 
 std::string Encoded(const std::vector<store::program_info>& records) {

@@ -112,15 +112,15 @@ TEST(RecordFields, TheTableCoversTheRecordOnceWithDistinctLetters) {
   int media_fields = 0;
   store::program_info record;
   for (const store::RecordField& field : store::kRecordFields) {
-    SCOPED_TRACE(field.name);
-    bytes += field.field.width;
+    SCOPED_TRACE(field.export_name);
+    bytes += field.width;
     EXPECT_EQ(letters.find(field.letter), std::string::npos);
     letters += field.letter;
     media_fields += field.is_media ? 1 : 0;
     EXPECT_EQ(store::FindRecordField(field.letter), &field);
     // A field stores into itself only, cut to its width less one.
-    field.field.store(record, std::string(30, 'x'));
-    EXPECT_EQ(field.field.read(record).size(), field.field.width - 1);
+    field.member.store(record, std::string(30, 'x'));
+    EXPECT_EQ(field.member.read(record).size(), field.width - 1);
   }
   EXPECT_EQ(bytes, store::kTextSize);
   EXPECT_EQ(media_fields, 1);
@@ -128,6 +128,28 @@ TEST(RecordFields, TheTableCoversTheRecordOnceWithDistinctLetters) {
   const store::RecordBytes encoded = store::EncodeRecord(record);
   EXPECT_EQ(std::count(encoded.begin(), encoded.end(), 'x'),
             static_cast<std::ptrdiff_t>(store::kTextSize - std::size(store::kRecordFields)));
+}
+
+// The check every screen's table of fields relies on: a table passes only when it names each
+// field of the record once, whatever its order.
+TEST(RecordFields, ATablePassesOnlyWhenItNamesEachFieldOnce) {
+  constexpr char kReordered[] = {'S', 'R', 'M', 'V', 'C', 'Y', 'L', 'T'};
+  constexpr char kOneLeftOut[] = {'T', 'L', 'Y', 'C', 'V', 'M', 'R'};
+  constexpr char kOneTwice[] = {'T', 'L', 'Y', 'C', 'V', 'M', 'R', 'R'};
+  constexpr char kOneUnknown[] = {'T', 'L', 'Y', 'C', 'V', 'M', 'R', 'Z'};
+  constexpr char kOneTooMany[] = {'T', 'L', 'Y', 'C', 'V', 'M', 'R', 'S', 'Z'};
+  struct Row {
+    char letter;
+    int y;
+  };
+  constexpr Row kRows[] = {{'T', 1}, {'L', 2}, {'Y', 3}, {'C', 4},
+                           {'V', 5}, {'M', 6}, {'R', 7}, {'S', 8}};
+  EXPECT_TRUE(store::NamesEveryFieldOnce(kReordered));
+  EXPECT_TRUE(store::NamesEveryFieldOnce(kRows));
+  EXPECT_FALSE(store::NamesEveryFieldOnce(kOneLeftOut));
+  EXPECT_FALSE(store::NamesEveryFieldOnce(kOneTwice));
+  EXPECT_FALSE(store::NamesEveryFieldOnce(kOneUnknown));
+  EXPECT_FALSE(store::NamesEveryFieldOnce(kOneTooMany));
 }
 
 }  // namespace
