@@ -6,13 +6,15 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
+
+#include "store/context.h"
 
 namespace store {
 
 namespace {
 
 PosixFileOps real_file_ops;
-FileOps* installed_file_ops = nullptr;
 
 // Some filesystems cannot sync a folder at all; that is no reason to fail a save.
 bool FolderSyncUnsupported(int error) {
@@ -21,14 +23,16 @@ bool FolderSyncUnsupported(int error) {
 
 }  // namespace
 
+FileOps& FileOpsOf(const Context& context) {
+  return context.file_ops != nullptr ? *context.file_ops : real_file_ops;
+}
+
 FileOps& ActiveFileOps() {
-  return installed_file_ops != nullptr ? *installed_file_ops : real_file_ops;
+  return FileOpsOf(context());
 }
 
 FileOps* SetFileOps(FileOps* ops) {
-  FileOps* previous = installed_file_ops;
-  installed_file_ops = ops;
-  return previous;
+  return std::exchange(context().file_ops, ops);
 }
 
 int PosixFileOps::OpenExclusive(const char* path, mode_t mode) {

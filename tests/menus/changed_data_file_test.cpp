@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ChangedDataFile,
     ::testing::Values(
         OtherProgram{"SavedOverIt", true,
-                     [] { ASSERT_FALSE(store::SaveFileAtomically(kDataFile, kTheirs)); }, kTheirs},
+                     [] { ASSERT_TRUE(store::SaveFileAtomically(kDataFile, kTheirs).ok()); },
+                     kTheirs},
         OtherProgram{"WroteItInPlace", true,
                      [] {
                        std::ofstream(kDataFile, std::ios::binary | std::ios::app)
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                      kTheirs},
         OtherProgram{"RemovedIt", true, [] { std::filesystem::remove(kDataFile); }, "(none)"},
         OtherProgram{"MadeOneWhereNoneWas", false,
-                     [] { ASSERT_FALSE(store::SaveFileAtomically(kDataFile, kTheirs)); }, kTheirs}),
+                     [] { ASSERT_TRUE(store::SaveFileAtomically(kDataFile, kTheirs).ok()); },
+                     kTheirs}),
     testing_support::CaseName{});
 
 TEST_F(MenuTest, AnUnchangedDataFileIsSavedWithoutTheQuestion) {
