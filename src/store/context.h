@@ -16,7 +16,7 @@ struct Context {
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
-  FileOps* file_ops = nullptr;  // installed by SetFileOps; null for the real operations
+  FileOps* file_ops = nullptr;  // installed in place of the real operations (by tests), not owned
   NodeBlocks node_blocks;
   LiveReplacements replacements;
 };

@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
-#include <utility>
 
 #include "store/context.h"
 
@@ -29,10 +28,6 @@ FileOps& FileOpsOf(const Context& context) {
 
 FileOps& ActiveFileOps() {
   return FileOpsOf(context());
-}
-
-FileOps* SetFileOps(FileOps* ops) {
-  return std::exchange(context().file_ops, ops);
 }
 
 int PosixFileOps::OpenExclusive(const char* path, mode_t mode) {

@@ -47,10 +47,6 @@ class FileOps {
 FileOps& FileOpsOf(const Context& context);
 // Those of the current context.
 FileOps& ActiveFileOps();
-// Installs `ops` (not owned) in the current context for the saves that follow; nullptr
-// brings back the real ones. Answers the operations installed before (nullptr for the real
-// ones). Tests install failing operations through it.
-FileOps* SetFileOps(FileOps* ops);
 
 // The real operations, on the POSIX calls.
 class PosixFileOps : public FileOps {
