@@ -5,22 +5,12 @@
 // back when it ends.
 #pragma once
 
-#include <memory>
-
 #include "platform/context.h"
+#include "support/fresh_context_of.h"
 #include "support/fresh_store_context.h"
 
 class FreshContext {
- public:
-  FreshContext() : context_(std::make_unique<platform::Context>()) {
-    platform::SetContext(context_.get());
-  }
-  ~FreshContext() { platform::SetContext(previous_); }
-  FreshContext(const FreshContext&) = delete;
-  FreshContext& operator=(const FreshContext&) = delete;
-
  private:
   FreshStoreContext store_;
-  platform::Context* previous_ = &platform::context();
-  std::unique_ptr<platform::Context> context_;
+  FreshContextOf<platform::Context, platform::context, platform::SetContext> platform_;
 };

@@ -4,20 +4,7 @@
 // meanwhile must be gone by then.
 #pragma once
 
-#include <memory>
-
 #include "store/context.h"
+#include "support/fresh_context_of.h"
 
-class FreshStoreContext {
- public:
-  FreshStoreContext() : context_(std::make_unique<store::Context>()) {
-    store::SetContext(context_.get());
-  }
-  ~FreshStoreContext() { store::SetContext(previous_); }
-  FreshStoreContext(const FreshStoreContext&) = delete;
-  FreshStoreContext& operator=(const FreshStoreContext&) = delete;
-
- private:
-  store::Context* previous_ = &store::context();
-  std::unique_ptr<store::Context> context_;
-};
+using FreshStoreContext = FreshContextOf<store::Context, store::context, store::SetContext>;
