@@ -167,6 +167,13 @@ TEST(RefusedFile, WhatThisProcessCouldNotOpenForWritingIsTheOpenFailureAndStaysA
          ASSERT_EQ(::mkfifo("data/program.dat", 0666), 0);
        },
        false, ENXIO},
+      // It opens for writing, and only then shows itself to be no regular file.
+      {"link to a device",
+       [] {
+         std::filesystem::create_directory("data");
+         std::filesystem::create_symlink("/dev/null", "data/program.dat");
+       },
+       false, EINVAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
