@@ -188,7 +188,8 @@ bool EnsureFolder(FileOps& ops, const std::string& folder) {
   return ops.MakeFolder(folder.c_str()) && ops.SyncFolder(SyncTarget(FolderOf(folder)));
 }
 
-// A copy for filesystems without hard links; reads the whole old file.
+// A copy for filesystems without hard links; reads the whole old file. Like any backup it is
+// a convenience (see KeepBackup), so a copy that fails only leaves the older backup.
 void CopyFile(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
