@@ -1,7 +1,6 @@
 // Buffered output to a stream or to an atomically replaced file.
 #include "data_tool/output.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "store/atomic_file.h"
@@ -12,8 +11,8 @@ namespace {
 
 constexpr std::size_t kFlushSize = 1 << 20;
 
-std::string Failure(const std::string& path, const char* step) {
-  return path + ": " + step + " (" + std::strerror(errno) + ")";
+std::string Failure(const std::string& path, const char* step, const store::FileResult& result) {
+  return path + ": " + step + " (" + std::strerror(result.error) + ")";
 }
 
 }  // namespace
@@ -26,8 +25,10 @@ Output::Output(const std::string& path)
 Output::~Output() = default;
 
 std::optional<std::string> Output::Start() {
-  if (file_ && file_->Open()) {
-    return Failure(path_, "cannot be created");
+  if (file_) {
+    if (const store::FileResult opened = file_->Open(); !opened.ok()) {
+      return Failure(path_, "cannot be created", opened);
+    }
   }
   text_.reserve(kFlushSize + 4096);
   return std::nullopt;
@@ -42,8 +43,9 @@ bool Output::WriteOut() {
     if (!*stream_) {
       failure_ = "standard output: writing failed";
     }
-  } else if (file_->Write(text_.data(), text_.size())) {
-    failure_ = Failure(path_, "writing failed; the file is left as it was");
+  } else if (const store::FileResult written = file_->Write(text_.data(), text_.size());
+             !written.ok()) {
+    failure_ = Failure(path_, "writing failed; the file is left as it was", written);
   }
   text_.clear();
   return !failure_;
@@ -64,8 +66,8 @@ std::optional<std::string> Output::Finish() {
     if (!*stream_) {
       return "standard output: writing failed";
     }
-  } else if (file_->Commit()) {
-    return Failure(path_, "could not be put in place; the file is left as it was");
+  } else if (const store::FileResult committed = file_->Commit(); !committed.ok()) {
+    return Failure(path_, "could not be put in place; the file is left as it was", committed);
   }
   return std::nullopt;
 }

@@ -97,7 +97,7 @@ void SaveOptions(store::configure cfg) {
     result = store::WriteOptionsFile(cfg);
   }
   if (!result.ok()) {
-    screens::FileError(store::FailureLetter(result.failed), store::kOptionsFilePath);
+    screens::FileError(result, store::kOptionsFilePath);
   }
 }
 

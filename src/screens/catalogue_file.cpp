@@ -19,14 +19,14 @@ void LoadAll(store::program_info*& first) {
   // A read that fails is no end of the file: the records after it would be lost at the
   // next save.
   if (!result.ok()) {
-    FileError(store::FailureLetter(result.failed), kLoadName);
+    FileError(result, kLoadName);
   }
 }
 
 void SaveAll(store::program_info* first) {
   const store::FileResult result = store::WriteDataFile(first);
   if (!result.ok()) {
-    FileError(store::FailureLetter(result.failed), store::kDataFilePath);
+    FileError(result, store::kDataFilePath);
   }
 }
 

@@ -9,8 +9,9 @@ struct program_info;
 namespace screens {
 
 // Reads the whole data file into a new list; `first` is null when it holds no whole record.
-// A short last piece is ignored, and so is a read error, which ends the loading like the end
-// of the file. Reports a file that cannot be opened or closed and stops.
+// A short last piece is ignored. A file that cannot be opened, read or closed is reported
+// under the name "program.dat" and stops the program: a read that fails is no end of the
+// file, for the records after it would be lost at the next save.
 void LoadAll(store::program_info*& first);
 
 // Replaces the data file with the list, keeping the previous file as the backup. Reports

@@ -3,8 +3,6 @@
 // ends, so a failure on the way leaves the previous catalogue on disk.
 #include "screens/create.h"
 
-#include <optional>
-
 #include "input/mouse.h"
 #include "platform/backend.h"
 #include "screens/file_error.h"
@@ -33,33 +31,35 @@ constexpr const char* kFileName = "program.dat";
 
 // Runs one disk step with the "Accessing Disk" notice on the screen.
 template <typename Step>
-std::optional<char> WithProgressBox(Step step) {
-  std::optional<char> failure;
+store::FileResult WithProgressBox(Step step) {
+  store::FileResult result;
   {
     const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
     notice.DrawWindow();
     platform::PresentNow();
-    failure = step();
+    result = step();
   }
-  return failure;
+  return result;
 }
 
 }  // namespace
 
 void Create(int& have_data) {
   store::DataFileWriter writer;
-  if (std::optional<char> failure = WithProgressBox([&] { return writer.Open(); })) {
-    FileError(*failure, kFileName);
+  if (const store::FileResult opened = WithProgressBox([&] { return writer.Open(); });
+      !opened.ok()) {
+    FileError(opened, kFileName);
   }
   store::program_info record;
   while (GetData(record, have_data) == 1) {
-    if (std::optional<char> failure = writer.Write(record)) {
-      FileError(*failure, kFileName);
+    if (const store::FileResult written = writer.Write(record); !written.ok()) {
+      FileError(written, kFileName);
     }
   }
-  if (std::optional<char> failure = WithProgressBox([&] { return writer.Close(); })) {
-    FileError(*failure, kFileName);
+  if (const store::FileResult closed = WithProgressBox([&] { return writer.Close(); });
+      !closed.ok()) {
+    FileError(closed, kFileName);
   }
 }
 

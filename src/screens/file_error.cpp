@@ -1,5 +1,6 @@
 // The report-and-stop for a failed file operation: a box the user must acknowledge, then
-// text mode and the run-time's abnormal end.
+// text mode and the run-time's abnormal end. The failure letters live here alone: they are
+// how the box's caption names the step of the file work that failed.
 #include "screens/file_error.h"
 
 #include <cstdio>
@@ -12,19 +13,36 @@ namespace screens {
 
 namespace {
 
+struct FailedStep {
+  store::FileStep step;
+  char action;
+  const char* verb;
+};
+
+constexpr FailedStep kFailedSteps[] = {
+    {store::FileStep::kWrite, 'W', "writing "},
+    {store::FileStep::kRead, 'R', "reading "},
+    {store::FileStep::kOpen, 'O', "opening "},
+    {store::FileStep::kClose, 'C', "closing "},
+};
+
 const char* Verb(char action) {
-  switch (action) {
-    case 'W':
-      return "writing ";
-    case 'R':
-      return "reading ";
-    case 'O':
-      return "opening ";
-    case 'C':
-      return "closing ";
-    default:
-      return "";
+  for (const FailedStep& entry : kFailedSteps) {
+    if (entry.action == action) {
+      return entry.verb;
+    }
   }
+  return "";
+}
+
+// Any other step has no letter, so its caption has no verb.
+char ActionOf(store::FileStep step) {
+  for (const FailedStep& entry : kFailedSteps) {
+    if (entry.step == step) {
+      return entry.action;
+    }
+  }
+  return '\0';
 }
 
 }  // namespace
@@ -40,6 +58,10 @@ void FileError(char action, const char* name) {
   }
   platform::closegraph();
   platform::abort();
+}
+
+void FileError(const store::FileResult& result, const char* name) {
+  FileError(ActionOf(result.failed), name);
 }
 
 }  // namespace screens

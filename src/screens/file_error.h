@@ -1,5 +1,7 @@
-// The report-and-stop for a file that could not be opened, written or closed.
+// The report-and-stop for a file that could not be opened, read, written or closed.
 #pragma once
+
+#include "store/file_result.h"
 
 namespace screens {
 
@@ -7,5 +9,9 @@ namespace screens {
 // 'C' closing, any other letter no verb), waits for OK, leaves graphics mode and ends the
 // program with status 3. Nothing is saved on the way out.
 [[noreturn]] void FileError(char action, const char* name);
+
+// FileError for the failed step of a store routine's result: the letter of that step
+// ('O' for kOpen, 'R' kRead, 'W' kWrite, 'C' kClose).
+[[noreturn]] void FileError(const store::FileResult& result, const char* name);
 
 }  // namespace screens

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/context.h"
 #include "store/file_ops.h"
 
 namespace store {
@@ -82,7 +83,7 @@ bool IsRegularFile(const std::string& path) {
 
 // Removes the new files of saves that never finished. One that cannot be removed does no
 // harm: the next name is chosen so as not to meet it.
-void RemoveStaleTemporaries(const std::string& path) {
+void RemoveStaleTemporaries(FileOps& ops, const std::string& path) {
   std::string folder = FolderOf(path);
   const std::string stem = TemporaryStem(path);
   std::error_code error;
@@ -95,28 +96,21 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
   }
   for (const std::string& temporary : stale) {
-    ActiveFileOps().Remove(temporary.c_str());
+    ops.Remove(temporary.c_str());
   }
 }
 
-// Names of new files beside `path`: the same stem, this process and a counter, so no two
-// names of one run are alike and another process's are never met.
-std::string NextUnusedName(const std::string& path) {
-  static unsigned counter = 0;
+// Names of new files beside `path`: the same stem, this process and the count of names its
+// context gave, so no two names of one run are alike and another process's are never met.
+std::string NextUnusedName(LiveReplacements& live, const std::string& path) {
   std::string name = InFolder(FolderOf(path), TemporaryStem(path));
   name += std::to_string(::getpid());
   name += '-';
-  name += std::to_string(++counter);
+  name += std::to_string(++live.names_given);
   return name;
 }
 
 constexpr int kNameAttempts = 32;
-
-// The replacements alive in this process, for AbandonUnfinishedSaves.
-std::vector<AtomicFile*>& LiveReplacements() {
-  static std::vector<AtomicFile*> live;
-  return live;
-}
 
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinkHops = 40;
@@ -131,7 +125,11 @@ std::optional<std::string> FollowLinks(std::string path) {
     }
     std::vector<char> buffer(PATH_MAX);
     const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-    if (length < 0 || static_cast<std::size_t>(length) == buffer.size()) {
+    if (length < 0) {
+      return std::nullopt;
+    }
+    if (static_cast<std::size_t>(length) == buffer.size()) {
+      errno = ENAMETOOLONG;
       return std::nullopt;
     }
     std::string named(buffer.data(), static_cast<std::size_t>(length));
@@ -155,10 +153,11 @@ std::string BackupBeside(const std::string& path, const std::string& backup,
 }
 
 // Creates a new file under an unused name; answers its descriptor (or -1) and its name.
-int CreateTemporary(const std::string& path, mode_t mode, std::string& temporary) {
+int CreateTemporary(Context& context, const std::string& path, mode_t mode,
+                    std::string& temporary) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    temporary = NextUnusedName(path);
-    int fd = ActiveFileOps().OpenExclusive(temporary.c_str(), mode);
+    temporary = NextUnusedName(context.replacements, path);
+    int fd = FileOpsOf(context).OpenExclusive(temporary.c_str(), mode);
     if (fd >= 0 || errno != EEXIST) {
       return fd;
     }
@@ -167,10 +166,11 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& temporary
 }
 
 // Gives `existing` a second, unused name beside `path`; answers whether it did.
-bool LinkUnderUnusedName(const std::string& existing, const std::string& path, std::string& link) {
+bool LinkUnderUnusedName(Context& context, const std::string& existing, const std::string& path,
+                         std::string& link) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    link = NextUnusedName(path);
-    if (ActiveFileOps().Link(existing.c_str(), link.c_str())) {
+    link = NextUnusedName(context.replacements, path);
+    if (FileOpsOf(context).Link(existing.c_str(), link.c_str())) {
       return true;
     }
     if (errno != EEXIST) {
@@ -181,126 +181,143 @@ bool LinkUnderUnusedName(const std::string& existing, const std::string& path, s
 }
 
 // Creates `folder` when it is missing, together with a durable entry in its parent.
-bool EnsureFolder(const std::string& folder) {
+bool EnsureFolder(FileOps& ops, const std::string& folder) {
   if (folder.empty() || IsFolder(folder)) {
     return true;
   }
-  return ActiveFileOps().MakeFolder(folder.c_str()) &&
-         ActiveFileOps().SyncFolder(SyncTarget(FolderOf(folder)));
+  return ops.MakeFolder(folder.c_str()) && ops.SyncFolder(SyncTarget(FolderOf(folder)));
 }
 
-// A copy for filesystems without hard links; reads the whole old file.
+// A copy for filesystems without hard links; reads the whole old file. Like any backup it is
+// a convenience (see KeepBackup), so a copy that fails only leaves the older backup.
 void CopyFile(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.bad()) {
-    SaveFileAtomically(to, bytes);
+    [[maybe_unused]] const FileResult copied = SaveFileAtomically(to, bytes);
   }
 }
 
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path, std::optional<std::string> backup_path)
-    : path_(std::move(path)), backup_path_(std::move(backup_path)) {
-  LiveReplacements().push_back(this);
+    : context_(context()), path_(std::move(path)), backup_path_(std::move(backup_path)) {
+  context_.replacements.open.push_back(this);
 }
 
 AtomicFile::~AtomicFile() {
   Abandon();
-  std::erase(LiveReplacements(), this);
+  std::erase(context_.replacements.open, this);
 }
 
 void AbandonUnfinishedSaves() {
-  for (AtomicFile* file : LiveReplacements()) {
+  for (AtomicFile* file : context().replacements.open) {
     file->Abandon();
   }
 }
 
-std::optional<char> AtomicFile::Open() {
+FileOps& AtomicFile::Ops() const {
+  return FileOpsOf(context_);
+}
+
+FileResult AtomicFile::Open() {
   std::optional<std::string> target = FollowLinks(path_);
   if (!target) {
-    return Fail(kOpenFailed);
+    return Fail(FileStep::kOpen, errno);
   }
   target_ = *target;
   folder_ = FolderOf(target_);
   if (backup_path_) {
     backup_path_ = BackupBeside(path_, *backup_path_, target_);
   }
-  if (!EnsureFolder(folder_) || !LearnExisting()) {
-    return Fail(kOpenFailed);
+  if (!EnsureFolder(Ops(), folder_)) {
+    return Fail(FileStep::kOpen, errno);
   }
-  RemoveStaleTemporaries(target_);
+  if (FileResult learnt = LearnExisting(); !learnt.ok()) {
+    return Fail(learnt.failed, learnt.error);
+  }
+  RemoveStaleTemporaries(Ops(), target_);
   // Private at first: nobody may open the new file before it has the old one's mode.
-  fd_ = CreateTemporary(target_, existing_ ? 0600 : 0666, temporary_);
+  fd_ = CreateTemporary(context_, target_, existing_ ? 0600 : 0666, temporary_);
   if (fd_ < 0) {
     temporary_.clear();
-    return Fail(kOpenFailed);
+    return Fail(FileStep::kOpen, errno);
   }
   if (existing_ &&
-      !ActiveFileOps().SetOwnerAndMode(fd_, existing_->owner, existing_->group, existing_->mode)) {
-    return Fail(kOpenFailed);
+      !Ops().SetOwnerAndMode(fd_, existing_->owner, existing_->group, existing_->mode)) {
+    return Fail(FileStep::kOpen, errno);
   }
-  return std::nullopt;
+  return FileResult::Success();
 }
 
-// Answers false when there is a file this process could not have opened for writing.
-bool AtomicFile::LearnExisting() {
+// Fails at kOpen when there is a file this process could not have opened for writing: the
+// errno of that opening, or EISDIR or EINVAL for a folder or another kind of file that
+// opened all the same.
+FileResult AtomicFile::LearnExisting() {
   existing_.reset();
-  const int fd = ActiveFileOps().OpenExisting(target_.c_str());
+  const int fd = Ops().OpenExisting(target_.c_str());
   if (fd < 0) {
-    return errno == ENOENT;
+    return errno == ENOENT ? FileResult::Success() : FileResult::Failure(FileStep::kOpen, errno);
   }
   struct stat info;
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const int looked = ::fstat(fd, &info);
+  const int error = looked != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   ::close(fd);
-  if (!regular) {
-    return false;
+  if (looked != 0 || !S_ISREG(info.st_mode)) {
+    return FileResult::Failure(FileStep::kOpen, error);
   }
   existing_ = Ownership{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
-  return true;
+  return FileResult::Success();
 }
 
-std::optional<char> AtomicFile::Write(const char* data, std::size_t size) {
-  if (fd_ < 0 || !ActiveFileOps().Write(fd_, data, size)) {
-    return Fail(kWriteFailed);
+FileResult AtomicFile::Write(const char* data, std::size_t size) {
+  if (fd_ < 0) {
+    return Fail(FileStep::kWrite, ECANCELED);
   }
-  return std::nullopt;
+  if (!Ops().Write(fd_, data, size)) {
+    return Fail(FileStep::kWrite, errno);
+  }
+  return FileResult::Success();
 }
 
-std::optional<char> AtomicFile::Commit() {
-  if (fd_ < 0 || !ActiveFileOps().Sync(fd_)) {
-    return Fail(kWriteFailed);
+FileResult AtomicFile::Commit() {
+  if (fd_ < 0) {
+    return Fail(FileStep::kWrite, ECANCELED);
+  }
+  if (!Ops().Sync(fd_)) {
+    return Fail(FileStep::kWrite, errno);
   }
   int fd = std::exchange(fd_, -1);
-  if (!ActiveFileOps().Close(fd)) {
-    return Fail(kCloseFailed);
+  if (!Ops().Close(fd)) {
+    return Fail(FileStep::kClose, errno);
   }
   if (backup_path_) {
     KeepBackup();
   }
-  if (!ActiveFileOps().Rename(temporary_.c_str(), target_.c_str())) {
-    return Fail(kCloseFailed);
+  if (!Ops().Rename(temporary_.c_str(), target_.c_str())) {
+    return Fail(FileStep::kClose, errno);
   }
   temporary_.clear();
   // The new file is in place now; a folder that cannot be synced leaves the save undurable,
   // which the user must hear about.
-  if (!ActiveFileOps().SyncFolder(SyncTarget(folder_))) {
-    return Fail(kCloseFailed);
+  if (!Ops().SyncFolder(SyncTarget(folder_))) {
+    return Fail(FileStep::kClose, errno);
   }
-  return std::nullopt;
+  return FileResult::Success();
 }
 
-std::optional<char> AtomicFile::Fail(char letter) {
+// The error is taken before the clean-up, whose calls may change errno.
+FileResult AtomicFile::Fail(FileStep step, int error) {
   Abandon();
-  return letter;
+  return FileResult::Failure(step, error);
 }
 
 void AtomicFile::Abandon() {
   if (fd_ >= 0) {
-    ActiveFileOps().Close(std::exchange(fd_, -1));
+    Ops().Close(std::exchange(fd_, -1));
   }
   if (!temporary_.empty()) {
-    ActiveFileOps().Remove(temporary_.c_str());
+    Ops().Remove(temporary_.c_str());
     temporary_.clear();
   }
 }
@@ -314,28 +331,28 @@ void AtomicFile::KeepBackup() {
     return;
   }
   const std::string& backup = *backup_path_;
-  RemoveStaleTemporaries(backup);
+  RemoveStaleTemporaries(Ops(), backup);
   std::string link;
-  if (!LinkUnderUnusedName(target_, backup, link)) {
+  if (!LinkUnderUnusedName(context_, target_, backup, link)) {
     CopyFile(target_, backup);
     return;
   }
   // A rename onto another name of the same file (the backup already is the old file, after
   // a save that failed late) does nothing and leaves the second name behind.
-  const bool moved = ActiveFileOps().Rename(link.c_str(), backup.c_str());
+  const bool moved = Ops().Rename(link.c_str(), backup.c_str());
   if (!moved || IsRegularFile(link)) {
-    ActiveFileOps().Remove(link.c_str());
+    Ops().Remove(link.c_str());
   }
 }
 
-std::optional<char> SaveFileAtomically(const std::string& path, std::span<const char> bytes,
-                                       std::optional<std::string> backup_path) {
+FileResult SaveFileAtomically(const std::string& path, std::span<const char> bytes,
+                              std::optional<std::string> backup_path) {
   AtomicFile file(path, std::move(backup_path));
-  if (auto failed = file.Open()) {
-    return failed;
+  if (FileResult opened = file.Open(); !opened.ok()) {
+    return opened;
   }
-  if (auto failed = file.Write(bytes.data(), bytes.size())) {
-    return failed;
+  if (FileResult written = file.Write(bytes.data(), bytes.size()); !written.ok()) {
+    return written;
   }
   return file.Commit();
 }

@@ -9,20 +9,33 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "store/file_result.h"
 
 namespace store {
 
-// The failure letters a save answers, as FileError shows them.
-inline constexpr char kOpenFailed = 'O';   // creating the folder or the new file
-inline constexpr char kWriteFailed = 'W';  // writing the new file or pushing it to the disk
-inline constexpr char kCloseFailed = 'C';  // closing it or putting it in place
+struct Context;
+class FileOps;
+class AtomicFile;
+
+// The replacements of one store context (see store/context.h) not yet committed, for
+// AbandonUnfinishedSaves, and how many new files they have named, so that no two names of
+// one context are alike.
+struct LiveReplacements {
+  std::vector<AtomicFile*> open;
+  unsigned names_given = 0;
+};
 
 // One replacement of `path` (of the file it leads to, when it is a symbolic link), written
 // in pieces: Open, Write as often as needed, Commit. The new file keeps the old one's
 // owner, group and mode; a file this process could not open for writing is refused.
-// Each step answers nothing on success or the failure letter; after a failure the new file
-// is already removed and the old one untouched, so the caller may end the program at once.
-// An object dropped before Commit removes its new file too.
+// Each step answers success or the step that failed (kOpen: creating the folder or the new
+// file; kWrite: writing it or pushing it to the disk; kClose: closing it or putting it in
+// place) with the errno of the failing call. After a failure the new file is already
+// removed and the old one untouched, so the caller may end the program at once. An object
+// dropped before Commit removes its new file too. The replacement belongs to the store
+// context current when it is made, and goes through that context's file operations.
 class AtomicFile {
  public:
   // With `backup_path`, the file that Commit replaces stays there as one generation of
@@ -32,11 +45,12 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  std::optional<char> Open();
-  std::optional<char> Write(const char* data, std::size_t size);
-  std::optional<char> Commit();
+  FileResult Open();
+  FileResult Write(const char* data, std::size_t size);
+  FileResult Commit();
 
-  // Closes and removes the new file; the old one stays. Commit is then a write failure.
+  // Closes and removes the new file; the old one stays. Write and Commit then fail at
+  // kWrite with ECANCELED.
   void Abandon();
 
  private:
@@ -47,10 +61,13 @@ class AtomicFile {
     mode_t mode;
   };
 
-  bool LearnExisting();
-  std::optional<char> Fail(char letter);
+  FileOps& Ops() const;
+  FileResult LearnExisting();
+  // Abandons the replacement; answers `step` with `error`, the errno of the failing call.
+  FileResult Fail(FileStep step, int error);
   void KeepBackup();
 
+  Context& context_;
   std::string path_;
   std::optional<std::string> backup_path_;
   std::string target_;
@@ -60,12 +77,12 @@ class AtomicFile {
   int fd_ = -1;
 };
 
-// Removes the new files of every replacement not yet committed, for a run that is ending
-// before they could be: the old files stay as they are.
+// Removes the new files of every replacement of the current context not yet committed, for
+// a run that is ending before they could be: the old files stay as they are.
 void AbandonUnfinishedSaves();
 
 // The whole replacement in one call.
-std::optional<char> SaveFileAtomically(const std::string& path, std::span<const char> bytes,
-                                       std::optional<std::string> backup_path = std::nullopt);
+FileResult SaveFileAtomically(const std::string& path, std::span<const char> bytes,
+                              std::optional<std::string> backup_path = std::nullopt);
 
 }  // namespace store

@@ -21,12 +21,6 @@ namespace {
 constexpr std::size_t kRecordsPerPiece = 8192;
 constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
 
-// The result of an atomic replacement that failed with `letter`, errno as the failed step
-// left it.
-FileResult Failed(char letter) {
-  return FileResult::Failure(StepOfLetter(letter), errno);
-}
-
 }  // namespace
 
 ListBuilder::ListBuilder(program_info*& first) : first_(first), last_(first) {
@@ -69,8 +63,8 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
 FileResult WriteDataFile(const program_info* first, const char* path, const char* backup_path) {
   AtomicFile file(path,
                   backup_path != nullptr ? std::optional<std::string>(backup_path) : std::nullopt);
-  if (auto failed = file.Open()) {
-    return Failed(*failed);
+  if (FileResult opened = file.Open(); !opened.ok()) {
+    return opened;
   }
   const std::unique_ptr<char[]> buffer(new char[kPieceBytes]);
   std::size_t used = 0;
@@ -78,16 +72,13 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
     EncodeRecord(*node, buffer.get() + used);
     used += kRecordSize;
     if (used == kPieceBytes || node->next == nullptr) {
-      if (auto failed = file.Write(buffer.get(), used)) {
-        return Failed(*failed);
+      if (FileResult written = file.Write(buffer.get(), used); !written.ok()) {
+        return written;
       }
       used = 0;
     }
   }
-  if (auto failed = file.Commit()) {
-    return Failed(*failed);
-  }
-  return FileResult::Success();
+  return file.Commit();
 }
 
 void Remove(program_info*& first) {

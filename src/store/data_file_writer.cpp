@@ -7,16 +7,16 @@ namespace store {
 
 DataFileWriter::DataFileWriter() : file_(kDataFilePath, kDataBackupPath) {}
 
-std::optional<char> DataFileWriter::Open() {
+FileResult DataFileWriter::Open() {
   return file_.Open();
 }
 
-std::optional<char> DataFileWriter::Write(const program_info& record) {
+FileResult DataFileWriter::Write(const program_info& record) {
   RecordBytes bytes = EncodeRecord(record);
   return file_.Write(bytes.data(), bytes.size());
 }
 
-std::optional<char> DataFileWriter::Close() {
+FileResult DataFileWriter::Close() {
   return file_.Commit();
 }
 

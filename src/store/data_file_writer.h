@@ -3,22 +3,21 @@
 // then (and afterwards as the backup).
 #pragma once
 
-#include <optional>
-
 #include "store/atomic_file.h"
+#include "store/file_result.h"
 #include "store/program_info.h"
 
 namespace store {
 
-// Open, Write for each record, Close; each answers nothing or the failure letter for
-// FileError. A writer dropped before Close leaves the old data file as it was.
+// Open, Write for each record, Close; each answers success or the step that failed, as
+// AtomicFile does. A writer dropped before Close leaves the old data file as it was.
 class DataFileWriter {
  public:
   DataFileWriter();
 
-  std::optional<char> Open();
-  std::optional<char> Write(const program_info& record);
-  std::optional<char> Close();
+  FileResult Open();
+  FileResult Write(const program_info& record);
+  FileResult Close();
 
  private:
   AtomicFile file_;

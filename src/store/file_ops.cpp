@@ -7,12 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "store/context.h"
+
 namespace store {
 
 namespace {
 
 PosixFileOps real_file_ops;
-FileOps* installed_file_ops = nullptr;
 
 // Some filesystems cannot sync a folder at all; that is no reason to fail a save.
 bool FolderSyncUnsupported(int error) {
@@ -21,14 +22,12 @@ bool FolderSyncUnsupported(int error) {
 
 }  // namespace
 
-FileOps& ActiveFileOps() {
-  return installed_file_ops != nullptr ? *installed_file_ops : real_file_ops;
+FileOps& FileOpsOf(const Context& context) {
+  return context.file_ops != nullptr ? *context.file_ops : real_file_ops;
 }
 
-FileOps* SetFileOps(FileOps* ops) {
-  FileOps* previous = installed_file_ops;
-  installed_file_ops = ops;
-  return previous;
+FileOps& ActiveFileOps() {
+  return FileOpsOf(context());
 }
 
 int PosixFileOps::OpenExclusive(const char* path, mode_t mode) {

@@ -8,6 +8,8 @@
 
 namespace store {
 
+struct Context;
+
 // The steps of writing a file safely. Each answers true on success; on failure errno says
 // why. Paths are relative to the current folder, with '/' separators.
 class FileOps {
@@ -40,12 +42,11 @@ class FileOps {
   virtual bool Remove(const char* path) = 0;
 };
 
-// The operations every save goes through: the real ones unless a test installed others.
+// The operations the saves of `context` (see store/context.h) go through: the real ones
+// unless a test installed others.
+FileOps& FileOpsOf(const Context& context);
+// Those of the current context.
 FileOps& ActiveFileOps();
-// Installs `ops` (not owned) for the saves that follow; nullptr brings back the real ones.
-// Answers the operations installed before (nullptr for the real ones). Tests install
-// failing operations through it.
-FileOps* SetFileOps(FileOps* ops);
 
 // The real operations, on the POSIX calls.
 class PosixFileOps : public FileOps {

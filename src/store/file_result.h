@@ -1,5 +1,6 @@
 // What a store routine answers: success, or the step of the file work that failed and the
-// errno it failed with. The store shows nothing; whoever calls it decides how to report.
+// errno it failed with, taken at the failing call. The store shows nothing; whoever calls
+// it decides how to report.
 #pragma once
 
 namespace store {
@@ -16,10 +17,5 @@ struct [[nodiscard]] FileResult {
   static FileResult Success() { return {}; }
   static FileResult Failure(FileStep step, int error) { return {step, error}; }
 };
-
-// The failure letter of a step, as FileError shows it: 'O', 'R', 'W' or 'C' ('\0' for
-// kNone); and the step of a letter (kNone for any other letter).
-char FailureLetter(FileStep step);
-FileStep StepOfLetter(char letter);
 
 }  // namespace store

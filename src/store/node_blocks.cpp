@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "store/context.h"
 #include "store/program_info.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,24 +22,22 @@
 
 namespace store {
 
+struct NodeBlockHeader {
+  NodeBlocks* owner;     // the blocks of the context it was mapped in
+  std::size_t live = 0;  // nodes handed out and not yet freed
+  std::size_t used = 0;  // slots handed out
+};
+
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
 constexpr std::size_t kSlotBytes = kNodeSlotBytes;
 static_assert(kSlotBytes % alignof(program_info) == 0);
 static_assert(kBlockBytes % kSlotBytes == 0);
-
-struct BlockHeader {
-  std::size_t live = 0;  // nodes handed out and not yet freed
-  std::size_t used = 0;  // slots handed out
-};
-static_assert(sizeof(BlockHeader) <= kSlotBytes);
+static_assert(sizeof(NodeBlockHeader) <= kSlotBytes);
 
 // The header takes the first slot.
 constexpr std::size_t kSlotsPerBlock = kBlockBytes / kSlotBytes - 1;
-
-BlockHeader* newest = nullptr;
-std::size_t held = 0;
 
 void Poison([[maybe_unused]] void* address, [[maybe_unused]] std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,20 +59,20 @@ bool IsPoisoned([[maybe_unused]] void* address) {
 #endif
 }
 
-std::byte* SlotsOf(BlockHeader* block) {
+std::byte* SlotsOf(NodeBlockHeader* block) {
   return reinterpret_cast<std::byte*>(block) + kSlotBytes;
 }
 
-BlockHeader* BlockOf(void* node) {
-  return reinterpret_cast<BlockHeader*>(reinterpret_cast<std::uintptr_t>(node) &
-                                        ~(std::uintptr_t{kBlockBytes} - 1));
+NodeBlockHeader* BlockOf(void* node) {
+  return reinterpret_cast<NodeBlockHeader*>(reinterpret_cast<std::uintptr_t>(node) &
+                                            ~(std::uintptr_t{kBlockBytes} - 1));
 }
 
 // Twice the size is mapped and the aligned block cut out of it, so that the block can be one
 // huge page (`huge`): filling it then takes one page fault instead of one every 4 KiB, but the
 // first touch clears all 2 MiB. Nothing of the block is touched yet, so no memory is handed
 // over until its header is written.
-std::byte* MapBlock(bool huge) {
+std::byte* MapBlock(NodeBlocks& owner, bool huge) {
   void* mapped =
       ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) {
@@ -90,34 +89,38 @@ std::byte* MapBlock(bool huge) {
   if (huge) {
     ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
   }
-  ++held;
+  ++owner.held;
   Poison(memory + kSlotBytes, kSlotsPerBlock * kSlotBytes);
   return memory;
 }
 
 // A block for nodes allocated one by one, which go on until it is full.
-BlockHeader* NewBlock() {
-  return new (MapBlock(true)) BlockHeader;
+NodeBlockHeader* NewBlock(NodeBlocks& owner) {
+  return new (MapBlock(owner, true)) NodeBlockHeader{&owner};
 }
 
-void ReleaseBlock(BlockHeader* block) {
+void ReleaseBlock(NodeBlockHeader* block) {
+  NodeBlocks& owner = *block->owner;
+  if (owner.newest == block) {
+    owner.newest = nullptr;
+  }
+  --owner.held;
   Unpoison(SlotsOf(block), kSlotsPerBlock * kSlotBytes);
-  --held;
   ::munmap(block, kBlockBytes);
 }
 
 }  // namespace
 
-NodeRun::NodeRun(std::size_t count) : count_(count) {
+NodeRun::NodeRun(std::size_t count) : owner_(context().node_blocks), count_(count) {
   blocks_.resize((count + kSlotsPerBlock - 1) / kSlotsPerBlock);
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     // A block the run fills less than half of keeps small pages: a catalogue of 1000 nodes
     // would otherwise wait for 2 MiB to be cleared to use 128 KB of it.
-    blocks_[i] = MapBlock(EndOfBlock(i) - FirstOfBlock(i) >= kSlotsPerBlock / 2);
+    blocks_[i] = MapBlock(owner_, EndOfBlock(i) - FirstOfBlock(i) >= kSlotsPerBlock / 2);
   }
   if (count % kSlotsPerBlock != 0) {
     // The last block's free slots go to the nodes allocated next.
-    newest = reinterpret_cast<BlockHeader*>(blocks_.back());
+    owner_.newest = reinterpret_cast<NodeBlockHeader*>(blocks_.back());
   }
 }
 
@@ -131,7 +134,7 @@ std::size_t NodeRun::EndOfBlock(std::size_t block) const {
 
 void NodeRun::Ready(std::size_t block) const {
   const std::size_t taken = EndOfBlock(block) - FirstOfBlock(block);
-  auto* header = new (blocks_[block]) BlockHeader;
+  auto* header = new (blocks_[block]) NodeBlockHeader{&owner_};
   header->used = taken;
   header->live = taken;
   Unpoison(SlotsOf(header), taken * kSlotBytes);
@@ -145,10 +148,12 @@ void* AllocateNode(std::size_t size) {
   if (size > kSlotBytes) {
     throw std::bad_alloc();
   }
-  if (newest == nullptr || newest->used == kSlotsPerBlock) {
+  NodeBlocks& blocks = context().node_blocks;
+  if (blocks.newest == nullptr || blocks.newest->used == kSlotsPerBlock) {
     // A full block stays until its last node is freed.
-    newest = NewBlock();
+    blocks.newest = NewBlock(blocks);
   }
+  NodeBlockHeader* newest = blocks.newest;
   std::byte* slot = SlotsOf(newest) + newest->used * kSlotBytes;
   ++newest->used;
   ++newest->live;
@@ -165,18 +170,15 @@ void FreeNode(void* node) {
     std::abort();
   }
   Poison(node, kSlotBytes);
-  BlockHeader* block = BlockOf(node);
+  NodeBlockHeader* block = BlockOf(node);
   if (--block->live != 0) {
     return;
-  }
-  if (block == newest) {
-    newest = nullptr;
   }
   ReleaseBlock(block);
 }
 
 std::size_t HeldNodeBlocks() {
-  return held;
+  return context().node_blocks.held;
 }
 
 }  // namespace store

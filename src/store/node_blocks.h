@@ -17,12 +17,26 @@ namespace store {
 // rounded up from 116 with 4-byte ones).
 inline constexpr std::size_t kNodeSlotBytes = std::bit_ceil(sizeof(program_info));
 
-// Memory for one node of `size` bytes (at most a program_info), aligned for it.
+// A block's counts, which lie in its first slot.
+struct NodeBlockHeader;
+
+// The blocks of one store context (see store/context.h): the one new nodes are taken from,
+// and how many are held. Each block knows the blocks it belongs to, so a node goes back to
+// them whichever context is current when it is freed; the nodes must be freed before their
+// context ends.
+struct NodeBlocks {
+  NodeBlockHeader* newest = nullptr;
+  std::size_t held = 0;
+};
+
+// Memory for one node of `size` bytes (at most a program_info), aligned for it, from the
+// current context's blocks.
 void* AllocateNode(std::size_t size);
 // Gives back memory from AllocateNode.
 void FreeNode(void* node);
 
-// Memory for `count` nodes taken at once, in order, in blocks of their own: the i-th is at(i).
+// Memory for `count` nodes taken at once, in order, in blocks of their own of the current
+// context: the i-th is at(i).
 // A load fills them from several threads at the same time, each readying and filling whole
 // blocks: a block's memory is first touched by Ready, so the thread that readies a block is
 // the one that waits for the system to hand that memory over. Every block must be readied
@@ -41,11 +55,13 @@ class NodeRun {
   void* at(std::size_t index) const;
 
  private:
+  NodeBlocks& owner_;
   std::vector<std::byte*> blocks_;
   std::size_t count_;
 };
 
-// The blocks held now (for tests that check that blocks are given back).
+// The blocks the current context holds now (for tests that check that blocks are given
+// back).
 std::size_t HeldNodeBlocks();
 
 }  // namespace store

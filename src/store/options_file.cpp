@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 
 #include "store/atomic_file.h"
 #include "store/regular_file.h"
@@ -61,10 +60,7 @@ FileResult WriteOptionsFile(const configure& cfg, const char* path) {
     bytes[at++] = static_cast<char>(value & 0xFF);
     bytes[at++] = static_cast<char>(value >> 8);
   }
-  if (std::optional<char> failed = SaveFileAtomically(path, bytes)) {
-    return FileResult::Failure(StepOfLetter(*failed), errno);
-  }
-  return FileResult::Success();
+  return SaveFileAtomically(path, bytes);
 }
 
 }  // namespace store

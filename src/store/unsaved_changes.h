@@ -20,7 +20,9 @@ bool HasKeptChanges();
 // Reads the kept changes into a new list as the data file is read.
 FileResult ReadKeptChanges(program_info*& first);
 
-// Removes the kept changes, once they are saved in the data file.
+// Removes the kept changes, once they are saved in the data file. It answers nothing: a
+// copy that cannot be removed holds only what the data file holds now, and is offered again
+// at the next start.
 void RemoveKeptChanges();
 
 }  // namespace store

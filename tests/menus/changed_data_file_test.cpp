@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ChangedDataFile,
     ::testing::Values(
         OtherProgram{"SavedOverIt", true,
-                     [] { ASSERT_FALSE(store::SaveFileAtomically(kDataFile, kTheirs)); }, kTheirs},
+                     [] { ASSERT_TRUE(store::SaveFileAtomically(kDataFile, kTheirs).ok()); },
+                     kTheirs},
         OtherProgram{"WroteItInPlace", true,
                      [] {
                        std::ofstream(kDataFile, std::ios::binary | std::ios::app)
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      RecordFileBytes({MakeRecord("Other")})},
         OtherProgram{"MadeOneWhereNoneWas", false,
-                     [] { ASSERT_FALSE(store::SaveFileAtomically(kDataFile, kTheirs)); }, kTheirs}),
+                     [] { ASSERT_TRUE(store::SaveFileAtomically(kDataFile, kTheirs).ok()); },
+                     kTheirs}),
     testing_support::CaseName{});
 
 // This run removes Alpha while the other program adds a record: both changes are kept, and

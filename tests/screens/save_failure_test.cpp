@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +31,14 @@ using testing_support::RecordFileBytes;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
 
-const char* Verb(char letter) {
-  switch (letter) {
-    case 'O':
+using store::FileStep;
+
+// The verb the box's caption gives a failed step of a save.
+const char* Verb(FileStep step) {
+  switch (step) {
+    case FileStep::kOpen:
       return "opening ";
-    case 'W':
+    case FileStep::kWrite:
       return "writing ";
     default:
       return "closing ";
@@ -85,9 +87,9 @@ class SaveFailureTest : public ScriptedTest {
     for (std::size_t index = 0; index < operations.size(); ++index) {
       SCOPED_TRACE("call " + std::to_string(index + 1) + " (" + operations[index] + ") fails");
       PutOldFile(with_folder);
-      const std::optional<char> letter = store_testing::ExpectedLetter(operations, index);
+      const FileStep step = store_testing::ExpectedStep(operations, index);
       const int fail_at = static_cast<int>(index) + 1;
-      if (!letter) {
+      if (step == FileStep::kNone) {
         store::FailNthCall ops(fail_at);
         store::ScopedFileOps installed(ops);
         screens::SaveAll(catalogue_.first());
@@ -103,8 +105,9 @@ class SaveFailureTest : public ScriptedTest {
             screens::SaveAll(catalogue_.first());
           },
           ::testing::ExitedWithCode(3), "Abnormal program termination");
-      ExpectBoxWasShown(std::string("Error ") + Verb(*letter) + "data/program.dat file.");
-      const bool placed = std::string(operations[index]) == "sync folder" && *letter == 'C';
+      ExpectBoxWasShown(std::string("Error ") + Verb(step) + "data/program.dat file.");
+      const bool placed =
+          std::string(operations[index]) == "sync folder" && step == FileStep::kClose;
       ExpectOnDisk(placed ? new_file_ : with_folder ? old_file_ : "");
     }
   }

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,26 +52,29 @@ TEST_P(AtomicSaveWalk, EveryFailingStepLeavesTheOldFileOrTheNewOne) {
   for (int fail_at = 1;; ++fail_at) {
     Prepare();
     store::FailNthCall ops(fail_at);
-    std::optional<char> failed;
+    store::FileResult failed;
     {
       store::ScopedFileOps installed(ops);
       failed = store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak");
     }
     if (!ops.Fired()) {
-      EXPECT_FALSE(failed);
+      EXPECT_TRUE(failed.ok());
       break;
     }
     const std::string operation = ops.FailedOperation();
     SCOPED_TRACE("call " + std::to_string(fail_at) + " (" + operation + ") fails");
-    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(),
-                                                    static_cast<std::size_t>(fail_at - 1)));
+    EXPECT_EQ(failed.failed,
+              store_testing::ExpectedStep(ops.Operations(), static_cast<std::size_t>(fail_at - 1)));
+    if (!failed.ok()) {
+      EXPECT_EQ(failed.error, EIO) << "the errno of the failing call";
+    }
 
     // Nothing but the file and its backup, whatever happened.
     for (const std::string& entry : FolderEntries("data")) {
       EXPECT_TRUE(entry == names[0] || entry == names[1]) << "left behind: " << entry;
     }
     const std::string now = ReadFileBytes("data/program.dat");
-    if (!failed || (operation == "sync folder" && *failed == 'C')) {
+    if (failed.ok() || (operation == "sync folder" && failed.failed == store::FileStep::kClose)) {
       EXPECT_EQ(now, kNew);  // in place; a failed folder sync only makes it undurable
     } else if (GetParam().has_folder) {
       EXPECT_EQ(now, kOld);
@@ -97,7 +99,7 @@ TEST(AtomicSave, AFileWithoutBackupReplacesTheOldOneInTheCurrentFolder) {
   TempFolder folder;
   WriteFileBytes("settings", kOld);
 
-  EXPECT_FALSE(store::SaveFileAtomically("settings", kNew));
+  EXPECT_TRUE(store::SaveFileAtomically("settings", kNew).ok());
 
   EXPECT_EQ(ReadFileBytes("settings"), kNew);
   EXPECT_EQ(FolderEntries("."), std::vector<std::string>{"settings"});
@@ -118,7 +120,7 @@ TEST(AtomicSave, WithoutHardLinksTheBackupIsACopy) {
   NoHardLinks ops;
   {
     store::ScopedFileOps installed(ops);
-    EXPECT_FALSE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
+    EXPECT_TRUE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak").ok());
   }
 
   EXPECT_EQ(ReadFileBytes("data/program.dat"), kNew);
@@ -174,7 +176,7 @@ TEST(AtomicSave, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
   WriteFileBytes("data/program.dat.bak", kOlder);
   {
     store::ScopedFileOps installed(clean);
-    ASSERT_FALSE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
+    ASSERT_TRUE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak").ok());
   }
   for (std::size_t kill_after = 1; kill_after <= clean.Operations().size(); ++kill_after) {
     SCOPED_TRACE("killed after call " + std::to_string(kill_after) + " (" +
@@ -185,7 +187,8 @@ TEST(AtomicSave, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
         {
           KillAfterNthCall ops(static_cast<int>(kill_after));
           store::ScopedFileOps installed(ops);
-          store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak");
+          static_cast<void>(
+              store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
           ::_exit(0);
         },
         ::testing::ExitedWithCode(7), "");
@@ -196,7 +199,7 @@ TEST(AtomicSave, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
     const std::string backup = ReadFileBytes("data/program.dat.bak");
     EXPECT_TRUE(backup == kOld || backup == kOlder) << "backup holds \"" << backup << '"';
 
-    EXPECT_FALSE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
+    EXPECT_TRUE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak").ok());
     EXPECT_EQ(FolderEntries("data"), names);
     EXPECT_EQ(ReadFileBytes("data/program.dat"), kNew);
     EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), now);

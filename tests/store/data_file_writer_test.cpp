@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -22,26 +22,26 @@ using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
 
 // The writer for a file typed record by record: the old file stays until Close, a writer
-// given up on leaves it as it was, and a failing step is answered with its letter.
+// given up on leaves it as it was, and a failing step is answered with its step and errno.
 TEST(DataFileWriter, TheOldFileStaysUntilTheNewOneIsClosed) {
   TempFolder folder;
   const std::string old_file = RecordFileBytes({MakeRecord("Old")});
   WriteFileBytes("data/program.dat", old_file);
   {
     store::DataFileWriter abandoned;
-    ASSERT_FALSE(abandoned.Open());
-    ASSERT_FALSE(abandoned.Write(MakeRecord("Lost")));
+    ASSERT_TRUE(abandoned.Open().ok());
+    ASSERT_TRUE(abandoned.Write(MakeRecord("Lost")).ok());
   }
   EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
   EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
 
   store::DataFileWriter writer;
-  ASSERT_FALSE(writer.Open());
+  ASSERT_TRUE(writer.Open().ok());
   for (const char* title : {"A", "B", "C"}) {
-    ASSERT_FALSE(writer.Write(MakeRecord(title)));
+    ASSERT_TRUE(writer.Write(MakeRecord(title)).ok());
     EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
   }
-  ASSERT_FALSE(writer.Close());
+  ASSERT_TRUE(writer.Close().ok());
 
   EXPECT_EQ(ReadFileBytes("data/program.dat"),
             RecordFileBytes({MakeRecord("A"), MakeRecord("B"), MakeRecord("C")}));
@@ -52,38 +52,39 @@ TEST(DataFileWriter, TheOldFileStaysUntilTheNewOneIsClosed) {
 TEST(DataFileWriter, ClosingWithNoRecordsLeavesAnEmptyFile) {
   TempFolder folder;
   store::DataFileWriter writer;
-  ASSERT_FALSE(writer.Open());
-  ASSERT_FALSE(writer.Close());
+  ASSERT_TRUE(writer.Open().ok());
+  ASSERT_TRUE(writer.Close().ok());
   ASSERT_TRUE(FileExists("data/program.dat"));
   EXPECT_EQ(ReadFileBytes("data/program.dat"), "");
 }
 
-TEST(DataFileWriter, EachFailingStepAnswersItsLetter) {
+TEST(DataFileWriter, EachFailingStepAnswersItsStepAndErrno) {
   TempFolder folder;
   for (int fail_at = 1;; ++fail_at) {
     store::FailNthCall ops(fail_at);
-    std::optional<char> failed;
+    store::FileResult failed;
     {
       store::ScopedFileOps installed(ops);
       store::DataFileWriter writer;
       failed = writer.Open();
       for (const char* title : {"A", "B"}) {
-        if (!failed) {
+        if (failed.ok()) {
           failed = writer.Write(MakeRecord(title));
         }
       }
-      if (!failed) {
+      if (failed.ok()) {
         failed = writer.Close();
       }
     }
     if (!ops.Fired()) {
-      EXPECT_FALSE(failed);
+      EXPECT_TRUE(failed.ok());
       break;
     }
     SCOPED_TRACE(std::string("call ") + std::to_string(fail_at) + " (" + ops.FailedOperation() +
                  ") fails");
-    EXPECT_EQ(failed, store_testing::ExpectedLetter(ops.Operations(),
-                                                    static_cast<std::size_t>(fail_at - 1)));
+    EXPECT_EQ(failed.failed,
+              store_testing::ExpectedStep(ops.Operations(), static_cast<std::size_t>(fail_at - 1)));
+    EXPECT_EQ(failed.error, failed.ok() ? 0 : EIO);
     for (const std::string& entry : FolderEntries("data")) {
       EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak") << "left: " << entry;
     }

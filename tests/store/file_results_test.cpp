@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,9 +81,8 @@ TEST(FileResults, APictureOf64KOrMoreIsRefusedBeforeItIsRead) {
   }
 }
 
-// Every failing call of a save answers the step FileError would name, with the call's
-// errno, and leaves the previous file whole; calls whose failure a save survives answer
-// success.
+// Every failing call of a save answers its step with the call's errno, and leaves the
+// previous file whole; calls whose failure a save survives answer success.
 TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
   TempFolder folder;
   const std::string old_file = RecordFileBytes({MakeRecord("Old")});
@@ -106,12 +104,11 @@ TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
       store::ScopedFileOps installed(ops);
       result = store::WriteDataFile(catalogue.first());
     }
-    const std::optional<char> letter = store_testing::ExpectedLetter(operations, index);
-    if (!letter) {
-      EXPECT_TRUE(result.ok());
+    const FileStep step = store_testing::ExpectedStep(operations, index);
+    EXPECT_EQ(result.failed, step);
+    if (step == FileStep::kNone) {
       continue;
     }
-    EXPECT_EQ(store::FailureLetter(result.failed), *letter);
     EXPECT_EQ(result.error, EIO);
     if (std::string(operations[index]) != "sync folder") {
       EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);

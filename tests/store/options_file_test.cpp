@@ -91,8 +91,10 @@ TEST_F(OptionsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
     SCOPED_TRACE(std::string("failing call ") + std::to_string(fail_at) + " (" +
                  ops.FailedOperation() + ")");
     ASSERT_FALSE(failed.ok());
-    const char letter = store::FailureLetter(failed.failed);
-    EXPECT_NE(std::string("OWC").find(letter), std::string::npos) << letter;
+    EXPECT_TRUE(failed.failed == store::FileStep::kOpen ||
+                failed.failed == store::FileStep::kWrite ||
+                failed.failed == store::FileStep::kClose)
+        << static_cast<int>(failed.failed);
     EXPECT_EQ(failed.error, EIO);
     if (std::string(ops.FailedOperation()) != "sync folder") {
       EXPECT_EQ(ReadFileBytes("database.cfg"), previous);

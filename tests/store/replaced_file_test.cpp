@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +109,7 @@ TEST(ReplacedFileThroughALink, TheLinkKeepsWorkingAndTheBackupIsBesideItsTarget)
     std::filesystem::create_symlink(c.link_text(folder.path()), "data/elsewhere");
     std::filesystem::create_symlink("elsewhere", "data/program.dat");
 
-    EXPECT_FALSE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak"));
+    EXPECT_TRUE(store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak").ok());
 
     EXPECT_TRUE(std::filesystem::is_symlink("data/program.dat"));
     EXPECT_EQ(ReadFileBytes("shared/catalogue.dat"), kNew);
@@ -144,12 +144,14 @@ int AsUnprivilegedUser(const std::function<int()>& check) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-// Something in the file's place that a save must refuse as the open failure and leave.
+// Something in the file's place that a save must refuse as the open failure, with the
+// reason, and leave.
 TEST(RefusedFile, WhatThisProcessCouldNotOpenForWritingIsTheOpenFailureAndStaysAsItWas) {
   struct Case {
     const char* name;
     std::function<void()> make;
     bool unprivileged;
+    int error;
   };
   const Case cases[] = {
       {"read-only file",
@@ -157,14 +159,21 @@ TEST(RefusedFile, WhatThisProcessCouldNotOpenForWritingIsTheOpenFailureAndStaysA
          WriteFileBytes("data/program.dat", kOld);
          ASSERT_EQ(::chmod("data/program.dat", 0444), 0);
        },
-       true},
-      {"folder", [] { std::filesystem::create_directories("data/program.dat"); }, false},
+       true, EACCES},
+      {"folder", [] { std::filesystem::create_directories("data/program.dat"); }, false, EISDIR},
       {"FIFO without a reader",
        [] {
          std::filesystem::create_directory("data");
          ASSERT_EQ(::mkfifo("data/program.dat", 0666), 0);
        },
-       false},
+       false, ENXIO},
+      // It opens for writing, and only then shows itself to be no regular file.
+      {"link to a device",
+       [] {
+         std::filesystem::create_directory("data");
+         std::filesystem::create_symlink("/dev/null", "data/program.dat");
+       },
+       false, EINVAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,12 +185,13 @@ TEST(RefusedFile, WhatThisProcessCouldNotOpenForWritingIsTheOpenFailureAndStaysA
     struct stat before {};
     ASSERT_EQ(::lstat("data/program.dat", &before), 0);
 
-    auto save = [] {
-      std::optional<char> failed =
+    auto save = [&c] {
+      const store::FileResult failed =
           store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak");
-      return failed == std::optional<char>('O') ? 0 : 1;
+      return failed.failed == store::FileStep::kOpen && failed.error == c.error ? 0 : 1;
     };
-    EXPECT_EQ(c.unprivileged ? AsUnprivilegedUser(save) : save(), 0) << "not refused with 'O'";
+    EXPECT_EQ(c.unprivileged ? AsUnprivilegedUser(save) : save(), 0)
+        << "not refused as the open failure with errno " << c.error;
 
     struct stat after {};
     ASSERT_EQ(::lstat("data/program.dat", &after), 0);

@@ -2,6 +2,9 @@
 #include "support/fail_nth_call.h"
 
 #include <cerrno>
+#include <utility>
+
+#include "store/context.h"
 
 namespace store {
 
@@ -65,10 +68,11 @@ bool FailNthCall::Remove(const char* path) {
   return !FailsNow("remove") && real_.Remove(path);
 }
 
-ScopedFileOps::ScopedFileOps(FileOps& ops) : previous_(SetFileOps(&ops)) {}
+ScopedFileOps::ScopedFileOps(FileOps& ops)
+    : context_(context()), previous_(std::exchange(context_.file_ops, &ops)) {}
 
 ScopedFileOps::~ScopedFileOps() {
-  SetFileOps(previous_);
+  context_.file_ops = previous_;
 }
 
 }  // namespace store

@@ -9,6 +9,8 @@
 
 namespace store {
 
+struct Context;
+
 // For tests: passes every call on to the real operations except the `fail_at`-th one
 // (counting from 1), which fails with EIO without doing anything; 0 fails none. Keeps the
 // name of every operation called, in order, so a test can see what each call was.
@@ -43,7 +45,8 @@ class FailNthCall : public FileOps {
   PosixFileOps real_;
 };
 
-// Installs a set of operations for the life of the object, then brings back the previous.
+// Installs a set of operations in the current store context for the life of the object,
+// then brings back the previous ones there.
 class ScopedFileOps {
  public:
   explicit ScopedFileOps(FileOps& ops);
@@ -52,6 +55,7 @@ class ScopedFileOps {
   ScopedFileOps& operator=(const ScopedFileOps&) = delete;
 
  private:
+  Context& context_;
   FileOps* previous_;
 };
 

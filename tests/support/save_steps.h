@@ -1,16 +1,17 @@
-// The failure letter a save must answer when a given call of its file operations fails.
+// The step a save must answer as failed when a given call of its file operations fails.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "store/file_result.h"
 
 namespace store_testing {
 
 // `operations` are the calls of a whole save in order, `index` the one that fails. Removing
-// an old backup or stale leftovers, and linking the backup, never stop a save: nothing.
-inline std::optional<char> ExpectedLetter(const std::vector<const char*>& operations,
-                                          std::size_t index) {
+// an old backup or stale leftovers, and linking the backup, never stop a save: kNone.
+inline store::FileStep ExpectedStep(const std::vector<const char*>& operations, std::size_t index) {
+  using store::FileStep;
   const std::string operation = operations[index];
   bool opened_before = false;
   for (std::size_t i = 0; i < index; ++i) {
@@ -18,23 +19,24 @@ inline std::optional<char> ExpectedLetter(const std::vector<const char*>& operat
   }
   if (operation == "make folder" || operation == "open" || operation == "open existing" ||
       operation == "set mode") {
-    return 'O';
+    return FileStep::kOpen;
   }
   if (operation == "sync folder") {
-    return opened_before ? 'C' : 'O';  // after the rename, or making a new folder durable
+    // After the rename, or making a new folder durable.
+    return opened_before ? FileStep::kClose : FileStep::kOpen;
   }
   if (operation == "write" || operation == "sync") {
-    return 'W';
+    return FileStep::kWrite;
   }
   // A rename right after a link moves the backup into place; failing, it only leaves the
   // older backup, and the save goes on.
   if (operation == "rename" && index > 0 && std::string(operations[index - 1]) == "link") {
-    return std::nullopt;
+    return FileStep::kNone;
   }
   if (operation == "close" || operation == "rename") {
-    return 'C';
+    return FileStep::kClose;
   }
-  return std::nullopt;
+  return FileStep::kNone;
 }
 
 }  // namespace store_testing

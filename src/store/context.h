@@ -1,0 +1,32 @@
+// Everything the store keeps while the program runs, in one object: the file operations a
+// test installed in place of the real ones, the blocks the catalogue's nodes live in, and
+// the replacements of files not yet committed with the count behind their unique names.
+// All of it is reached through one pointer, so a new run (each test is one) starts from a
+// fresh context instead of inheriting what the one before left.
+#pragma once
+
+#include "store/atomic_file.h"
+#include "store/file_ops.h"
+#include "store/node_blocks.h"
+
+namespace store {
+
+struct Context {
+  Context() = default;
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  FileOps* file_ops = nullptr;  // installed in place of the real operations (by tests), not owned
+  NodeBlocks node_blocks;
+  LiveReplacements replacements;
+};
+
+// The context the store works in: its own, made on first use, until SetContext names
+// another one.
+Context& context();
+
+// Works in `next` from now on; nullptr goes back to the store's own context. `next` must
+// outlive its use, and the nodes and replacements made in it must be gone before it ends.
+void SetContext(Context* next);
+
+}  // namespace store
