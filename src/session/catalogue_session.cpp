@@ -48,7 +48,7 @@ void TakeLock(store::CatalogueLock& lock) {
     waited = lock.Acquire(store::kDataFilePath);
   }
   if (!waited.ok()) {
-    screens::FileError(store::FailureLetter(waited.failed), store::kDataFilePath);
+    screens::FileError(waited, store::kDataFilePath);
   }
 }
 

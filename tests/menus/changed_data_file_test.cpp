@@ -101,9 +101,10 @@ TEST_F(MenuTest, AMergeKeepsTheChangesOfBothPrograms) {
   bool told = false;
   ScreenTrace trace([&](const std::string& screen) {
     if (screen == "Quit" && !changed) {
-      ASSERT_FALSE(store::SaveFileAtomically(
-          kDataFile,
-          RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo"), MakeRecord("Theirs")})));
+      ASSERT_TRUE(store::SaveFileAtomically(
+                      kDataFile, RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo"),
+                                                  MakeRecord("Theirs")}))
+                      .ok());
       changed = true;
     }
     if (screen == "Data File Merged") {
