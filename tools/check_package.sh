@@ -62,7 +62,10 @@ version=${package_version%-*}
 
 step "lintian $(basename "$deb")"
 lintian_status=0
-lintian --fail-on error,warning,info --info --pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+# Every tag down to the pedantic ones fails the check, but one: the package is built here, not
+# uploaded to Debian, so its first changelog entry has no "intent to package" bug to close.
+lintian --fail-on error,warning,info,pedantic --info --pedantic \
+  --suppress-tags initial-upload-closes-no-bugs "$deb" >"$work/lintian.log" 2>&1 ||
   lintian_status=$?
 grep -v "running with root privileges" "$work/lintian.log" || true
 [[ $lintian_status -eq 0 ]] || fail "lintian reports the tags above"
