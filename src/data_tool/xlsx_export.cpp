@@ -1,6 +1,6 @@
 // The XLSX writer, over libxlsxwriter. Rows are written in order with little memory (the
 // library's constant-memory mode, whose strings are inline in the sheet); every cell,
-// header and empty ones too, has the text number format "@", so a value a spreadsheet
+// header and empty ones too, has the built-in text number format "@", so a value a spreadsheet
 // would take for a number, a date or a formula stays text, and text typed in later too.
 #include <xlsxwriter.h>
 
@@ -18,6 +18,9 @@ std::string LibraryError(const char* step, lxw_error error) {
 // the cell's border.
 constexpr double kWidthMargin = 1.5;
 
+// The built-in number format "@", text.
+constexpr uint8_t kTextFormat = 49;
+
 }  // namespace
 
 std::optional<std::string> WriteXlsx(const SheetContent& content, const std::string& path) {
@@ -33,9 +36,9 @@ std::optional<std::string> WriteXlsx(const SheetContent& content, const std::str
   workbook_set_properties(workbook, &properties);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Programs");
   lxw_format* text = workbook_add_format(workbook);
-  format_set_num_format(text, "@");
+  format_set_num_format_index(text, kTextFormat);
   lxw_format* header = workbook_add_format(workbook);
-  format_set_num_format(header, "@");
+  format_set_num_format_index(header, kTextFormat);
   format_set_bold(header);
 
   for (std::size_t i = 0; i < kFieldCount; ++i) {

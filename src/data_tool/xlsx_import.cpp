@@ -303,7 +303,8 @@ ImportedTable ReadXlsx(const ZipReader& archive) {
     return Failed("the workbook's first sheet is not in the file");
   }
   SharedStrings shared;
-  if (targets.shared_strings) {
+  // A workbook without strings may still name the part for them.
+  if (targets.shared_strings && archive.Has(PartName(*targets.shared_strings))) {
     if (auto failed = ParseWhole(shared, archive, PartName(*targets.shared_strings))) {
       return Failed(PartName(*targets.shared_strings) + ": " + *failed);
     }
