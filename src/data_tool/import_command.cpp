@@ -283,11 +283,19 @@ int RunImport(const CommandLine& line, Io& io) {
     if (::stat(source.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
       return ReportError(io, source + ": is a folder, not a file to import");
     }
+    // A database or a spreadsheet is opened by its library, which could wait for ever on a
+    // FIFO: only a regular file is one.
     if (IsFileFormat(*format) && ::stat(source.c_str(), &info) != 0) {
       return ReportError(io, source + ": cannot be opened (" + std::strerror(errno) + ")");
     }
-    opened.open(source, std::ios::binary);
-    if (!opened) {
+    if (IsFileFormat(*format) && !S_ISREG(info.st_mode)) {
+      return ReportError(io,
+                         source + ": is not a regular file, so not a database or a spreadsheet");
+    }
+    if (!IsFileFormat(*format)) {
+      opened.open(source, std::ios::binary);
+    }
+    if (!IsFileFormat(*format) && !opened) {
       return ReportError(io, source + ": cannot be opened (" + std::strerror(errno) + ")");
     }
   }

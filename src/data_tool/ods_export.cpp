@@ -129,14 +129,19 @@ void AppendParagraphText(std::string& xml, std::string_view text) {
   }
 }
 
-void AppendCell(std::string& xml, std::string_view value, std::string_view style) {
+// A cell of the style `style`, or of its column's default style (text) when none is given.
+void AppendCell(std::string& xml, std::string_view value, std::string_view style = {}) {
   if (value.empty()) {
     xml += "<table:table-cell/>";
     return;
   }
-  xml += R"(<table:table-cell table:style-name=")";
-  xml += style;
-  xml += R"(" office:value-type="string"><text:p>)";
+  xml += "<table:table-cell ";
+  if (!style.empty()) {
+    xml += R"(table:style-name=")";
+    xml += style;
+    xml += R"(" )";
+  }
+  xml += R"(office:value-type="string"><text:p>)";
   AppendParagraphText(xml, value);
   xml += "</text:p></table:table-cell>";
 }
@@ -174,7 +179,7 @@ std::optional<std::string> WriteContent(const SheetContent& content, const std::
     const FieldValues values = ExportValues(record);
     xml += "<table:table-row>";
     for (const std::string& value : values) {
-      AppendCell(xml, value, "ce1");
+      AppendCell(xml, value);
     }
     xml += "</table:table-row>";
     if (xml.size() >= kPieceSize) {

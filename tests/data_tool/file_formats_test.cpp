@@ -107,17 +107,32 @@ TEST(FileExport, ADeviceNodeInTheTargetsPlaceIsWrittenToNotReplaced) {
   EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the node is still a device";
 }
 
+// As root, the tool runs as the ordinary user nobody, whose own read-only file it is.
 TEST(FileExport, AFileThisUserCannotWriteIsRefused) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root may write any file";
+  const bool as_root = ::geteuid() == 0;
+  if (as_root && !HaveProgram("runuser")) {
+    GTEST_SKIP() << "root may write any file, and runuser is not there to run as nobody";
   }
   TempFolder folder;
   WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  const uid_t nobody = 65534;
+  if (as_root) {
+    ::chmod(folder.path().c_str(), 0777);
+    ::chmod("data", 0755);
+    ::chmod(kDataFile, 0644);
+  }
   for (const std::string format : kFileFormats) {
     const std::string locked = "locked." + format;
     WriteFileBytes(locked, "old");
     ::chmod(locked.c_str(), 0444);
-    ToolRun run = RunTool({"export", "-o", locked});
+    ToolRun run;
+    if (as_root) {
+      ASSERT_EQ(::chown(locked.c_str(), nobody, nobody), 0);
+      run = RunShell("runuser -u nobody -- " + kTool + " export -o " + locked);
+      run.err = run.out;
+    } else {
+      run = RunTool({"export", "-o", locked});
+    }
     EXPECT_EQ(run.status, 1) << format;
     EXPECT_NE(run.err.find(locked), std::string::npos) << run.err;
     EXPECT_EQ(ReadFileBytes(locked), "old");
@@ -304,6 +319,19 @@ TEST(FileExport, SpreadsheetsHoldTextCellsAFrozenHeaderAndFittingWidths) {
   EXPECT_NE(content.find(R"(office:value-type="string"><text:p>3.10</text:p>)"), std::string::npos);
   EXPECT_NE(content.find(R"(office:value-type="string"><text:p>=1+1</text:p>)"), std::string::npos);
   EXPECT_EQ(content.find("office:value-type=\"float\""), std::string::npos);
+  // Every column's cells have the text data style, so what is typed in later stays text.
+  EXPECT_NE(content.find(R"(<number:text-style style:name="N100"><number:text-content/>)"),
+            std::string::npos);
+  EXPECT_NE(content.find(R"(style:name="ce1" style:family="table-cell" )"
+                         R"(style:parent-style-name="Default" style:data-style-name="N100"/>)"),
+            std::string::npos);
+  std::size_t text_columns = 0;
+  for (std::size_t at = 0;
+       (at = content.find(R"(table:default-cell-style-name="ce1")", at)) != std::string::npos;
+       ++at) {
+    ++text_columns;
+  }
+  EXPECT_EQ(text_columns, 8u);
   EXPECT_EQ(content.find("table:formula"), std::string::npos);
   EXPECT_NE(content.find(R"(style:column-width="4.290cm")"), std::string::npos) << content;
   EXPECT_NE(settings.find(R"(config:name="VerticalSplitMode" config:type="short">2<)"),
@@ -445,12 +473,18 @@ TEST_P(BadFileImport, IsRefusedAndTheDataFileIsUntouched) {
 INSTANTIATE_TEST_SUITE_P(Files, BadFileImport, ::testing::ValuesIn(kBadFiles),
                          testing_support::CaseName{});
 
-TEST(FileImport, ADatabaseOrSpreadsheetOnStandardInputIsAUsageError) {
+// A database or a spreadsheet is read from a regular file: standard input is a usage error,
+// and a FIFO is refused at once instead of waiting for a writer.
+TEST(FileImport, ADatabaseOrSpreadsheetIsReadOnlyFromARegularFile) {
   TempFolder folder;
-  for (const char* format : kFileFormats) {
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  for (const std::string format : kFileFormats) {
     ToolRun run = RunTool({"import", "--format", format, "-"}, "x");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("read from a file"), std::string::npos) << run.err;
+    run = RunTool({"import", "--format", format, "pipe"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("pipe: is not a regular file"), std::string::npos) << run.err;
   }
 }
 
