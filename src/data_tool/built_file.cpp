@@ -59,7 +59,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // The names of the streams a process already has open: writing to them is writing to
 // whatever the shell connected, which is never replaced (a `>> log` would be lost).
 bool IsProcessStream(const std::string& path) {
-  return path.starts_with("/dev/") || path.starts_with("/proc/");
+  return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/") ||
+         (path.starts_with("/proc/") && path.find("/fd/") != std::string::npos);
 }
 
 std::optional<std::string> WriteDirectly(int from, const std::string& target) {

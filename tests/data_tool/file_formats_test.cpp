@@ -158,6 +158,22 @@ TEST(FileExport, StandardOutputIsWrittenToAndALogAppendedToIsKept) {
   EXPECT_NE(run.status, 0);
 }
 
+// Only the names of a process's own streams are written to as they are; a regular file
+// elsewhere under /dev (in its memory file system) is replaced as any other.
+TEST(FileExport, ARegularFileUnderDevIsReplacedNotAppendedTo) {
+  if (!std::filesystem::is_directory("/dev/shm")) {
+    GTEST_SKIP() << "there is no /dev/shm";
+  }
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  const std::string path = "/dev/shm/zandrel-export-" + std::to_string(::getpid()) + ".sqlite";
+  WriteFileBytes(path, "old");
+  ToolRun run = RunTool({"export", "-o", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(path).substr(0, 16), std::string("SQLite format 3", 16));
+  std::filesystem::remove(path);
+}
+
 // The database and the spreadsheets give the data file back byte for byte, however the
 // file is named.
 TEST(FileImport, EachFormatIsKnownByWhatTheFileHolds) {
