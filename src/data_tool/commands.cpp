@@ -71,8 +71,9 @@ them, the format from --format or FILE's extension; an SQLite database, an XLSX
 or an ODS spreadsheet is known by what the file holds, whatever its name (these
 need a FILE). CSV needs a header row naming the fields; JSON an array of objects;
 SQLite a table programs, read in the order of its position column; a spreadsheet
-its first sheet, whose first row names the fields. A field that is not given
-stays empty.
+its first sheet, whose first row names the fields (a cell typed as a number in an
+XLSX file comes without its number format). A field that is not given stays
+empty.
   --append    add the records after those of the catalogue (the default)
   --replace   the records take the place of the whole catalogue
   --dry-run   say what would change and write nothing

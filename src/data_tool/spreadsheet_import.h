@@ -1,5 +1,6 @@
 // Reading the catalogue back from a spreadsheet, XLSX or ODS: the first sheet, its first
-// row with text naming the fields. A cell's text is taken as the spreadsheet shows it.
+// row with text naming the fields. A text cell gives its text; a number comes as the file
+// holds it (XLSX keeps a number apart from its format, so a date there is a day number).
 #pragma once
 
 #include <string>
