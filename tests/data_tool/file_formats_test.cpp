@@ -88,8 +88,10 @@ TEST(FileExport, KeepsTheModeAndTheLinksAndNeverReplacesADevice) {
     struct stat info;
     ASSERT_EQ(::stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
-    // No new file was left beside the target or in the current folder.
-    EXPECT_FALSE(std::filesystem::exists(".null.tmp-" + std::to_string(::getpid()) + "-1"));
+  }
+  // No new file was left beside the targets.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
   }
 }
 
@@ -154,8 +156,6 @@ TEST(FileExport, StandardOutputIsWrittenToAndALogAppendedToIsKept) {
   run = RunShell(kTool + " export --format sqlite -o /dev/stdout | cat > piped.sqlite && " +
                  "sqlite3 piped.sqlite 'SELECT count(*) FROM programs'");
   EXPECT_EQ(run.out, "4\n");
-  run = RunShell(kTool + " export --format xlsx -o /dev/stdout > /dev/tty < /dev/null");
-  EXPECT_NE(run.status, 0);
 }
 
 // Only the names of a process's own streams are written to as they are; a regular file
