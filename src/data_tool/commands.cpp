@@ -48,27 +48,36 @@ Exits with status 1 when no record matched.
 )";
 
 constexpr std::string_view kExportHelp =
-    R"(Usage: zandrel-data [-C DIR] export [--format csv|json|sqlite] [-o FILE]
+    R"(Usage: zandrel-data [-C DIR] export [--format csv|json|sqlite|xlsx|ods]
+                           [-o FILE]
 
 Writes the whole catalogue to standard output, or to FILE. The format is the one
 --format names, or else the one FILE's extension names (.csv, .json, .sqlite,
-.sqlite3, .db); CSV when neither says.
+.sqlite3, .db, .xlsx, .ods); CSV when neither says.
   csv      RFC 4180, UTF-8, a header row title,publisher,type,computer,version,
            media,copyright,cost and a row a record
   json     an array of objects with the same keys
   sqlite   a database with one table, programs: a column a field and position,
            the record's place in the data file from 1 (needs -o FILE)
+  xlsx     a spreadsheet (needs -o FILE): the header row frozen, a record a
+  ods      row, every cell text (3.10, 007 and =1+1 stay as they are)
 The catalogue's 8-bit characters (code page 437) are written as UTF-8. FILE is
-replaced only once the new one is complete.
+replaced only once the new one is complete, keeping its mode and the links to
+it; a pipe or a device other than a disk is written to as it is.
 )";
 
 constexpr std::string_view kImportHelp =
-    R"(Usage: zandrel-data [-C DIR] import [--format csv|json] [--append | --replace]
-                           [--dry-run] FILE
+    R"(Usage: zandrel-data [-C DIR] import [--format csv|json|sqlite|xlsx|ods]
+                           [--append | --replace] [--dry-run] FILE
 
 Reads records from FILE (- for standard input) in CSV or JSON as export writes
-them, the format from --format or FILE's extension. CSV needs a header row naming
-the fields; JSON an array of objects. A field that is not given stays empty.
+them, the format from --format or FILE's extension; an SQLite database, an XLSX
+or an ODS spreadsheet is known by what the file holds, whatever its name (these
+need a FILE). CSV needs a header row naming the fields; JSON an array of
+objects; SQLite a table programs, read in the order of its position column; a
+spreadsheet its first sheet, whose first row names the fields (a number typed
+into an XLSX cell comes without its number format). A field that is not given
+stays empty.
   --append    add the records after those of the catalogue (the default)
   --replace   the records take the place of the whole catalogue
   --dry-run   say what would change and write nothing

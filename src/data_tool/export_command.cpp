@@ -1,10 +1,11 @@
-// export: the whole catalogue as CSV or JSON (to standard output or a file) or as an SQLite
-// database file.
+// export: the whole catalogue as CSV or JSON (to standard output or a file), or as a file
+// of its own: an SQLite database, an XLSX or an ODS spreadsheet.
 #include <sys/stat.h>
 
 #include <numeric>
 
 #include "data_tool/commands.h"
+#include "data_tool/spreadsheet_export.h"
 #include "data_tool/sqlite_export.h"
 
 namespace data_tool {
@@ -19,6 +20,20 @@ bool SameFile(const std::string& path, const std::string& other) {
          a.st_ino == b.st_ino;
 }
 
+bool IsFileFormat(Format format) {
+  return format == Format::kSqlite || format == Format::kXlsx || format == Format::kOds;
+}
+
+std::optional<std::string> ExportFile(Format format,
+                                      const std::vector<store::program_info>& records,
+                                      const std::string& path) {
+  if (format == Format::kSqlite) {
+    return ExportSqlite(records, path);
+  }
+  return ExportSpreadsheet(format == Format::kXlsx ? SpreadsheetKind::kXlsx : SpreadsheetKind::kOds,
+                           records, path);
+}
+
 }  // namespace
 
 int RunExport(const CommandLine& line, Io& io) {
@@ -31,13 +46,16 @@ int RunExport(const CommandLine& line, Io& io) {
   }
   int status = kExitDone;
   std::optional<Format> fallback = path ? FormatOfExtension(*path) : std::nullopt;
-  std::optional<Format> format =
-      ChosenFormat(line, io, {"csv", "json", "sqlite"}, fallback.value_or(Format::kCsv), status);
+  std::optional<Format> format = ChosenFormat(line, io, {"csv", "json", "sqlite", "xlsx", "ods"},
+                                              fallback.value_or(Format::kCsv), status);
   if (!format) {
     return status;
   }
-  if (*format == Format::kSqlite && !path) {
-    return ReportUsage(io, "an SQLite export needs a file: -o FILE", line.command);
+  if (IsFileFormat(*format) && !path) {
+    return ReportUsage(io,
+                       std::string(*format == Format::kSqlite ? "an SQLite" : "a spreadsheet") +
+                           " export needs a file: -o FILE",
+                       line.command);
   }
   // An export never takes the place of the catalogue it exports, or of its backup.
   DataFile data_file(line.folder);
@@ -52,8 +70,8 @@ int RunExport(const CommandLine& line, Io& io) {
   if (!loaded) {
     return kExitUnsound;
   }
-  if (*format == Format::kSqlite) {
-    if (auto failed = ExportSqlite(loaded->records, *path)) {
+  if (IsFileFormat(*format)) {
+    if (auto failed = ExportFile(*format, loaded->records, *path)) {
       return ReportError(io, *failed);
     }
     return kExitDone;

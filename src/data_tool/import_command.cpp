@@ -1,9 +1,13 @@
-// import: records from CSV or JSON appended to the catalogue or put in its place. All of the
-// input is read and checked before anything is written, and the data file is replaced the
+// import: records from CSV, JSON, an SQLite database or a spreadsheet appended to the
+// catalogue or put in its place. All of the input is read and checked before anything is
+// written, and the data file is replaced the
 // way the program saves it, so a failure at any point leaves it as it was.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +18,9 @@
 #include "data_tool/fields.h"
 #include "data_tool/json.h"
 #include "data_tool/record_values.h"
+#include "data_tool/spreadsheet_import.h"
+#include "data_tool/sqlite_import.h"
+#include "store/regular_file.h"
 
 namespace data_tool {
 
@@ -141,6 +148,91 @@ Incoming ReadJson(std::istream& in) {
   return incoming;
 }
 
+// A spreadsheet may carry the position column an SQLite export has: its rows are then put in
+// that order (rows of the same or no position keep theirs) and the column is dropped.
+std::optional<std::string> OrderByPosition(ImportedTable& table) {
+  auto column = std::find(table.header.begin(), table.header.end(), "position");
+  if (column == table.header.end()) {
+    return std::nullopt;
+  }
+  const auto index = static_cast<std::size_t>(column - table.header.begin());
+  table.header.erase(column);
+  std::vector<std::pair<std::uint64_t, std::size_t>> order;
+  for (std::size_t at = 0; at < table.rows.size(); ++at) {
+    std::vector<std::string>& values = table.rows[at].values;
+    std::uint64_t position = 0;
+    if (index < values.size()) {
+      const std::string& text = values[index];
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), position);
+      if (!text.empty() && (error != std::errc() || end != text.data() + text.size())) {
+        return table.rows[at].where + ": the position \"" + text + "\" is not a whole number";
+      }
+      values.erase(values.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    order.emplace_back(position, at);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<ImportedRow> rows;
+  rows.reserve(order.size());
+  for (const auto& [position, at] : order) {
+    rows.push_back(std::move(table.rows[at]));
+  }
+  table.rows = std::move(rows);
+  return std::nullopt;
+}
+
+// The records of a database's table or a spreadsheet's sheet, checked as CSV rows are. A
+// row may be shorter than the header: a spreadsheet leaves out the empty cells at its end.
+Incoming ReadTable(ImportedTable table) {
+  Incoming incoming;
+  std::vector<std::size_t> columns;
+  if (table.error || (table.error = OrderByPosition(table)) ||
+      (table.error = ReadHeader(table.header, columns))) {
+    incoming.error = table.error;
+    return incoming;
+  }
+  for (ImportedRow& row : table.rows) {
+    if (row.values.size() > columns.size()) {
+      incoming.error = row.where + ": " + std::to_string(row.values.size()) +
+                       " values, but the header names " + std::to_string(columns.size()) +
+                       " fields";
+      return incoming;
+    }
+    Values values;
+    for (std::size_t i = 0; i < row.values.size(); ++i) {
+      values[columns[i]] = std::move(row.values[i]);
+    }
+    if (!AddRecord(values, row.where, incoming)) {
+      return incoming;
+    }
+  }
+  return incoming;
+}
+
+bool IsFileFormat(Format format) {
+  return format == Format::kSqlite || format == Format::kXlsx || format == Format::kOds;
+}
+
+// The format a file's first bytes show, for the formats that have a signature: an SQLite
+// database, or a zip archive (a spreadsheet, whose reader tells XLSX from ODS).
+std::optional<Format> FormatOfContent(const std::string& path) {
+  std::FILE* file = store::OpenRegularFile(path.c_str());
+  if (file == nullptr) {
+    return std::nullopt;
+  }
+  char start[16];
+  const std::string_view bytes(start, std::fread(start, 1, sizeof start, file));
+  std::fclose(file);
+  if (LooksLikeSqlite(bytes)) {
+    return Format::kSqlite;
+  }
+  if (LooksLikeZip(bytes)) {
+    return FormatOfExtension(path) == Format::kOds ? Format::kOds : Format::kXlsx;
+  }
+  return std::nullopt;
+}
+
 std::string Records(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " record" : " records");
 }
@@ -157,18 +249,25 @@ int RunImport(const CommandLine& line, Io& io) {
   const std::string& source = line.operands.front();
   const bool from_input = source == "-";
   const std::string source_name = from_input ? "standard input" : source;
-  std::optional<Format> by_extension = from_input ? std::nullopt : FormatOfExtension(source);
-  if (by_extension == Format::kSqlite) {
-    by_extension.reset();
+  std::optional<Format> by_name = from_input ? std::nullopt : FormatOfContent(source);
+  if (!by_name && !from_input) {
+    by_name = FormatOfExtension(source);
   }
   int status = kExitDone;
-  std::optional<Format> format = ChosenFormat(line, io, {"csv", "json"}, by_extension, status);
+  std::optional<Format> format =
+      ChosenFormat(line, io, {"csv", "json", "sqlite", "xlsx", "ods"}, by_name, status);
   if (!format) {
     return status != kExitDone ? status
                                : ReportUsage(io,
                                              "cannot tell the format of " + source_name +
                                                  "; name it with --format csv or --format json",
                                              line.command);
+  }
+  if (from_input && IsFileFormat(*format)) {
+    return ReportUsage(io,
+                       "an SQLite database or a spreadsheet is read from a file; name the file "
+                       "instead of -",
+                       line.command);
   }
 
   DataFile file(line.folder);
@@ -184,13 +283,27 @@ int RunImport(const CommandLine& line, Io& io) {
     if (::stat(source.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
       return ReportError(io, source + ": is a folder, not a file to import");
     }
-    opened.open(source, std::ios::binary);
-    if (!opened) {
+    // A database or a spreadsheet is opened by its library, which could wait for ever on a
+    // FIFO: only a regular file is one.
+    if (IsFileFormat(*format) && ::stat(source.c_str(), &info) != 0) {
+      return ReportError(io, source + ": cannot be opened (" + std::strerror(errno) + ")");
+    }
+    if (IsFileFormat(*format) && !S_ISREG(info.st_mode)) {
+      return ReportError(io,
+                         source + ": is not a regular file, so not a database or a spreadsheet");
+    }
+    if (!IsFileFormat(*format)) {
+      opened.open(source, std::ios::binary);
+    }
+    if (!IsFileFormat(*format) && !opened) {
       return ReportError(io, source + ": cannot be opened (" + std::strerror(errno) + ")");
     }
   }
   std::istream& in = from_input ? io.in : opened;
-  Incoming incoming = *format == Format::kCsv ? ReadCsv(in) : ReadJson(in);
+  Incoming incoming = *format == Format::kCsv      ? ReadCsv(in)
+                      : *format == Format::kJson   ? ReadJson(in)
+                      : *format == Format::kSqlite ? ReadTable(ReadSqliteFile(source))
+                                                   : ReadTable(ReadSpreadsheetFile(source));
   for (const std::string& warning : incoming.warnings) {
     io.err << "zandrel-data: " << source_name << ": " << warning << '\n';
   }

@@ -189,6 +189,12 @@ std::optional<Format> FormatNamed(std::string_view name) {
   if (name == "sqlite") {
     return Format::kSqlite;
   }
+  if (name == "xlsx") {
+    return Format::kXlsx;
+  }
+  if (name == "ods") {
+    return Format::kOds;
+  }
   return std::nullopt;
 }
 
@@ -207,6 +213,12 @@ std::optional<Format> FormatOfExtension(std::string_view path) {
   }
   if (extension == "sqlite" || extension == "sqlite3" || extension == "db") {
     return Format::kSqlite;
+  }
+  if (extension == "xlsx") {
+    return Format::kXlsx;
+  }
+  if (extension == "ods") {
+    return Format::kOds;
   }
   return std::nullopt;
 }
@@ -228,6 +240,8 @@ void WriteRecords(Format format, const std::vector<store::program_info>& records
       WriteTsv(records, positions, out);
       break;
     case Format::kSqlite:
+    case Format::kXlsx:
+    case Format::kOds:
       break;
   }
 }

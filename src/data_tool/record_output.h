@@ -12,15 +12,17 @@
 
 namespace data_tool {
 
-enum class Format { kTable, kCsv, kJson, kTsv, kSqlite };
+enum class Format { kTable, kCsv, kJson, kTsv, kSqlite, kXlsx, kOds };
 
 std::optional<Format> FormatNamed(std::string_view name);
 
-// The format a file's extension names (.csv, .json, .sqlite, .sqlite3, .db), if any.
+// The format a file's extension names (.csv, .json, .sqlite, .sqlite3, .db, .xlsx, .ods),
+// if any.
 std::optional<Format> FormatOfExtension(std::string_view path);
 
 // The records at `positions` (indices into `records`), in that order. `width` is the
-// terminal's width for a table, none for no limit. kSqlite is not written here.
+// terminal's width for a table, none for no limit. The files of kSqlite,
+// kXlsx and kOds are not written here.
 void WriteRecords(Format format, const std::vector<store::program_info>& records,
                   const std::vector<std::size_t>& positions, std::optional<std::size_t> width,
                   Output& out);
