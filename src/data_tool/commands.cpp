@@ -16,7 +16,8 @@ constexpr KnownOption kFindOptions[] = {{"--format", true},
                                         {"--case-sensitive", false}};
 constexpr KnownOption kExportOptions[] = {{"--format", true}, {"-o", true}};
 constexpr KnownOption kImportOptions[] = {
-    {"--format", true}, {"--append", false}, {"--replace", false}, {"--dry-run", false}};
+    {"--format", true}, {"--append", false}, {"--replace", false},         {"--dry-run", false},
+    {"--quiet", false}, {"--strict", false}, {"--skip-duplicates", false}, {"--max-records", true}};
 constexpr KnownOption kReportOptions[] = {{"--format", true}};
 
 constexpr std::string_view kListHelp =
@@ -92,9 +93,9 @@ NUL within its width, that every media name is one of the six the program knows,
 and that every record can be read. Exits with status 0 only for a sound file.
 )";
 
-constexpr std::string_view kHelpHelp = R"(Usage: zandrel-data help [COMMAND]
+constexpr std::string_view kHelpHelp = R"(Usage: zandrel-data help [COMMAND...]
 
-Shows the tool's help, or the help of COMMAND.
+Shows the tool's help, or the help of each COMMAND.
 )";
 
 int RunHelp(const CommandLine& line, Io& io);
@@ -118,11 +119,14 @@ int RunHelp(const CommandLine& line, Io& io) {
     io.out << kToolHelp;
     return kExitDone;
   }
-  const Command* command = CommandNamed(line.operands.front());
-  if (command == nullptr || line.operands.size() > 1) {
-    return ReportUsage(io, "no command called '" + line.operands.front() + "'", "");
+  for (const std::string& name : line.operands) {
+    if (CommandNamed(name) == nullptr) {
+      return ReportUsage(io, "no command called '" + name + "'", "");
+    }
   }
-  io.out << command->help;
+  for (const std::string& name : line.operands) {
+    io.out << (&name == &line.operands.front() ? "" : "\n") << CommandNamed(name)->help;
+  }
   return kExitDone;
 }
 
@@ -145,9 +149,11 @@ Commands:
 Options:
   -C DIR       work on the catalogue of the Zandrel folder DIR
   -h, --help   show this help, or after a command that command's
+  --version    show the tool's version
 
 Only import writes the data file. Exit status: 0 done, 1 the data is not sound
-or nothing matched, 2 wrong usage. See zandrel-data(1).
+or a command failed, 2 wrong usage; find, as grep, answers 1 only when nothing
+matched and 2 for any trouble. See zandrel-data(1).
 )";
 
 std::span<const Command> Commands() {
@@ -190,6 +196,39 @@ std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
   return FormatNamed(*name);
 }
 
+std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
+                                       std::initializer_list<Format> allowed,
+                                       const std::string& path, int& status) {
+  std::vector<std::string_view> names;
+  for (Format format : allowed) {
+    names.push_back(NameOfFormat(format));
+  }
+  std::optional<std::string> named = line.Value("--format");
+  if (named) {
+    if (std::find(names.begin(), names.end(), *named) == names.end()) {
+      std::string choices;
+      for (std::string_view choice : names) {
+        choices += (choices.empty() ? "" : ", ") + std::string(choice);
+      }
+      status = ReportUsage(io, "--format " + *named + " is not one of " + choices, line.command);
+      return std::nullopt;
+    }
+    return FormatNamed(*named);
+  }
+  std::optional<Format> by_extension = path.empty() ? std::nullopt : FormatOfExtension(path);
+  if (by_extension && std::find(allowed.begin(), allowed.end(), *by_extension) != allowed.end()) {
+    return by_extension;
+  }
+  const std::string formats = FormatsWithExtensions(std::span(allowed.begin(), allowed.size()));
+  const std::string name = path.empty() ? "standard input" : path;
+  status =
+      ReportUsage(io,
+                  "cannot tell the format of " + name + (path.empty() ? "" : " from its name") +
+                      "; " + line.command + " knows " + formats + "; name one with --format",
+                  line.command);
+  return std::nullopt;
+}
+
 int ShowRecords(Format format, const std::vector<store::program_info>& records,
                 const std::vector<std::size_t>& positions, Io& io) {
   Output out(io.out);
@@ -209,8 +248,10 @@ std::optional<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io) {
     return std::nullopt;
   }
   if (loaded.extra_bytes > 0) {
-    io.err << "zandrel-data: " << file.path << ": the last " << loaded.extra_bytes
-           << " bytes are not a whole record and are skipped (see zandrel-data check)\n";
+    io.err << "zandrel-data: " << file.path << ": the last "
+           << (loaded.extra_bytes == 1 ? "byte is"
+                                       : std::to_string(loaded.extra_bytes) + " bytes are")
+           << " not a whole record and skipped (see zandrel-data check)\n";
   }
   return loaded;
 }

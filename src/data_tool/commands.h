@@ -44,6 +44,14 @@ std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
                                    std::initializer_list<std::string_view> allowed,
                                    std::optional<Format> fallback, int& status);
 
+// The format of the file `path` ("" for standard input or output) among `allowed`: the one
+// --format names, else the one the file's extension names. When neither says, or the
+// extension names a format not allowed here, a usage error lists the formats and their
+// extensions.
+std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
+                                       std::initializer_list<Format> allowed,
+                                       const std::string& path, int& status);
+
 // Writes the records at `positions` to standard output; answers the exit status.
 int ShowRecords(Format format, const std::vector<store::program_info>& records,
                 const std::vector<std::size_t>& positions, Io& io);

@@ -19,20 +19,41 @@ bool SameFile(const std::string& path, const std::string& other) {
          a.st_ino == b.st_ino;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+constexpr std::initializer_list<Format> kExportFormats = {Format::kCsv, Format::kTsv, Format::kJson,
+                                                          Format::kJsonLines, Format::kSqlite};
+
 }  // namespace
 
 int RunExport(const CommandLine& line, Io& io) {
   if (!line.operands.empty()) {
     return ReportUsage(io, "export takes no operands; -o FILE names the file", line.command);
   }
-  std::optional<std::string> path = line.Value("-o");
-  if (path && (path->empty() || *path == "-")) {
-    path.reset();
+  // No -o, "-" or "" is standard output.
+  std::string target = line.Value("-o").value_or("");
+  if (target == "-") {
+    target.clear();
+  }
+  std::optional<std::string> path;
+  if (!target.empty()) {
+    path = target;
+  }
+  if (target.ends_with('/') || IsFolder(target)) {
+    return ReportUsage(io, target + " names a folder; -o needs a file", line.command);
   }
   int status = kExitDone;
-  std::optional<Format> fallback = path ? FormatOfExtension(*path) : std::nullopt;
+  // Standard output, and a pipe or a device named without an extension, take CSV unless
+  // --format says otherwise; a file is named for its format.
+  const bool like_standard_output =
+      target.empty() || (WritesDirectly(target) && !FormatOfExtension(target));
   std::optional<Format> format =
-      ChosenFormat(line, io, {"csv", "json", "sqlite"}, fallback.value_or(Format::kCsv), status);
+      like_standard_output
+          ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite"}, Format::kCsv, status)
+          : ChosenFileFormat(line, io, kExportFormats, target, status);
   if (!format) {
     return status;
   }

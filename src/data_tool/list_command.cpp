@@ -8,7 +8,7 @@ namespace data_tool {
 int RunList(const CommandLine& line, Io& io) {
   int status = kExitDone;
   std::optional<Format> format =
-      ChosenFormat(line, io, {"table", "csv", "json", "tsv"}, Format::kTable, status);
+      ChosenFormat(line, io, {"table", "csv", "tsv", "json", "jsonl"}, Format::kTable, status);
   if (!format) {
     return status;
   }

@@ -35,31 +35,47 @@ void WriteCsv(const std::vector<store::program_info>& records,
   }
 }
 
+void AppendJsonObject(std::string& text, const store::program_info& record) {
+  FieldValues values = ExportValues(record);
+  text += '{';
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (i > 0) {
+      text += ", ";
+    }
+    AppendJsonString(text, kFields[i].name);
+    text += ": ";
+    AppendJsonString(text, values[i]);
+  }
+  text += '}';
+}
+
 void WriteJson(const std::vector<store::program_info>& records,
                const std::vector<std::size_t>& positions, Output& out) {
   std::string& text = out.Text();
   text += '[';
   bool first = true;
   for (std::size_t at : positions) {
-    text += first ? "\n  {" : ",\n  {";
+    text += first ? "\n  " : ",\n  ";
     first = false;
-    FieldValues values = ExportValues(records[at]);
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-      if (i > 0) {
-        text += ", ";
-      }
-      AppendJsonString(text, kFields[i].name);
-      text += ": ";
-      AppendJsonString(text, values[i]);
-    }
-    text += '}';
+    AppendJsonObject(text, records[at]);
     out.Flush();
   }
   text += first ? "]\n" : "\n]\n";
 }
 
-// TSV holds no tabs or line ends inside values: they are written as \t, \n and \r, and a
-// backslash as \\.
+// JSON Lines: the same objects, one a line and nothing around them.
+void WriteJsonLines(const std::vector<store::program_info>& records,
+                    const std::vector<std::size_t>& positions, Output& out) {
+  for (std::size_t at : positions) {
+    AppendJsonObject(out.Text(), records[at]);
+    out.Text() += '\n';
+    out.Flush();
+  }
+}
+
+// TSV holds no tabs or line ends inside values. The catalogue's texts never hold them (its
+// control codes are written as the symbols code page 437 shows for them), so in practice
+// only a backslash is escaped, as \\; \t, \n and \r are kept for the reader's sake.
 void AppendTsvValue(std::string& text, std::string_view value) {
   for (char c : value) {
     switch (c) {
@@ -173,44 +189,6 @@ void WriteTable(const std::vector<store::program_info>& records,
 
 }  // namespace
 
-std::optional<Format> FormatNamed(std::string_view name) {
-  if (name == "table") {
-    return Format::kTable;
-  }
-  if (name == "csv") {
-    return Format::kCsv;
-  }
-  if (name == "json") {
-    return Format::kJson;
-  }
-  if (name == "tsv") {
-    return Format::kTsv;
-  }
-  if (name == "sqlite") {
-    return Format::kSqlite;
-  }
-  return std::nullopt;
-}
-
-std::optional<Format> FormatOfExtension(std::string_view path) {
-  std::size_t dot = path.rfind('.');
-  std::size_t slash = path.rfind('/');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
-    return std::nullopt;
-  }
-  std::string_view extension = path.substr(dot + 1);
-  if (extension == "csv") {
-    return Format::kCsv;
-  }
-  if (extension == "json") {
-    return Format::kJson;
-  }
-  if (extension == "sqlite" || extension == "sqlite3" || extension == "db") {
-    return Format::kSqlite;
-  }
-  return std::nullopt;
-}
-
 void WriteRecords(Format format, const std::vector<store::program_info>& records,
                   const std::vector<std::size_t>& positions, std::optional<std::size_t> width,
                   Output& out) {
@@ -226,6 +204,9 @@ void WriteRecords(Format format, const std::vector<store::program_info>& records
       break;
     case Format::kTsv:
       WriteTsv(records, positions, out);
+      break;
+    case Format::kJsonLines:
+      WriteJsonLines(records, positions, out);
       break;
     case Format::kSqlite:
       break;

@@ -7,17 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "data_tool/formats.h"
 #include "data_tool/output.h"
 #include "store/program_info.h"
 
 namespace data_tool {
-
-enum class Format { kTable, kCsv, kJson, kTsv, kSqlite };
-
-std::optional<Format> FormatNamed(std::string_view name);
-
-// The format a file's extension names (.csv, .json, .sqlite, .sqlite3, .db), if any.
-std::optional<Format> FormatOfExtension(std::string_view path);
 
 // The records at `positions` (indices into `records`), in that order. `width` is the
 // terminal's width for a table, none for no limit. kSqlite is not written here.

@@ -5,6 +5,7 @@
 #include "data_tool/commands.h"
 #include "data_tool/cost.h"
 #include "data_tool/cp437.h"
+#include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
 #include "data_tool/json.h"
 
@@ -54,8 +55,8 @@ void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
                 std::ostream& out) {
   const int decimals = all.total.Decimals();
   out << "Records: " << all.records << '\n'
-      << "Cost total: " << all.total.ToString(decimals) << " (" << all.priced
-      << " records with a plain-number cost)\n";
+      << "Cost total: " << all.total.ToString(decimals) << " ("
+      << Counted(all.priced, "record", "records") << " with a plain-number cost)\n";
   for (const Grouping& grouping : groupings) {
     std::size_t width = grouping.heading.size();
     std::size_t total_width = 5;  // "Total"
@@ -74,7 +75,7 @@ void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
     }
   }
   if (without_cost > 0) {
-    out << '\n' << without_cost << " records have no cost.\n";
+    out << '\n' << Counted(without_cost, "record has", "records have") << " no cost.\n";
   }
   if (!not_plain.empty()) {
     out << "\nCosts that are not plain numbers (not added up):\n";

@@ -14,6 +14,8 @@ namespace data_tool {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitUnsound = 1;  // the data is not sound, or nothing matched
 inline constexpr int kExitUsage = 2;    // the command line is wrong
+// find answers as grep does: 1 only for "nothing matched", 2 for any trouble.
+inline constexpr int kExitTrouble = 2;
 
 struct Io {
   std::istream& in;
