@@ -61,6 +61,9 @@ if(TARGET zandrel-data)
   install(TARGETS zandrel-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/zandrel DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where bash-completion looks for a command's completion when it is first used.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/zandrel-data.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zandrel-data)
 install(FILES ${DISK_PICTURE} DESTINATION ${ZANDREL_PICTURE_DIR})
 foreach(page ${man_pages})
   get_filename_component(name ${page} NAME)

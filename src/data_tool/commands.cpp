@@ -4,21 +4,23 @@
 #include <algorithm>
 #include <array>
 
+#include "data_tool/cost.h"
+#include "data_tool/fields.h"
+
 namespace data_tool {
 
 namespace {
 
-constexpr KnownOption kListOptions[] = {{"--format", true}};
-constexpr KnownOption kFindOptions[] = {{"--format", true},
-                                        {"--field", true},
-                                        {"--contains", false},
-                                        {"--regex", false},
-                                        {"--case-sensitive", false}};
-constexpr KnownOption kExportOptions[] = {{"--format", true}, {"-o", true}};
+constexpr KnownOption kListOptions[] = {{"--format", true}, {"--fields", true}, {"--sort", true}};
+constexpr KnownOption kFindOptions[] = {
+    {"--format", true}, {"--field", true}, {"--contains", false},      {"--regex", false},
+    {"--fields", true}, {"--sort", true},  {"--case-sensitive", false}};
+constexpr KnownOption kExportOptions[] = {
+    {"--format", true}, {"-o", true}, {"--fields", true}, {"--sort", true}};
 constexpr KnownOption kImportOptions[] = {
     {"--format", true}, {"--append", false}, {"--replace", false},         {"--dry-run", false},
     {"--quiet", false}, {"--strict", false}, {"--skip-duplicates", false}, {"--max-records", true}};
-constexpr KnownOption kReportOptions[] = {{"--format", true}};
+constexpr KnownOption kReportOptions[] = {{"--format", true}, {"--by", true}};
 
 constexpr std::string_view kListHelp =
     R"(Usage: zandrel-data [-C DIR] list [--format table|csv|json|tsv]
@@ -229,11 +231,82 @@ std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
   return std::nullopt;
 }
 
+std::optional<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io, int& status) {
+  std::vector<std::size_t> fields;
+  std::optional<std::string> list = line.Value("--fields");
+  if (!list) {
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+      fields.push_back(field);
+    }
+    return fields;
+  }
+  std::string_view rest = *list;
+  while (!rest.empty() || fields.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string name(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    std::optional<std::size_t> field = FieldIndex(name);
+    if (!field) {
+      status = ReportUsage(
+          io, "--fields: no field called '" + name + "'; the fields are " + FieldNameList(", "),
+          line.command);
+      return std::nullopt;
+    }
+    if (std::find(fields.begin(), fields.end(), *field) != fields.end()) {
+      status = ReportUsage(io, "--fields names " + name + " twice", line.command);
+      return std::nullopt;
+    }
+    fields.push_back(*field);
+  }
+  return fields;
+}
+
+std::optional<SortChoice> ChosenSort(const CommandLine& line, Io& io, int& status) {
+  std::optional<std::string> name = line.Value("--sort");
+  if (!name) {
+    return SortChoice{};
+  }
+  std::optional<std::size_t> field = FieldIndex(*name);
+  if (!field) {
+    status = ReportUsage(
+        io, "--sort: no field called '" + *name + "'; the fields are " + FieldNameList(", "),
+        line.command);
+    return std::nullopt;
+  }
+  return SortChoice{field};
+}
+
+void SortPositions(const SortChoice& sort, const std::vector<store::program_info>& records,
+                   std::vector<std::size_t>& positions) {
+  if (!sort.field) {
+    return;
+  }
+  const std::size_t field = *sort.field;
+  auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+    std::string_view x = FieldValue(records[a], field);
+    std::string_view y = FieldValue(records[b], field);
+    // Costs that are plain numbers go by their value, before those that are not.
+    if (field == kCostIndex) {
+      std::optional<Amount> p = Amount::Parse(x);
+      std::optional<Amount> q = Amount::Parse(y);
+      if (p || q) {
+        return p && q ? *p < *q : p.has_value();
+      }
+    }
+    return std::lexicographical_compare(
+        x.begin(), x.end(), y.begin(), y.end(), [&](char p, char q) {
+          return static_cast<unsigned char>(folded(p)) < static_cast<unsigned char>(folded(q));
+        });
+  });
+}
+
 int ShowRecords(Format format, const std::vector<store::program_info>& records,
-                const std::vector<std::size_t>& positions, Io& io) {
+                const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
+                Io& io) {
   Output out(io.out);
   out.Start();
-  WriteRecords(format, records, positions, io.width, out);
+  WriteRecords(format, records, positions, fields, io.width, out);
   if (auto failed = out.Finish()) {
     return ReportError(io, *failed);
   }

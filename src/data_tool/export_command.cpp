@@ -69,6 +69,18 @@ int RunExport(const CommandLine& line, Io& io) {
                            "for an export",
                        line.command);
   }
+  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
+  if (!fields) {
+    return status;
+  }
+  if (*format == Format::kSqlite && (line.Has("--fields") || line.Has("--sort"))) {
+    return ReportUsage(io, "an SQLite export holds every field in the data file's order",
+                       line.command);
+  }
+  std::optional<SortChoice> sort = ChosenSort(line, io, status);
+  if (!sort) {
+    return status;
+  }
   std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
   if (!loaded) {
     return kExitUnsound;
@@ -81,6 +93,7 @@ int RunExport(const CommandLine& line, Io& io) {
   }
   std::vector<std::size_t> positions(loaded->records.size());
   std::iota(positions.begin(), positions.end(), std::size_t{0});
+  SortPositions(*sort, loaded->records, positions);
   std::optional<Output> file_out;
   if (path) {
     file_out.emplace(*path);
@@ -90,7 +103,7 @@ int RunExport(const CommandLine& line, Io& io) {
   if (auto failed = out.Start()) {
     return ReportError(io, *failed);
   }
-  WriteRecords(*format, loaded->records, positions, std::nullopt, out);
+  WriteRecords(*format, loaded->records, positions, *fields, std::nullopt, out);
   if (auto failed = out.Finish()) {
     return ReportError(io, *failed);
   }

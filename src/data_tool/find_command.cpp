@@ -84,6 +84,14 @@ int RunFind(const CommandLine& line, Io& io) {
                                                : Match::kEquals;
   const bool ignore_case = !line.Has("--case-sensitive");
   const std::string wanted = Folded(line.operands.front(), ignore_case);
+  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
+  if (!fields) {
+    return status;
+  }
+  std::optional<SortChoice> sort = ChosenSort(line, io, status);
+  if (!sort) {
+    return status;
+  }
   std::unique_ptr<RE2> pattern;
   if (match == Match::kRegex && !(pattern = CompiledPattern(line, ignore_case, io, status))) {
     return status;
@@ -118,8 +126,9 @@ int RunFind(const CommandLine& line, Io& io) {
     io.err << "zandrel-data: no record matched\n";
     return kExitUnsound;
   }
-  return ShowRecords(*format, loaded->records, positions, io) == kExitDone ? kExitDone
-                                                                           : kExitTrouble;
+  SortPositions(*sort, loaded->records, positions);
+  return ShowRecords(*format, loaded->records, positions, *fields, io) == kExitDone ? kExitDone
+                                                                                    : kExitTrouble;
 }
 
 }  // namespace data_tool

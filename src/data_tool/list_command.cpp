@@ -15,13 +15,22 @@ int RunList(const CommandLine& line, Io& io) {
   if (!line.operands.empty()) {
     return ReportUsage(io, "list takes no operands", line.command);
   }
+  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
+  if (!fields) {
+    return status;
+  }
+  std::optional<SortChoice> sort = ChosenSort(line, io, status);
+  if (!sort) {
+    return status;
+  }
   std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
   if (!loaded) {
     return kExitUnsound;
   }
   std::vector<std::size_t> positions(loaded->records.size());
   std::iota(positions.begin(), positions.end(), std::size_t{0});
-  return ShowRecords(*format, loaded->records, positions, io);
+  SortPositions(*sort, loaded->records, positions);
+  return ShowRecords(*format, loaded->records, positions, *fields, io);
 }
 
 }  // namespace data_tool

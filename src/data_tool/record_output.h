@@ -13,10 +13,12 @@
 
 namespace data_tool {
 
-// The records at `positions` (indices into `records`), in that order. `width` is the
-// terminal's width for a table, none for no limit. kSqlite is not written here.
+// The records at `positions` (indices into `records`), in that order, each with the fields
+// at `fields` (indices into kFields) in that order. `width` is the terminal's width for a
+// table, none for no limit; below 50 columns a table gives each field a line of its own.
+// kSqlite is not written here.
 void WriteRecords(Format format, const std::vector<store::program_info>& records,
-                  const std::vector<std::size_t>& positions, std::optional<std::size_t> width,
-                  Output& out);
+                  const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
+                  std::optional<std::size_t> width, Output& out);
 
 }  // namespace data_tool
