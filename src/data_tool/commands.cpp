@@ -23,68 +23,90 @@ constexpr KnownOption kImportOptions[] = {
 constexpr KnownOption kReportOptions[] = {{"--format", true}, {"--by", true}};
 
 constexpr std::string_view kListHelp =
-    R"(Usage: zandrel-data [-C DIR] list [--format table|csv|json|tsv]
+    R"(Usage: zandrel-data [-C DIR] list [--format table|csv|tsv|json|jsonl]
+                         [--fields NAMES] [--sort FIELD]
 
 Shows every record of the catalogue, one a line, in the order of the data file.
 The table (the default) fits the terminal: the widest columns are shortened
 first, and a value cut short ends in "~". The first column is the record's place
-in the data file. CSV and JSON are the forms that import reads; TSV writes tabs,
-line ends and backslashes inside values as \t, \n, \r and \\.
+in the data file; below 50 columns each record takes a line a field. The other
+formats are those import reads.
+  --fields NAMES   only these fields, in this order (title,cost)
+  --sort FIELD     in the order of this field, ignoring the case of A to Z;
+                   costs that are plain numbers by their value
 )";
 
 constexpr std::string_view kFindHelp =
     R"(Usage: zandrel-data [-C DIR] find [--field NAME] [--contains | --regex]
-                         [--case-sensitive] [--format table|csv|json|tsv] TEXT
+                         [--case-sensitive] [--format FORMAT]
+                         [--fields NAMES] [--sort FIELD] TEXT
 
 Shows the records whose field equals TEXT, ignoring the case of letters.
   --field NAME       look in one field only: title, publisher, computer,
                      version, type, media, copyright or cost (default: all)
   --contains         the field contains TEXT somewhere
-  --regex            the field matches the regular expression TEXT
-                     (ECMAScript syntax, anywhere in the field)
+  --regex            the field matches the regular expression TEXT (RE2
+                     syntax, by UTF-8 characters, anywhere in the field)
   --case-sensitive   tell capital letters from small ones
-  --format FORMAT    as for list
-Exits with status 1 when no record matched.
+  --format, --fields, --sort   as for list
+Exits as grep: 0 when a record matched, 1 when none did, 2 for any trouble.
 )";
 
 constexpr std::string_view kExportHelp =
-    R"(Usage: zandrel-data [-C DIR] export [--format csv|json|sqlite] [-o FILE]
+    R"(Usage: zandrel-data [-C DIR] export [--format FORMAT] [-o FILE]
+                           [--fields NAMES] [--sort FIELD]
 
-Writes the whole catalogue to standard output, or to FILE. The format is the one
---format names, or else the one FILE's extension names (.csv, .json, .sqlite,
-.sqlite3, .db); CSV when neither says.
-  csv      RFC 4180, UTF-8, a header row title,publisher,type,computer,version,
-           media,copyright,cost and a row a record
-  json     an array of objects with the same keys
-  sqlite   a database with one table, programs: a column a field and position,
-           the record's place in the data file from 1 (needs -o FILE)
-The catalogue's 8-bit characters (code page 437) are written as UTF-8. FILE is
-replaced only once the new one is complete.
+Writes the whole catalogue to standard output (CSV unless --format says
+otherwise), or to FILE in the format --format names or else FILE's extension
+names, in any case of letters; any other name is refused.
+  csv      .csv      RFC 4180, UTF-8, a header row title,publisher,type,
+                     computer,version,media,copyright,cost and a row a record
+  tsv      .tsv .tab the same between tabs; a backslash is written as \\
+  json     .json     an array of objects with the same keys
+  jsonl    .jsonl .ndjson   JSON Lines: one such object a line
+  sqlite   .sqlite .sqlite3 .db   a database with one table, programs: a column
+                     a field and position, the record's place from 1 (needs -o)
+  --fields, --sort   as for list
+The catalogue's 8-bit characters (code page 437) are written as UTF-8. A regular
+FILE is replaced only once the new one is complete; a pipe, a device or
+/dev/stdout is written in place.
 )";
 
 constexpr std::string_view kImportHelp =
-    R"(Usage: zandrel-data [-C DIR] import [--format csv|json] [--append | --replace]
-                           [--dry-run] FILE
+    R"(Usage: zandrel-data [-C DIR] import [--format csv|tsv|json|jsonl]
+                           [--append | --replace] [--dry-run]
+                           [--skip-duplicates] [--quiet] [--strict]
+                           [--max-records N] FILE
 
-Reads records from FILE (- for standard input) in CSV or JSON as export writes
-them, the format from --format or FILE's extension. CSV needs a header row naming
-the fields; JSON an array of objects. A field that is not given stays empty.
-  --append    add the records after those of the catalogue (the default)
-  --replace   the records take the place of the whole catalogue
-  --dry-run   say what would change and write nothing
+Reads records from FILE (- for standard input, which needs --format) as export
+writes them, the format from --format or FILE's extension. CSV and TSV need a
+header row naming the fields; JSON an array of objects; JSON Lines an object a
+line. A field that is not given stays empty; a position column or key orders
+the records and is not stored.
+  --append            add the records after those of the catalogue (default)
+  --replace           the records take the place of the whole catalogue
+  --dry-run           list the records it would add and those already in the
+                      catalogue, and write nothing
+  --skip-duplicates   leave out records the catalogue already holds
+  --quiet             show no warnings
+  --strict            refuse the import when a value would be cut or a media
+                      name is unknown
+  --max-records N     read up to N records (default 1000000)
 A value longer than its field is cut as the program's entry windows cut it, and
 reported; so is a media name that is not one of the six the program knows (it is
-kept). A character that code page 437 cannot hold is an error. The data file is
-replaced in one step, and the one before is kept as data/program.dat.bak; after
-any error it is left as it was.
+kept); after ten of a kind the rest are counted. A character that code page 437
+cannot hold is an error. The data file is replaced in one step, and the one
+before is kept as data/program.dat.bak; after any error it is left as it was,
+and an import that changes nothing writes nothing.
 )";
 
 constexpr std::string_view kReportHelp =
-    R"(Usage: zandrel-data [-C DIR] report [--format table|json]
+    R"(Usage: zandrel-data [-C DIR] report [--format table|json] [--by FIELD]...
 
 Counts the records and totals their costs, for the whole catalogue and by media,
-by computer type and by publisher. Only costs that are plain numbers (digits with
-at most one decimal point) are added up; the others are listed, never guessed.
+by computer type and by publisher, or by each field --by names. Only costs that
+are plain numbers (digits with at most one decimal point) are added up; the
+others are listed, never guessed.
 )";
 
 constexpr std::string_view kCheckHelp = R"(Usage: zandrel-data [-C DIR] check
@@ -106,9 +128,9 @@ constexpr std::array kCommands = {
     Command{"list", "show every record", kListOptions, kListHelp, RunList},
     Command{"find", "show the records whose field equals, contains or matches a text", kFindOptions,
             kFindHelp, RunFind},
-    Command{"export", "write the catalogue as CSV, JSON or an SQLite database", kExportOptions,
+    Command{"export", "write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite", kExportOptions,
             kExportHelp, RunExport},
-    Command{"import", "add records from CSV or JSON, or replace the catalogue with them",
+    Command{"import", "add records from CSV, TSV, JSON or JSON Lines, or replace with them",
             kImportOptions, kImportHelp, RunImport},
     Command{"report", "count the records and total their costs by media, computer, publisher",
             kReportOptions, kReportHelp, RunReport},
@@ -142,8 +164,8 @@ current folder unless -C names another), through the same code as the program.
 Commands:
   list     show every record
   find     show the records whose field equals, contains or matches a text
-  export   write the catalogue as CSV, JSON or an SQLite database
-  import   add records from CSV or JSON, or replace the catalogue with them
+  export   write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite
+  import   add records from CSV, TSV, JSON or JSON Lines, or replace with them
   report   count the records and total their costs by media, computer, publisher
   check    check that the data file is sound
   help     show this help, or a command's
