@@ -245,11 +245,13 @@ std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
   }
   const std::string formats = FormatsWithExtensions(std::span(allowed.begin(), allowed.size()));
   const std::string name = path.empty() ? "standard input" : path;
-  status =
-      ReportUsage(io,
-                  "cannot tell the format of " + name + (path.empty() ? "" : " from its name") +
-                      "; " + line.command + " knows " + formats + "; name one with --format",
-                  line.command);
+  // A file of a known format that this command does not take is not helped by --format.
+  const std::string reason =
+      by_extension ? line.command + " does not take " + std::string(NameOfFormat(*by_extension)) +
+                         " files (" + name + "); it takes " + formats
+                   : "cannot tell the format of " + name + (path.empty() ? "" : " from its name") +
+                         "; " + line.command + " knows " + formats + "; name one with --format";
+  status = ReportUsage(io, reason, line.command);
   return std::nullopt;
 }
 

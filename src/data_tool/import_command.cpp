@@ -74,9 +74,16 @@ class WarningReport {
 
 struct IncomingRecord {
   store::program_info record;
-  std::string where;  // "line 4 (record 3)", for the dry run's list
+  std::size_t line = 0;    // where it starts, for the dry run's list; 0 in a JSON array
+  std::size_t number = 0;  // its place in the input, from 1
   std::uint64_t position = 0;
 };
+
+// "line 4 (record 3)", or "record 3" where lines say little (a JSON array).
+std::string Where(std::size_t line, std::size_t number) {
+  return line == 0 ? "record " + std::to_string(number)
+                   : "line " + std::to_string(line) + " (record " + std::to_string(number) + ")";
+}
 
 struct Incoming {
   std::vector<IncomingRecord> records;
@@ -90,14 +97,15 @@ class IncomingReader {
 
   // Adds one record from its values and its position text (if the input has positions);
   // answers false after an error.
-  bool Add(const Values& values, const std::optional<std::string>& position,
-           const std::string& where) {
+  bool Add(const Values& values, const std::optional<std::string>& position, std::size_t line) {
+    const std::size_t number = incoming.records.size() + 1;
+    const std::string where = Where(line, number);
     if (incoming.records.size() == max_records_) {
       incoming.error = where + ": more than " + Counted(max_records_, "record", "records") +
                        "; --max-records allows more";
       return false;
     }
-    IncomingRecord added{{}, where, incoming.records.size() + 1};
+    IncomingRecord added{{}, line, number, number};
     if (position && !ParsePosition(*position, where, added.position)) {
       return false;
     }
@@ -188,9 +196,8 @@ Incoming ReadRows(std::istream& in, CsvReader::Dialect dialect, const InputLimit
   std::size_t number = 0;
   while ((result = rows.Next(row)) == CsvReader::Result::kRow) {
     ++number;
-    const std::string where =
-        "line " + std::to_string(rows.Line()) + " (record " + std::to_string(number) + ")";
     if (row.size() != columns.size()) {
+      const std::string where = Where(rows.Line(), number);
       incoming.error = where + ": " + Counted(row.size(), "value", "values") +
                        ", but the header names " + Counted(columns.size(), "field", "fields");
       return std::move(incoming);
@@ -200,7 +207,7 @@ Incoming ReadRows(std::istream& in, CsvReader::Dialect dialect, const InputLimit
     for (std::size_t i = 0; i < columns.size(); ++i) {
       (columns[i] == kFieldCount ? position : values[columns[i]]) = std::move(row[i]);
     }
-    if (!reader.Add(values, position, where)) {
+    if (!reader.Add(values, position, rows.Line())) {
       return std::move(incoming);
     }
   }
@@ -219,10 +226,7 @@ Incoming ReadObjects(std::istream& in, JsonRecordReader::Layout layout, const In
   JsonRecordReader::Members members;
   JsonRecordReader::Result result;
   while ((result = objects.Next(members)) == JsonRecordReader::Result::kObject) {
-    const std::string where = layout == JsonRecordReader::Layout::kLines
-                                  ? "line " + std::to_string(objects.Line()) + " (record " +
-                                        std::to_string(objects.Record()) + ")"
-                                  : "record " + std::to_string(objects.Record());
+    const std::size_t line = layout == JsonRecordReader::Layout::kLines ? objects.Line() : 0;
     Values values;
     std::optional<std::string> position;
     for (auto& [name, value] : members) {
@@ -230,17 +234,18 @@ Incoming ReadObjects(std::istream& in, JsonRecordReader::Layout layout, const In
       std::optional<std::string>& slot =
           name == kPositionName ? position : (field ? values[*field] : position);
       if (!field && name != kPositionName) {
-        incoming.error = where + ": there is no field " + Excerpt(name) + " (the fields are " +
-                         FieldNameList(", ") + ")";
+        incoming.error = Where(line, objects.Record()) + ": there is no field " + Excerpt(name) +
+                         " (the fields are " + FieldNameList(", ") + ")";
         return std::move(incoming);
       }
       if (slot) {
-        incoming.error = where + ": the field " + Excerpt(name) + " is given twice";
+        incoming.error =
+            Where(line, objects.Record()) + ": the field " + Excerpt(name) + " is given twice";
         return std::move(incoming);
       }
       slot = std::move(value);
     }
-    if (!reader.Add(values, position, where)) {
+    if (!reader.Add(values, position, line)) {
       return std::move(incoming);
     }
   }
@@ -296,7 +301,8 @@ std::vector<std::size_t> PresentAlready(const std::vector<store::program_info>& 
 }
 
 std::string Described(const IncomingRecord& incoming) {
-  return incoming.where + ": " + Excerpt(Cp437ToUtf8(FieldValue(incoming.record, kTitleIndex)));
+  return Where(incoming.line, incoming.number) + ": " +
+         Excerpt(Cp437ToUtf8(FieldValue(incoming.record, kTitleIndex)));
 }
 
 std::optional<std::size_t> MaxRecords(const CommandLine& line, Io& io, int& status) {
