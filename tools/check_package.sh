@@ -67,6 +67,9 @@ for command in zandrel zandrel-data; do
   [[ -s /usr/share/man/man1/$command.1.gz ]] || fail "no manual page for $command"
 done
 zandrel-data --help >/dev/null || fail "zandrel-data --help failed"
+zandrel-data --version >/dev/null || fail "zandrel-data --version failed"
+[[ -s /usr/share/bash-completion/completions/zandrel-data ]] ||
+  fail "no bash completion for zandrel-data"
 
 step "Checking the installed desktop entry and AppStream metadata"
 desktop-file-validate /usr/share/applications/org.zandrel.zandrel.desktop
@@ -133,7 +136,8 @@ if dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q "ok installed"; th
   fail "zandrel is still installed"
 fi
 for path in /usr/bin/zandrel /usr/bin/zandrel-data /usr/libexec/zandrel /usr/share/zandrel \
-  /usr/share/applications/org.zandrel.zandrel.desktop; do
+  /usr/share/applications/org.zandrel.zandrel.desktop \
+  /usr/share/bash-completion/completions/zandrel-data; do
   [[ ! -e $path ]] || fail "$path is left after removal"
 done
 [[ -f "$shot" ]] || fail "removing the package touched the user's folder"

@@ -49,23 +49,49 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace
-
-std::optional<int> DescriptorNamed(const std::string& path) {
+// The descriptor `path` itself names, without following links.
+std::optional<int> DescriptorPath(const std::string& path) {
   if (path == "/dev/stdout") {
     return STDOUT_FILENO;
   }
   if (path == "/dev/stderr") {
     return STDERR_FILENO;
   }
-  if (auto fd = NumberAfter(path, "/dev/fd/")) {
-    return fd;
+  for (const std::string& prefix : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                    "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+    if (auto fd = NumberAfter(path, prefix)) {
+      return fd;
+    }
   }
-  return NumberAfter(path, "/proc/self/fd/");
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> DescriptorNamed(const std::string& path) {
+  constexpr int kMaxLinkHops = 40;
+  std::string at = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    if (std::optional<int> fd = DescriptorPath(at)) {
+      return fd;
+    }
+    char target[4096];
+    const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) {
+      return std::nullopt;
+    }
+    std::string next(target, static_cast<std::size_t>(length));
+    if (!next.starts_with('/')) {
+      const std::size_t slash = at.rfind('/');
+      next = (slash == std::string::npos ? std::string() : at.substr(0, slash + 1)) + next;
+    }
+    at = std::move(next);
+  }
+  return std::nullopt;
 }
 
 bool WritesDirectly(const std::string& path) {
-  if (path.starts_with("/dev/") || path.starts_with("/proc/")) {
+  if (DescriptorNamed(path)) {
     return true;
   }
   struct stat info;

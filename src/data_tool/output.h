@@ -18,12 +18,12 @@ class AtomicFile;
 namespace data_tool {
 
 // Whether the output `path` is written in place rather than replaced: a descriptor of this
-// process (/dev/stdout, /dev/fd/N, /proc/self/fd/N), anything else under /dev or /proc,
-// or a file that is there and not a regular file (a FIFO, a device, a socket).
+// process (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a symbolic link to one), or a file
+// that is there and not a regular file (a FIFO, a device, a socket).
 bool WritesDirectly(const std::string& path);
 
-// The descriptor `path` names when it is one of this process's (/dev/stdout, /dev/stderr,
-// /dev/fd/N, /proc/self/fd/N), if it is.
+// The descriptor of this process that `path`, or a symbolic link on its way, names
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), if it names one.
 std::optional<int> DescriptorNamed(const std::string& path);
 
 class Output {
