@@ -187,6 +187,12 @@ TEST_F(Faults, OutputsThatAreNotRegularFilesAreWrittenInPlace) {
   ToolRun appended = RunShell("\"" + kTool + "\" export -o /dev/stdout >> log.csv");
   EXPECT_EQ(appended.status, 0) << appended.out;
   EXPECT_EQ(ReadFileBytes("log.csv"), "kept line\n" + csv);
+  // The same through a link of the user's own to standard output.
+  std::filesystem::create_symlink("/dev/stdout", "to-output.csv");
+  ToolRun linked = RunShell("\"" + kTool + "\" export -o to-output.csv >> log.csv");
+  EXPECT_EQ(linked.status, 0) << linked.out;
+  EXPECT_EQ(ReadFileBytes("log.csv"), "kept line\n" + csv + csv);
+  std::filesystem::remove("to-output.csv");
 
   ASSERT_EQ(::mkfifo("pipe.json", 0600), 0);
   ToolRun piped =
@@ -285,6 +291,16 @@ TEST_F(Faults, AnImportSaysWhatItChangesAndWritesNothingWhenNothingChanges) {
                            "(--skip-duplicates leaves them out)"),
             std::string::npos)
       << again.err;
+}
+
+// TSV from other programs: its escapes stand for what they name, any other backslash for
+// itself.
+TEST_F(Faults, TsvEscapesAreReadBack) {
+  WriteFileBytes("in.tsv", "title\tpublisher\tversion\nC:\\dos\\\\x\tA\\tB\t\\q\n");
+  ToolRun run = RunTool({"import", "--replace", "in.tsv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadFileBytes(kDataFile) ==
+              CatalogueBytes({MakeRecord("C:\\dos\\x", "A\tB", "", "", "\\q")}));
 }
 
 TEST_F(Faults, APositionColumnOrdersTheRecordsAndIsNotStored) {
