@@ -230,14 +230,13 @@ Incoming ReadObjects(std::istream& in, JsonRecordReader::Layout layout, const In
     Values values;
     std::optional<std::string> position;
     for (auto& [name, value] : members) {
-      std::optional<std::size_t> field = FieldIndex(name);
-      std::optional<std::string>& slot =
-          name == kPositionName ? position : (field ? values[*field] : position);
+      const std::optional<std::size_t> field = FieldIndex(name);
       if (!field && name != kPositionName) {
         incoming.error = Where(line, objects.Record()) + ": there is no field " + Excerpt(name) +
                          " (the fields are " + FieldNameList(", ") + ")";
         return std::move(incoming);
       }
+      std::optional<std::string>& slot = field ? values[*field] : position;
       if (slot) {
         incoming.error =
             Where(line, objects.Record()) + ": the field " + Excerpt(name) + " is given twice";
