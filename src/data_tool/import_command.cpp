@@ -222,7 +222,7 @@ Incoming ReadObjects(std::istream& in, JsonRecordReader::Layout layout, const In
                      WarningReport& warnings) {
   IncomingReader reader(warnings, limits.records);
   Incoming& incoming = reader.incoming;
-  JsonRecordReader objects(in, layout, limits);
+  JsonRecordReader objects(in, layout, limits, kPositionName);
   JsonRecordReader::Members members;
   JsonRecordReader::Result result;
   while ((result = objects.Next(members)) == JsonRecordReader::Result::kObject) {

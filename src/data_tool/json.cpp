@@ -44,8 +44,42 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-JsonRecordReader::JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits)
-    : in_(in.rdbuf()), layout_(layout), limits_(limits) {}
+JsonRecordReader::JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits,
+                                   std::string_view number_key)
+    : in_(in.rdbuf()), layout_(layout), limits_(limits), number_key_(number_key) {}
+
+// A JSON number, as its text: a minus, digits, a fraction and an exponent as JSON has them.
+bool JsonRecordReader::ReadNumber(std::string& out) {
+  constexpr std::size_t kLongest = 64;
+  out.clear();
+  auto digits = [&] {
+    const std::size_t before = out.size();
+    while (Peek() >= '0' && Peek() <= '9' && out.size() <= kLongest) {
+      out += static_cast<char>(Take());
+    }
+    return out.size() > before;
+  };
+  if (Peek() == '-') {
+    out += static_cast<char>(Take());
+  }
+  bool sound = digits();
+  if (sound && Peek() == '.') {
+    out += static_cast<char>(Take());
+    sound = digits();
+  }
+  if (sound && (Peek() == 'e' || Peek() == 'E')) {
+    out += static_cast<char>(Take());
+    if (Peek() == '+' || Peek() == '-') {
+      out += static_cast<char>(Take());
+    }
+    sound = digits();
+  }
+  if (!sound || out.size() > kLongest) {
+    error_ = Where() + ": a malformed or overlong number";
+    return false;
+  }
+  return true;
+}
 
 int JsonRecordReader::Peek() {
   return in_->sgetc();
@@ -302,12 +336,16 @@ JsonRecordReader::Result JsonRecordReader::ReadObject(Members& members) {
     }
     Take();
     SkipSpace();
-    if (Peek() != '"') {
+    std::string value;
+    const bool number_allowed = !number_key_.empty() && name == number_key_;
+    if (number_allowed && (Peek() == '-' || (Peek() >= '0' && Peek() <= '9'))) {
+      if (!ReadNumber(value)) {
+        return Result::kMalformed;
+      }
+    } else if (Peek() != '"') {
       return Fail(record + ", field \"" + name.substr(0, 40) + "\": the value is " +
                   std::string(WhatIsHere()) + ", not a string");
-    }
-    std::string value;
-    if (!ReadString(value, limits_.value_bytes)) {
+    } else if (!ReadString(value, limits_.value_bytes)) {
       return Result::kMalformed;
     }
     if (record_bytes_ > limits_.record_bytes) {

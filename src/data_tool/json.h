@@ -27,7 +27,10 @@ class JsonRecordReader {
   enum class Layout { kArray, kLines };
   using Members = std::vector<std::pair<std::string, std::string>>;
 
-  JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits = {});
+  // `number_key` names the one key whose value may also be a JSON number, given as its
+  // text (a position, as database tools write it).
+  JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits = {},
+                   std::string_view number_key = {});
 
   // The next object's members in the order written; Error() tells what was wrong.
   Result Next(Members& members);
@@ -43,6 +46,7 @@ class JsonRecordReader {
   void SkipSpace();
   bool ReadString(std::string& out, std::size_t limit);
   bool ReadHex4(char32_t& unit);
+  bool ReadNumber(std::string& out);
   Result Fail(const std::string& what);
   std::string Where() const;
   std::string_view WhatIsHere();
@@ -53,6 +57,7 @@ class JsonRecordReader {
   std::streambuf* in_;
   Layout layout_;
   InputLimits limits_;
+  std::string number_key_;
   std::size_t line_ = 1;
   std::size_t column_ = 1;
   std::size_t record_ = 0;

@@ -318,6 +318,14 @@ TEST_F(Faults, APositionColumnOrdersTheRecordsAndIsNotStored) {
            {"title": "B", "position": "2", "media": "CD-ROM"}])",
        0, ""},
       {"p.tsv", "title\tmedia\tposition\nB\tCD-ROM\t2\nC\tCD-ROM\t3\nA\tCD-ROM\t1\n", 0, ""},
+      // As database tools write rows: the position a number.
+      {"rows.jsonl",
+       "{\"position\": 2, \"title\": \"B\", \"media\": \"CD-ROM\"}\n"
+       "{\"position\": 3, \"title\": \"C\", \"media\": \"CD-ROM\"}\n"
+       "{\"position\": 1, \"title\": \"A\", \"media\": \"CD-ROM\"}\n",
+       0, ""},
+      {"bad.jsonl", "{\"position\": 1.5, \"title\": \"A\"}\n", 1, "the position \"1.5\""},
+      {"cost.json", R"([{"position": 1, "cost": 5}])", 1, "\"cost\": the value is a number"},
       {"bad.csv", "position,title\nfirst,A\n", 1, "line 2 (record 1): the position \"first\""},
       {"bad.json", R"([{"position": "-1", "title": "A"}])", 1, "record 1: the position \"-1\""},
   };
@@ -333,6 +341,26 @@ TEST_F(Faults, APositionColumnOrdersTheRecordsAndIsNotStored) {
     } else {
       EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
     }
+  }
+}
+
+// What the sqlite3 command prints of an export, SELECT * with its position column, imports
+// back as CSV and as JSON, in the order of the positions.
+TEST_F(Faults, SqliteRowsImportBack) {
+  if (!data_tool_testing::HaveProgram("sqlite3")) {
+    GTEST_SKIP() << "no sqlite3 command here";
+  }
+  ASSERT_EQ(RunTool({"export", "-o", "shelf.sqlite"}).status, 0);
+  for (const char* mode : {"-csv -header", "-json"}) {
+    const std::string file = std::string(mode) == "-json" ? "rows.json" : "rows.csv";
+    ToolRun rows =
+        RunShell("sqlite3 " + std::string(mode) +
+                 " shelf.sqlite 'SELECT * FROM programs ORDER BY position DESC' > " + file);
+    ASSERT_EQ(rows.status, 0) << rows.out;
+    ToolRun run = RunTool({"import", "--replace", file});
+    EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+    EXPECT_EQ(run.out.rfind("Nothing to change", 0), 0u) << run.out;
+    ExpectUntouched();
   }
 }
 
