@@ -1,6 +1,6 @@
 // The JSON and JSON Lines readers on any bytes, within small limits so that the limits are
-// met often: no crash, no string beyond the limit, and every object read comes back the
-// same when written by the JSON writer and read again.
+// met often, with a position that may be a number: no crash, no string beyond the limit,
+// and every object read comes back the same when written by the JSON writer and read again.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -27,7 +27,7 @@ std::string Written(const data_tool::JsonRecordReader::Members& members) {
 void ReadAll(const std::string& bytes, data_tool::JsonRecordReader::Layout layout) {
   using Reader = data_tool::JsonRecordReader;
   std::istringstream in(bytes);
-  Reader reader(in, layout, kLimits);
+  Reader reader(in, layout, kLimits, "position");
   Reader::Members members;
   Reader::Result result;
   std::size_t records = 0;
