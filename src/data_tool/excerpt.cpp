@@ -1,4 +1,5 @@
-// Shortening texts for messages, by UTF-8 characters so that none is cut in half.
+// Shortening texts for messages, by UTF-8 characters so that none is cut in half, and
+// counting in words.
 #include "data_tool/excerpt.h"
 
 namespace data_tool {

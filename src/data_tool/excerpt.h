@@ -1,5 +1,5 @@
-// How a long text appears in a message: its first characters, so that a value of megabytes
-// never becomes megabytes of messages.
+// Texts and counts as messages show them: a long text by its first characters, so that a
+// value of megabytes never becomes megabytes of messages, and a count with its noun.
 #pragma once
 
 #include <cstddef>
