@@ -127,6 +127,9 @@ install(CODE "
   endif()
 ")
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/zandrel DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where bash-completion looks for a command's completion when it is first used.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/zandrel-data.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zandrel-data)
 install(FILES ${DISK_PICTURE} DESTINATION ${ZANDREL_PICTURE_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/example.csv DESTINATION ${ZANDREL_SHIPPED_DIR})
 foreach(page ${man_pages})

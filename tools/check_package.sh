@@ -82,6 +82,9 @@ zandrel-data --help >/dev/null || fail "zandrel-data --help failed"
 answer=$(zandrel --version </dev/null) || fail "zandrel --version failed"
 [[ $answer == "Zandrel $version" ]] || fail "zandrel --version says \"$answer\", not Zandrel $version"
 [[ -s /usr/share/org.zandrel.zandrel/example.csv ]] || fail "no example catalogue"
+zandrel-data --version >/dev/null || fail "zandrel-data --version failed"
+[[ -s /usr/share/bash-completion/completions/zandrel-data ]] ||
+  fail "no bash completion for zandrel-data"
 
 step "Checking the installed desktop entry and AppStream metadata"
 desktop-file-validate /usr/share/applications/org.zandrel.zandrel.desktop
@@ -150,7 +153,8 @@ if dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q "ok installed"; th
   fail "zandrel is still installed"
 fi
 for path in /usr/bin/zandrel /usr/bin/zandrel-data /usr/libexec/zandrel /usr/share/org.zandrel.zandrel \
-  /usr/share/applications/org.zandrel.zandrel.desktop; do
+  /usr/share/applications/org.zandrel.zandrel.desktop \
+  /usr/share/bash-completion/completions/zandrel-data; do
   [[ ! -e $path ]] || fail "$path is left after removal"
 done
 [[ -f "$shot" ]] || fail "removing the package touched the user's folder"

@@ -36,7 +36,10 @@ LoadedCatalogue LoadCatalogue(const DataFile& file);
 // Replaces the data file with `records` the way the program saves: a new file beside the
 // old one put in its place in one step, the old one kept as the backup. Answers why it
 // failed, if it did; the data file is then as it was. Sets the records' links.
+// `backup_kept` tells whether the backup now holds the file that was replaced: making it
+// may fail (the backup's name taken by a folder, say) without stopping the save.
 std::optional<std::string> SaveCatalogue(const DataFile& file,
-                                         std::vector<store::program_info>& records);
+                                         std::vector<store::program_info>& records,
+                                         bool& backup_kept);
 
 }  // namespace data_tool

@@ -34,20 +34,43 @@ std::optional<std::string> ExportFile(Format format,
                            records, path);
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+constexpr std::initializer_list<Format> kExportFormats = {
+    Format::kCsv,    Format::kTsv,  Format::kJson, Format::kJsonLines,
+    Format::kSqlite, Format::kXlsx, Format::kOds};
+
 }  // namespace
 
 int RunExport(const CommandLine& line, Io& io) {
   if (!line.operands.empty()) {
     return ReportUsage(io, "export takes no operands; -o FILE names the file", line.command);
   }
-  std::optional<std::string> path = line.Value("-o");
-  if (path && (path->empty() || *path == "-")) {
-    path.reset();
+  // No -o, "-" or "" is standard output.
+  std::string target = line.Value("-o").value_or("");
+  if (target == "-") {
+    target.clear();
+  }
+  std::optional<std::string> path;
+  if (!target.empty()) {
+    path = target;
+  }
+  if (target.ends_with('/') || IsFolder(target)) {
+    return ReportUsage(io, target + " names a folder; -o needs a file", line.command);
   }
   int status = kExitDone;
-  std::optional<Format> fallback = path ? FormatOfExtension(*path) : std::nullopt;
-  std::optional<Format> format = ChosenFormat(line, io, {"csv", "json", "sqlite", "xlsx", "ods"},
-                                              fallback.value_or(Format::kCsv), status);
+  // Standard output, and a pipe or a device named without an extension, take CSV unless
+  // --format says otherwise; a file is named for its format.
+  const bool like_standard_output =
+      target.empty() || (WritesDirectly(target) && !FormatOfExtension(target));
+  std::optional<Format> format =
+      like_standard_output
+          ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"},
+                         Format::kCsv, status)
+          : ChosenFileFormat(line, io, kExportFormats, target, status);
   if (!format) {
     return status;
   }
@@ -66,6 +89,20 @@ int RunExport(const CommandLine& line, Io& io) {
                            "for an export",
                        line.command);
   }
+  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
+  if (!fields) {
+    return status;
+  }
+  if (IsFileFormat(*format) && (line.Has("--fields") || line.Has("--sort"))) {
+    return ReportUsage(io,
+                       std::string(*format == Format::kSqlite ? "an SQLite" : "a spreadsheet") +
+                           " export holds every field in the data file's order",
+                       line.command);
+  }
+  std::optional<SortChoice> sort = ChosenSort(line, io, status);
+  if (!sort) {
+    return status;
+  }
   std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
   if (!loaded) {
     return kExitUnsound;
@@ -78,6 +115,7 @@ int RunExport(const CommandLine& line, Io& io) {
   }
   std::vector<std::size_t> positions(loaded->records.size());
   std::iota(positions.begin(), positions.end(), std::size_t{0});
+  SortPositions(*sort, loaded->records, positions);
   std::optional<Output> file_out;
   if (path) {
     file_out.emplace(*path);
@@ -87,7 +125,7 @@ int RunExport(const CommandLine& line, Io& io) {
   if (auto failed = out.Start()) {
     return ReportError(io, *failed);
   }
-  WriteRecords(*format, loaded->records, positions, std::nullopt, out);
+  WriteRecords(*format, loaded->records, positions, *fields, std::nullopt, out);
   if (auto failed = out.Finish()) {
     return ReportError(io, *failed);
   }

@@ -46,7 +46,8 @@ int RunThreeWay(const CommandLine& line, Io& io) {
                                                             : theirs.records[record.index]);
   }
   const std::string out_path = line.Value("-o").value_or(line.operands[0]);
-  if (auto failed = SaveCatalogue(DataFile(out_path, ""), merged)) {
+  bool backup_kept = false;
+  if (auto failed = SaveCatalogue(DataFile(out_path, ""), merged, backup_kept)) {
     ReportError(io, out_path + ": " + *failed);
     return kExitTrouble;
   }
@@ -101,7 +102,8 @@ int RunUnion(const CommandLine& line, Io& io) {
     added += from_copy;
   }
   if (added > 0) {
-    if (auto failed = SaveCatalogue(file, catalogue->records)) {
+    bool backup_kept = false;
+    if (auto failed = SaveCatalogue(file, catalogue->records, backup_kept)) {
       ReportError(io, file.path + ": " + *failed);
       return kExitTrouble;
     }
