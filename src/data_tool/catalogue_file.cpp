@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -99,6 +101,28 @@ LoadedCatalogue LoadCatalogue(const DataFile& file) {
       loaded.error = Reason(result.error);
   }
   return loaded;
+}
+
+bool SameRecords(const LoadedCatalogue& a, const LoadedCatalogue& b) {
+  return a.missing == b.missing && a.extra_bytes == b.extra_bytes &&
+         std::equal(a.records.begin(), a.records.end(), b.records.begin(), b.records.end(),
+                    [](const store::program_info& x, const store::program_info& y) {
+                      return store::EncodeRecord(x) == store::EncodeRecord(y);
+                    });
+}
+
+std::optional<std::string> LockForWriting(const DataFile& file, store::CatalogueLock& lock) {
+  const store::FileResult locked = lock.Acquire(file.path);
+  if (locked.ok()) {
+    return std::nullopt;
+  }
+  if (locked.error == EWOULDBLOCK) {
+    return "another program kept the catalogue locked for writing (" +
+           store::LockPathOf(file.path) + ") for " +
+           std::to_string(store::kLockPatience.count() / 1000) + " seconds";
+  }
+  return "cannot take the writers' lock " + store::LockPathOf(file.path) + " (" +
+         Reason(locked.error) + ")";
 }
 
 std::optional<std::string> SaveCatalogue(const DataFile& file,

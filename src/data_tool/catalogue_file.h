@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/catalogue_lock.h"
 #include "store/program_info.h"
 
 namespace data_tool {
@@ -32,6 +33,14 @@ struct LoadedCatalogue {
 
 // Reads every whole record of the data file.
 LoadedCatalogue LoadCatalogue(const DataFile& file);
+
+// Whether two readings of a data file found the same file: both none, or the same records
+// byte for byte and the same piece of a record after them.
+bool SameRecords(const LoadedCatalogue& a, const LoadedCatalogue& b);
+
+// Takes the writers' lock of the data file (see store/catalogue_lock.h), waiting a few
+// seconds for another writer to finish; answers why it could not.
+std::optional<std::string> LockForWriting(const DataFile& file, store::CatalogueLock& lock);
 
 // Replaces the data file with `records` the way the program saves: a new file beside the
 // old one put in its place in one step, the old one kept as the backup. Answers why it

@@ -23,6 +23,7 @@
 #include "data_tool/record_values.h"
 #include "data_tool/spreadsheet_import.h"
 #include "data_tool/sqlite_import.h"
+#include "store/catalogue_lock.h"
 #include "store/regular_file.h"
 
 namespace data_tool {
@@ -463,6 +464,28 @@ int RunImport(const CommandLine& line, Io& io) {
   if (incoming.error) {
     return ReportError(io, source_name + ": " + *incoming.error +
                                "; nothing was imported and the data file is unchanged");
+  }
+
+  // From here to the save no other writer may save: the records go onto the data file as it
+  // is now, whatever another writer saved while the input was read. A dry run only reads.
+  store::CatalogueLock lock;
+  if (!line.Has("--dry-run")) {
+    if (std::optional<std::string> busy = LockForWriting(file, lock)) {
+      return ReportError(io, file.path + ": " + *busy + "; nothing was imported");
+    }
+    LoadedCatalogue now = LoadCatalogue(file);
+    if (now.error && !now.missing) {
+      return ReportError(io, file.path + ": " + *now.error);
+    }
+    if (!SameRecords(now, current)) {
+      if (replace) {
+        return ReportError(io, file.path + ": another program changed it while the import read " +
+                                   source_name +
+                                   "; --replace would throw that away, so nothing was written "
+                                   "(run the import again)");
+      }
+      current = std::move(now);
+    }
   }
 
   const std::vector<std::size_t> present =

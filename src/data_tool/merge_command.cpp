@@ -82,6 +82,13 @@ int RunUnion(const CommandLine& line, Io& io) {
     return ReportUsage(io, "merge --union needs the copies to fold in", line.command);
   }
   const DataFile file(line.folder);
+  // The catalogue is read and written under the writers' lock, so nothing another writer
+  // saves in between is lost.
+  store::CatalogueLock lock;
+  if (std::optional<std::string> busy = LockForWriting(file, lock)) {
+    ReportError(io, file.path + ": " + *busy + "; nothing was merged");
+    return kExitTrouble;
+  }
   std::optional<LoadedCatalogue> catalogue = LoadDataFileAt(file.path, io);
   if (!catalogue) {
     return kExitTrouble;
