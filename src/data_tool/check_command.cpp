@@ -28,6 +28,39 @@ void MentionLeftoverNewFiles(const DataFile& file, Io& io) {
   }
 }
 
+// Whether `name` is a copy of the data file `data_name` that a sync folder made when two
+// machines saved it while apart: "program.sync-conflict-<date>-<id>.dat",
+// "program (conflicted copy <date>).dat", "program (Name's conflicted copy <date>).dat".
+bool IsConflictCopy(const std::string& name, const std::string& data_name) {
+  const std::size_t dot = data_name.rfind('.');
+  const std::string stem = data_name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : data_name.substr(dot);
+  std::string lower;
+  for (char c : name) {
+    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
+  return name != data_name && name.starts_with(stem) && name.ends_with(extension) &&
+         lower.find("conflict") != std::string::npos;
+}
+
+// Conflict copies beside the data file, with the command that folds them back in; they are
+// whole catalogues, so they are no problem of the data file's.
+void MentionConflictCopies(const DataFile& file, Io& io) {
+  const std::filesystem::path path(file.path);
+  std::error_code error;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (IsConflictCopy(entry->path().filename().string(), path.filename().string())) {
+      const std::string copy = (path.parent_path() / entry->path().filename()).string();
+      io.out << copy
+             << ": a conflict copy of the data file, made by a sync folder; fold it in with "
+                "zandrel-data merge --union '"
+             << copy << "'\n";
+    }
+  }
+}
+
 }  // namespace
 
 int RunCheck(const CommandLine& line, Io& io) {
@@ -69,6 +102,7 @@ int RunCheck(const CommandLine& line, Io& io) {
             std::to_string(store::kRecordSize) + "-byte records");
   }
   MentionLeftoverNewFiles(file, io);
+  MentionConflictCopies(file, io);
   const std::string records =
       std::to_string(loaded.records.size()) + (loaded.records.size() == 1 ? " record" : " records");
   if (problems == 0) {

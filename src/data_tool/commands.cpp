@@ -57,9 +57,9 @@ Exits as grep: 0 when a record matched, 1 when none did, 2 for any trouble.
 
 constexpr std::string_view kExportHelp =
     R"(Usage: zandrel-data [-C DIR] export [--format FORMAT] [-o FILE]
-                           [--fields NAMES] [--sort FIELD]
+                           [--fields NAMES] [--sort FIELD] [DATAFILE]
 
-Writes the whole catalogue to standard output (CSV unless --format says
+Writes the whole catalogue (or the data file DATAFILE) to standard output (CSV unless --format says
 otherwise), or to FILE in the format --format names or else FILE's extension
 names, in any case of letters; any other name is refused.
   csv      .csv      RFC 4180, UTF-8, a header row title,publisher,type,

@@ -46,8 +46,9 @@ constexpr std::initializer_list<Format> kExportFormats = {
 }  // namespace
 
 int RunExport(const CommandLine& line, Io& io) {
-  if (!line.operands.empty()) {
-    return ReportUsage(io, "export takes no operands; -o FILE names the file", line.command);
+  if (line.operands.size() > 1) {
+    return ReportUsage(io, "export reads at most one data file; -o FILE names where it goes",
+                       line.command);
   }
   // No -o, "-" or "" is standard output.
   std::string target = line.Value("-o").value_or("");
@@ -103,7 +104,9 @@ int RunExport(const CommandLine& line, Io& io) {
   if (!sort) {
     return status;
   }
-  std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
+  // A data file named on the command line is exported instead of the folder's.
+  std::optional<LoadedCatalogue> loaded =
+      line.operands.empty() ? LoadForReading(line, io) : LoadDataFileAt(line.operands.front(), io);
   if (!loaded) {
     return kExitUnsound;
   }

@@ -369,6 +369,74 @@ std::string Described(const IncomingRecord& incoming) {
          Excerpt(Cp437ToUtf8(FieldValue(incoming.record, kTitleIndex)));
 }
 
+// What an import makes of the catalogue as it was read: the records the data file is to
+// hold, and the counts the messages give.
+struct ImportPlan {
+  std::vector<store::program_info> records;
+  std::vector<std::size_t> present;  // see PresentAlready
+  std::size_t duplicates = 0;
+  std::size_t before = 0;
+  std::size_t added = 0;
+  std::size_t after = 0;
+  // Whether the data file would hold other records than now (or lose a piece of a record).
+  bool changes = true;
+};
+
+ImportPlan PlanImport(const LoadedCatalogue& current, const std::vector<IncomingRecord>& incoming,
+                      bool replace, bool skip_duplicates) {
+  ImportPlan plan;
+  plan.present = replace ? std::vector<std::size_t>(incoming.size(), 0)
+                         : PresentAlready(current.records, incoming);
+  plan.duplicates = static_cast<std::size_t>(std::count_if(
+      plan.present.begin(), plan.present.end(), [](std::size_t place) { return place > 0; }));
+  plan.before = current.records.size();
+  plan.added = incoming.size() - (skip_duplicates ? plan.duplicates : 0);
+  plan.after = replace ? plan.added : plan.before + plan.added;
+  if (!replace) {
+    plan.records = current.records;
+  }
+  for (std::size_t i = 0; i < incoming.size(); ++i) {
+    if (replace || plan.present[i] == 0 || !skip_duplicates) {
+      plan.records.push_back(incoming[i].record);
+    }
+  }
+  // The same records as now (and no piece of a record to drop): nothing to write, and the
+  // backup of the last change stays.
+  plan.changes = current.missing || current.extra_bytes != 0 ||
+                 plan.records.size() != plan.before ||
+                 !std::equal(plan.records.begin(), plan.records.end(), current.records.begin(),
+                             [](const store::program_info& a, const store::program_info& b) {
+                               return RecordKey(a) == RecordKey(b);
+                             });
+  return plan;
+}
+
+void TellDryRun(const ImportPlan& plan, const DataFile& file,
+                const std::vector<IncomingRecord>& incoming, bool replace, bool skip_duplicates,
+                Io& io) {
+  if (replace) {
+    io.out << "Would replace the " << Records(plan.before) << " of " << file.path << " with "
+           << Records(plan.added) << ".\n";
+  } else {
+    io.out << "Would add " << Records(plan.added) << " to " << file.path << " (" << plan.before
+           << " now, " << plan.after << " after).\n";
+  }
+  for (std::size_t i = 0; i < incoming.size(); ++i) {
+    if (plan.present[i] == 0) {
+      io.out << "  add   " << Described(incoming[i]) << '\n';
+    } else {
+      io.out << (skip_duplicates ? "  skip  " : "  again ") << Described(incoming[i])
+             << ", already record " << plan.present[i] << '\n';
+    }
+  }
+  io.out << "Nothing was written (--dry-run).\n";
+}
+
+void TellNothingToChange(const DataFile& file, const ImportPlan& plan, Io& io) {
+  io.out << "Nothing to change: " << file.path << " holds the same " << Records(plan.before)
+         << " and was not written.\n";
+}
+
 std::optional<std::size_t> MaxRecords(const CommandLine& line, Io& io, int& status) {
   std::optional<std::string> text = line.Value("--max-records");
   if (!text) {
@@ -466,99 +534,59 @@ int RunImport(const CommandLine& line, Io& io) {
                                "; nothing was imported and the data file is unchanged");
   }
 
-  // From here to the save no other writer may save: the records go onto the data file as it
-  // is now, whatever another writer saved while the input was read. A dry run only reads.
-  store::CatalogueLock lock;
-  if (!line.Has("--dry-run")) {
-    if (std::optional<std::string> busy = LockForWriting(file, lock)) {
-      return ReportError(io, file.path + ": " + *busy + "; nothing was imported");
-    }
-    LoadedCatalogue now = LoadCatalogue(file);
-    if (now.error && !now.missing) {
-      return ReportError(io, file.path + ": " + *now.error);
-    }
-    if (!SameRecords(now, current)) {
-      if (replace) {
-        return ReportError(io, file.path + ": another program changed it while the import read " +
-                                   source_name +
-                                   "; --replace would throw that away, so nothing was written "
-                                   "(run the import again)");
-      }
-      current = std::move(now);
-    }
-  }
-
-  const std::vector<std::size_t> present =
-      replace ? std::vector<std::size_t>(incoming.records.size(), 0)
-              : PresentAlready(current.records, incoming.records);
-  const std::size_t duplicates = static_cast<std::size_t>(
-      std::count_if(present.begin(), present.end(), [](std::size_t place) { return place > 0; }));
   const bool skip_duplicates = line.Has("--skip-duplicates");
-  const std::size_t before = current.records.size();
-  const std::size_t added = incoming.records.size() - (skip_duplicates ? duplicates : 0);
-  const std::size_t after = replace ? added : before + added;
+  ImportPlan plan = PlanImport(current, incoming.records, replace, skip_duplicates);
   if (line.Has("--dry-run")) {
-    if (replace) {
-      io.out << "Would replace the " << Records(before) << " of " << file.path << " with "
-             << Records(added) << ".\n";
-    } else {
-      io.out << "Would add " << Records(added) << " to " << file.path << " (" << before << " now, "
-             << after << " after).\n";
-    }
-    for (std::size_t i = 0; i < incoming.records.size(); ++i) {
-      if (present[i] == 0) {
-        io.out << "  add   " << Described(incoming.records[i]) << '\n';
-      } else {
-        io.out << (skip_duplicates ? "  skip  " : "  again ") << Described(incoming.records[i])
-               << ", already record " << present[i] << '\n';
-      }
-    }
-    io.out << "Nothing was written (--dry-run).\n";
+    TellDryRun(plan, file, incoming.records, replace, skip_duplicates, io);
     return kExitDone;
+  }
+  if (!plan.changes) {
+    TellNothingToChange(file, plan, io);
+    return kExitDone;
+  }
+  // From here to the save no other writer may save: the records go onto the data file as it
+  // is now, whatever another writer saved while the input was read.
+  store::CatalogueLock lock;
+  if (std::optional<std::string> busy = LockForWriting(file, lock)) {
+    return ReportError(io, file.path + ": " + *busy + "; nothing was imported");
+  }
+  LoadedCatalogue now = LoadCatalogue(file);
+  if (now.error && !now.missing) {
+    return ReportError(io, file.path + ": " + *now.error);
+  }
+  if (!SameRecords(now, current)) {
+    if (replace) {
+      return ReportError(io, file.path + ": another program changed it while the import read " +
+                                 source_name +
+                                 "; --replace would throw that away, so nothing was written "
+                                 "(run the import again)");
+    }
+    current = std::move(now);
+    plan = PlanImport(current, incoming.records, replace, skip_duplicates);
+    if (!plan.changes) {
+      TellNothingToChange(file, plan, io);
+      return kExitDone;
+    }
   }
 
-  std::vector<store::program_info> records;
-  if (replace) {
-    for (IncomingRecord& record : incoming.records) {
-      records.push_back(record.record);
-    }
-  } else {
-    records = current.records;
-    for (std::size_t i = 0; i < incoming.records.size(); ++i) {
-      if (present[i] == 0 || !skip_duplicates) {
-        records.push_back(incoming.records[i].record);
-      }
-    }
-  }
-  // The same records as now (and no piece of a record to drop): nothing to write, and the
-  // backup of the last change stays.
-  const bool unchanged = !current.missing && current.extra_bytes == 0 && records.size() == before &&
-                         std::equal(records.begin(), records.end(), current.records.begin(),
-                                    [](const store::program_info& a, const store::program_info& b) {
-                                      return RecordKey(a) == RecordKey(b);
-                                    });
-  if (unchanged) {
-    io.out << "Nothing to change: " << file.path << " holds the same " << Records(before)
-           << " and was not written.\n";
-    return kExitDone;
-  }
   if (!replace && current.extra_bytes > 0) {
     io.err << "zandrel-data: " << file.path << ": the last "
            << (current.extra_bytes == 1 ? "byte is"
                                         : std::to_string(current.extra_bytes) + " bytes are")
            << " not a whole record and not kept (the backup keeps them)\n";
   }
-  if (!replace && duplicates > 0 && !skip_duplicates) {
-    io.err << "zandrel-data: " << source_name << ": " << Records(duplicates)
-           << (duplicates == 1 ? " was" : " were")
+  if (!replace && plan.duplicates > 0 && !skip_duplicates) {
+    io.err << "zandrel-data: " << source_name << ": " << Records(plan.duplicates)
+           << (plan.duplicates == 1 ? " was" : " were")
            << " in the catalogue already and added again (--skip-duplicates leaves them out)\n";
   }
   bool backup_kept = false;
-  if (auto failed = SaveCatalogue(file, records, backup_kept)) {
+  if (auto failed = SaveCatalogue(file, plan.records, backup_kept)) {
     return ReportError(io, file.path + ": " + *failed);
   }
-  io.out << (replace ? "Replaced the catalogue with " : "Added ") << Records(added)
-         << (replace ? " in " : " to ") << file.path << "; it holds " << Records(after) << " now.";
+  io.out << (replace ? "Replaced the catalogue with " : "Added ") << Records(plan.added)
+         << (replace ? " in " : " to ") << file.path << "; it holds " << Records(plan.after)
+         << " now.";
   if (!current.missing) {
     io.out << (backup_kept
                    ? " The previous file is kept as " + file.backup + "."

@@ -192,7 +192,9 @@ TEST(ImportFailure, AnyFailingFileStepLeavesTheOldDataFileOrTheNewOne) {
         EXPECT_NE(run.err.find("the data file is unchanged"), std::string::npos) << run.err;
       }
     }
-    EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
+    // No new file is left; the writers' lock file stays, as after any import that writes.
+    EXPECT_EQ(FolderEntries("data"),
+              (std::vector<std::string>{"program.dat", "program.dat.bak", "program.dat.lock"}));
     if (!ops.Fired()) {
       EXPECT_TRUE(ReadFileBytes(kBackupFile) == kCatalogue);
       break;
@@ -224,7 +226,7 @@ TEST(ImportFailure, AFullDiskLeavesTheOldDataFile) {
   if (run.out.find("mount:") != std::string::npos) {
     GTEST_SKIP() << "tmpfs cannot be mounted here: " << run.out;
   }
-  EXPECT_EQ(run.out, "status=1\nUNCHANGED\nprogram.dat\n");
+  EXPECT_EQ(run.out, "status=1\nUNCHANGED\nprogram.dat\nprogram.dat.lock\n");
   const std::string err = ReadFileBytes("err.txt");
   EXPECT_NE(err.find("disk/data/program.dat: "), std::string::npos) << err;
   EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;

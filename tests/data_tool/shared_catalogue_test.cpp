@@ -89,6 +89,12 @@ TEST(Merge, FoldsSyncFolderConflictCopiesBackIn) {
   EXPECT_EQ(ReadFileBytes(syncthing), CatalogueBytes({kAlpha, kBeta, kMine}));
   EXPECT_NE(run.out.find("Added 2 records from " + nextcloud), std::string::npos) << run.out;
 
+  const ToolRun checked = RunTool({"check"});
+  for (const std::string& copy : {syncthing, nextcloud}) {
+    EXPECT_NE(checked.out.find(copy + ": a conflict copy of the data file"), std::string::npos)
+        << checked.out;
+  }
+
   const ToolRun again = RunTool({"merge", "--union", syncthing, nextcloud});
   EXPECT_EQ(again.status, 0);
   EXPECT_NE(again.out.find("nothing changed"), std::string::npos) << again.out;
