@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -41,18 +42,43 @@ void WriteCsv(const std::string& path, const std::string& title) {
   std::ofstream(path) << "title,media\n" << title << ",Hard Drive\n";
 }
 
-// Starts `zandrel-data import` of `csv` in the current folder; answers its process.
-pid_t StartImport(const std::string& csv) {
+// Starts `zandrel-data import` of `csv` in the current folder (with `option`, if any);
+// answers its process.
+pid_t StartImport(const std::string& csv, const char* option = nullptr) {
   const pid_t child = ::fork();
   if (child == 0) {
     // Its report of what it added is of no interest here; its exit status is.
     const int quiet = ::open("/dev/null", O_WRONLY);
     ::dup2(quiet, STDOUT_FILENO);
-    ::execl(kTool.c_str(), kTool.c_str(), "import", "--quiet", csv.c_str(),
-            static_cast<char*>(nullptr));
+    if (option != nullptr) {
+      ::execl(kTool.c_str(), kTool.c_str(), "import", "--quiet", option, csv.c_str(),
+              static_cast<char*>(nullptr));
+    } else {
+      ::execl(kTool.c_str(), kTool.c_str(), "import", "--quiet", csv.c_str(),
+              static_cast<char*>(nullptr));
+    }
     ::_exit(127);
   }
   return child;
+}
+
+// The FIFO opened for writing once the import that reads it waits on it, which it does only
+// after it has read the catalogue.
+int OpenOnceItsReaderWaits(const char* fifo) {
+  for (;;) {
+    const int fd = ::open(fifo, O_WRONLY | O_NONBLOCK);
+    if (fd >= 0 || errno != ENXIO) {
+      return fd;
+    }
+    ::usleep(1000);
+  }
+}
+
+// Gives the waiting import its input: one record titled `title`.
+void Feed(int fifo, const std::string& title) {
+  const std::string csv = "title,media\n" + title + ",Hard Drive\n";
+  EXPECT_EQ(::write(fifo, csv.data(), csv.size()), static_cast<ssize_t>(csv.size()));
+  ::close(fifo);
 }
 
 int ExitStatusOf(pid_t child) {
@@ -67,10 +93,26 @@ TEST_F(MenuTest, TwoImportsOfWhichOneWaitsForItsInputKeepBothRecords) {
   ASSERT_EQ(::mkfifo("q.csv", 0600), 0);
   WriteCsv("b.csv", "Second");
   const pid_t waiting = StartImport("q.csv");
+  const int fifo = OpenOnceItsReaderWaits("q.csv");
+  ASSERT_GE(fifo, 0);
   EXPECT_EQ(ExitStatusOf(StartImport("b.csv")), 0);
-  WriteCsv("q.csv", "First");
+  Feed(fifo, "First");
   EXPECT_EQ(ExitStatusOf(waiting), 0);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Second", "First"}));
+}
+
+// A --replace whose data file another writer changed while it read its input writes nothing:
+// it would throw the other writer's records away.
+TEST_F(MenuTest, AReplaceRefusesWhenAnotherWriterSavedWhileItRead) {
+  ASSERT_EQ(::mkfifo("q.csv", 0600), 0);
+  WriteCsv("b.csv", "Other");
+  const pid_t replacing = StartImport("q.csv", "--replace");
+  const int fifo = OpenOnceItsReaderWaits("q.csv");
+  ASSERT_GE(fifo, 0);
+  EXPECT_EQ(ExitStatusOf(StartImport("b.csv")), 0);
+  Feed(fifo, "Replacement");
+  EXPECT_EQ(ExitStatusOf(replacing), 1);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Other"});
 }
 
 // Each round the program adds a record and quits with Yes (merging when asked) while two
