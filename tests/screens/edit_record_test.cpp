@@ -23,10 +23,6 @@ using testing_support::RecordFileBytes;
 
 constexpr int kFieldX = 230;
 
-int CentredOn320(const char* text) {
-  return 320 - 4 * static_cast<int>(std::strlen(text));
-}
-
 class EditRecordTest : public RecordScreenTest {
  protected:
   EditRecordTest()
@@ -42,7 +38,9 @@ class EditRecordTest : public RecordScreenTest {
 
   // Picks the second record in the picker, checking the picker's caption on the way.
   void PickSecond() {
-    WhenWaiting([] { EXPECT_TRUE(TextIs(342 - 4 * 11, 107, "Edit Record", WHITE, DARKGRAY)); });
+    WhenWaiting([] {
+      EXPECT_TRUE(TextIs(CentredLeft("Edit Record", 342), 107, "Edit Record", WHITE, DARKGRAY));
+    });
     script().Ctrl('N').Ctrl('S');
   }
 
@@ -82,11 +80,11 @@ TEST_P(EditFieldTest, ReplacesTheChosenFieldOnly) {
   PickSecond();
   script().Click(kFieldX, c.field_y);
   WhenWaiting([&] {
-    EXPECT_TRUE(TextIs(CentredOn320(c.caption), 191, c.caption, WHITE, DARKGRAY));
-    EXPECT_TRUE(TextIs(CentredOn320(c.current), 220, c.current, BLACK));
-    EXPECT_TRUE(TextIs(CentredOn320(c.prompt), 235, c.prompt, BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft(c.caption), 191, c.caption, WHITE, DARKGRAY));
+    EXPECT_TRUE(TextIs(CentredLeft(c.current), 220, c.current, BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft(c.prompt), 235, c.prompt, BLACK));
     // The entry starts empty: the field is plain black.
-    EXPECT_TRUE(NoPixelOf(CentredOn320(c.current) - 20, 252, 400, 260, WHITE));
+    EXPECT_TRUE(NoPixelOf(CentredLeft(c.current) - 20, 252, 400, 260, WHITE));
     EXPECT_FALSE(PointerVisible());
   });
   script().Text(c.entry).Key(input::kEnterKey);
@@ -148,7 +146,9 @@ TEST_F(EditRecordTest, CancelInTheFieldDialogChangesNothing) {
 TEST_F(EditRecordTest, MediaComesFromTheMediaButtons) {
   PickSecond();
   script().Click(kFieldX, 215);
-  WhenWaiting([] { EXPECT_TRUE(TextIs(374 - 4 * 11, 127, "Edit: Media", WHITE, DARKGRAY)); });
+  WhenWaiting([] {
+    EXPECT_TRUE(TextIs(CentredLeft("Edit: Media", 374), 127, "Edit: Media", WHITE, DARKGRAY));
+  });
   script().Ctrl('F');
 
   screens::EditData(catalogue_.first());
@@ -167,7 +167,7 @@ TEST_F(EditRecordTest, WholeTitleWithoutNulShowsInTheCurrentLine) {
   const std::string current = "Current: " + std::string(20, 'W');
   PickSecond();
   script().Click(kFieldX, 140);
-  WhenWaiting([&] { EXPECT_TRUE(TextIs(CentredOn320(current.c_str()), 220, current, BLACK)); });
+  WhenWaiting([&] { EXPECT_TRUE(TextIs(CentredLeft(current.c_str()), 220, current, BLACK)); });
   script().Text("Fixed").Key(input::kEnterKey);
 
   screens::EditData(catalogue_.first());

@@ -75,9 +75,9 @@ class SearchTest : public RecordScreenTest {
   // The not-found box is on the screen; Enter closes it.
   void ExpectNotFound() {
     WhenWaiting([] {
-      EXPECT_TRUE(TextIs(320 - 4 * 11, 191, "Bad search:", WHITE, DARKGRAY));
-      EXPECT_TRUE(TextIs(320 - 4 * 10, 220, "Not Found!", BLACK));
-      EXPECT_TRUE(TextIs(320 - 4 * 10, 235, "Try again.", BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft("Bad search:"), 191, "Bad search:", WHITE, DARKGRAY));
+      EXPECT_TRUE(TextIs(CentredLeft("Not Found!"), 220, "Not Found!", BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft("Try again."), 235, "Try again.", BLACK));
     });
     script().Key(input::kEnterKey);
   }
@@ -115,9 +115,8 @@ TEST_P(SearchTextTest, FindsTheRecordsWhoseWholeFieldEqualsTheKey) {
   const TextCase& c = GetParam();
   script().Click(kFieldX, c.field_y);
   WhenWaiting([&] {
-    EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(c.caption)), 191, c.caption, WHITE,
-                       DARKGRAY));
-    EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(c.prompt)), 232, c.prompt, BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft(c.caption), 191, c.caption, WHITE, DARKGRAY));
+    EXPECT_TRUE(TextIs(CentredLeft(c.prompt), 232, c.prompt, BLACK));
   });
   script().Text(c.key).Key(input::kEnterKey);
   if (c.found.empty()) {
@@ -214,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SearchTest, MediaMatchesTheExactName) {
   script().Click(kFieldX, kMediaY);
-  WhenWaiting([] { EXPECT_TRUE(TextIs(374 - 4 * 13, 127, "Search: Media", WHITE, DARKGRAY)); });
+  WhenWaiting([] {
+    EXPECT_TRUE(TextIs(CentredLeft("Search: Media", 374), 127, "Search: Media", WHITE, DARKGRAY));
+  });
   script().Ctrl('F');
   ExpectBrowsed({"windows"});
 

@@ -1,8 +1,6 @@
 // Checks shared by the toolkit tests.
 #include "toolkit/toolkit_checks.h"
 
-#include <cstring>
-
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "support/text_check.h"
@@ -56,7 +54,7 @@ int EdgeColour(int left, int top, int right, int bottom, int x, int y, int light
   if (auto edges = EdgesAre(x, y, x + 64, y + 32, platform::WHITE, platform::DARKGRAY); !edges) {
     return edges;
   }
-  const int text_left = x + 32 - 4 * static_cast<int>(std::strlen(shown));
+  const int text_left = testing_support::CentredLeft(shown, x + 32);
   if (auto text =
           testing_support::TextIs(text_left, y + 12, shown, platform::BLACK, platform::LIGHTGRAY);
       !text) {

@@ -24,6 +24,7 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::LIGHTGRAY;
 using platform::WHITE;
+using testing_support::CentredLeft;
 using testing_support::TextIs;
 using toolkit_checks::EdgesAre;
 
@@ -133,9 +134,9 @@ TEST_F(WindowTest, ShortTextsGiveTheSmallestCentredWindow) {
   EXPECT_TRUE(RectIs(436, 164, 436, 314, BLACK));
   EXPECT_TRUE(RectIs(205, 315, 435, 315, BLACK));
   EXPECT_TRUE(RectIs(226, 185, 414, 190, DARKGRAY));  // the caption bar above its text
-  EXPECT_TRUE(TextIs(320 - 16, 191, "Note", WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIs(320 - 20, 220, "Hello", BLACK, LIGHTGRAY));
-  EXPECT_TRUE(TextIs(320 - 20, 235, "World", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Note"), 191, "Note", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Hello"), 220, "Hello", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("World"), 235, "World", BLACK, LIGHTGRAY));
   SavePng("cap_t_windw_two_lines");
 }
 
@@ -181,7 +182,7 @@ TEST_F(WindowTest, ALineOfFortySixCharactersStillFits) {
     EXPECT_EQ(platform::imagesize(106, 164, 534, 314), 32622u);
     window.DrawWindow();
     EXPECT_TRUE(EdgesAre(106, 164, 534, 314, WHITE, DARKGRAY));
-    EXPECT_TRUE(TextIs(320 - 184, 232, line.c_str(), BLACK, LIGHTGRAY));
+    EXPECT_TRUE(TextIs(CentredLeft(line), 232, line.c_str(), BLACK, LIGHTGRAY));
   }
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
 }
