@@ -7,12 +7,14 @@
 
 #include "platform/framebuffer.h"
 #include "support/colour_checks.h"
+#include "support/pattern.h"
 #include "support/probed_test.h"
 #include "support/text_check.h"
 
 using testing_support::Box;
 using testing_support::BoxOf;
 using testing_support::CentredLeft;
+using testing_support::PaintPattern;
 using testing_support::TextIs;
 
 class ExtrasTest : public ProbedTest {

@@ -9,12 +9,14 @@
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "support/colour_checks.h"
+#include "support/pattern.h"
 #include "support/probed_test.h"
 #include "support/text_check.h"
 
 using testing_support::CentredLeft;
 using testing_support::kAnyPaper;
 using testing_support::NoPixelOf;
+using testing_support::PaintPattern;
 using testing_support::TextIs;
 
 class RecordScreenTest : public ProbedTest {

@@ -10,6 +10,7 @@
 #include "platform/bios_keys.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
 #include "support/wait_watcher.h"
@@ -152,7 +153,7 @@ TEST_F(DisplayWindowsTest, InformationWindowEndsWithOkEnterOrEscape) {
 }
 
 TEST_F(DisplayWindowsTest, TheScreenComesBackOnlyWhenItWasSaved) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   {
     auto* browser = new toolkit::ShowAllWindw(217, 100, 236, 250, 1, 1, "View");
@@ -180,7 +181,7 @@ TEST_F(DisplayWindowsTest, TheScreenComesBackOnlyWhenItWasSaved) {
 }
 
 TEST_F(DisplayWindowsTest, NeverDrawnWindowsTouchNothing) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   platform::screen().TakeChanged();
   { toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Pick"); }

@@ -14,6 +14,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
+#include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
 #include "support/wait_watcher.h"
@@ -187,7 +188,7 @@ TEST_F(MessageBoxTest, ClicksThatArriveTogetherAreAllSeen) {
 }
 
 TEST_F(MessageBoxTest, EachBoxPutsBackTheScreenUnderIt) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   for (Box kind : {Box::kOK, Box::kYesNo, Box::kYesNoCan}) {
     {

@@ -70,14 +70,6 @@ int EdgeColour(int left, int top, int right, int bottom, int x, int y, int light
   return ::testing::AssertionSuccess();
 }
 
-void DrawPattern() {
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      platform::putpixel(x, y, (x / 3 + y / 5 + x * y) % 16);
-    }
-  }
-}
-
 int ChangedOutside(const std::vector<std::uint8_t>& before, int left, int top, int right,
                    int bottom) {
   int changed = 0;

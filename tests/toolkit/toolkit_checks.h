@@ -1,5 +1,5 @@
-// Checks shared by the toolkit tests: panel edges and buttons at exact pixels, and a pattern
-// to draw windows over.
+// Checks shared by the toolkit tests: panel edges and buttons at exact pixels, and what a
+// window changed outside itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +15,6 @@ namespace toolkit_checks {
 
 // A 64-wide button drawn raised at (x, y) showing `shown` with its first letter underlined.
 ::testing::AssertionResult ButtonAt(int x, int y, const char* shown);
-
-// Covers the screen with a pattern of all 16 colours, so a restored background is told from
-// a cleared one.
-void DrawPattern();
 
 // How many pixels differ from `before` outside the rectangle (left, top)-(right, bottom).
 int ChangedOutside(const std::vector<std::uint8_t>& before, int left, int top, int right,

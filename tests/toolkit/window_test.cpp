@@ -11,6 +11,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
 #include "toolkit/cap_t_windw.h"
@@ -173,7 +174,7 @@ TEST_F(WindowTest, WidthFollowsTheLongestText) {
 
 TEST_F(WindowTest, ALineOfFortySixCharactersStillFits) {
   const std::string line(46, 'x');
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   {
     toolkit::CapTWindw window("Big", line.c_str(), "");
@@ -204,7 +205,7 @@ TEST_F(WindowTest, ALineOfFortySevenCharactersEndsTheRun) {
 }
 
 TEST_F(WindowTest, DestroyingRestoresTheScreenExactly) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   auto* window = new toolkit::CapWindw(37, 21, 300, 200, 1, 1, "Saved");
   window->DrawWindow();
@@ -214,7 +215,7 @@ TEST_F(WindowTest, DestroyingRestoresTheScreenExactly) {
 }
 
 TEST_F(WindowTest, AWindowThatSavedNothingStaysOnTheScreen) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   {
     toolkit::CapWindw window(50, 50, 100, 80, 0, 0, "Kept");
     window.DrawWindow();
@@ -224,7 +225,7 @@ TEST_F(WindowTest, AWindowThatSavedNothingStaysOnTheScreen) {
 }
 
 TEST_F(WindowTest, NeverDrawnWindowTouchesNothing) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   platform::screen().TakeChanged();
   { toolkit::CapTWindw window("Note", "Hello", ""); }
