@@ -9,6 +9,7 @@
 #include "e2e/harness.h"
 #include "e2e/screens.h"
 #include "support/case_name.h"
+#include "support/field_dialog_clicks.h"
 
 namespace e2e {
 namespace {
@@ -17,6 +18,8 @@ namespace {
 struct Point {
   int x, y;
 };
+using testing_support::FieldClickY;
+using testing_support::kFieldClickX;
 constexpr Point kMainEra{226, 196};
 constexpr Point kEraAdd{286, 256};
 constexpr Point kEraMenu{286, 296};
@@ -25,9 +28,9 @@ constexpr Point kPickerNext{269, 296};
 constexpr Point kPickerSelect{415, 296};
 constexpr Point kDeleteYes{282, 288};
 // The field names of the field selection dialog.
-constexpr Point kFieldPublisher{240, 157};
-constexpr Point kFieldVersion{240, 187};
-constexpr Point kFieldTitle{240, 141};
+constexpr Point kFieldPublisher{kFieldClickX, FieldClickY('L')};
+constexpr Point kFieldVersion{kFieldClickX, FieldClickY('V')};
+constexpr Point kFieldTitle{kFieldClickX, FieldClickY('T')};
 // The media dialog's sixth button, "Hd-Drv".
 constexpr Point kMediaHardDrive{419, 246};
 

@@ -9,6 +9,7 @@
 #include "menu_session.h"
 #include "platform/graphics.h"
 #include "support/case_name.h"
+#include "support/field_dialog_clicks.h"
 #include "support/store_files.h"
 #include "support/text_check.h"
 
@@ -18,8 +19,10 @@ using menu_session::Options;
 using menu_session::RunMainMenu;
 using menu_session::ScreenTrace;
 using testing_support::CentredLeft;
+using testing_support::FieldClickY;
 using testing_support::FileExists;
 using testing_support::kAnyPaperButInk;
+using testing_support::kFieldClickX;
 using testing_support::MakeRecord;
 using testing_support::ReadFileBytes;
 using testing_support::RecordFileBytes;
@@ -145,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         RedrawCase{"SearchWithoutMatch", true,
                    [](auto& s) {
                      // Title in the field dialog, a title nobody has, OK on "not found".
-                     s.Ctrl('S').Click(240, 141).Text("Nothing").Key(input::kEnterKey);
+                     s.Ctrl('S')
+                         .Click(kFieldClickX, FieldClickY('T'))
+                         .Text("Nothing")
+                         .Key(input::kEnterKey);
                      s.Key(input::kEnterKey);
                    },
                    true},
