@@ -17,22 +17,28 @@
 #include "toolkit/button_codes.h"
 #include "toolkit/display_windows.h"
 #include "toolkit/toolkit_checks.h"
+#include "toolkit/windw.h"
 
 namespace {
 
 using platform::DARKGRAY;
 using platform::WHITE;
+using testing_support::CentredLeft;
 using testing_support::TextIs;
+using toolkit::kInnerFrame;
+using toolkit::kNoInnerFrame;
+using toolkit::kNoSaveBackground;
+using toolkit::kSaveBackground;
 using toolkit_checks::ButtonAt;
 using toolkit_checks::EdgesAre;
 
 class DisplayWindowsTest : public ScriptedTest {};
 
 TEST_F(DisplayWindowsTest, PickerButtonsStandFiftyPixelsAboveTheBottom) {
-  toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Select Record");
+  toolkit::EditDelWindw picker(217, 100, 250, 250, kInnerFrame, kSaveBackground, "Select Record");
   picker.DrawWindow();
   EXPECT_TRUE(EdgesAre(217, 100, 467, 350, WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIs(342 - 52, 127, "Select Record", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Select Record", 342), 127, "Select Record", WHITE, DARKGRAY));
   EXPECT_TRUE(ButtonAt(237, 300, "Next"));
   EXPECT_TRUE(ButtonAt(310, 300, "Prev"));
   EXPECT_TRUE(ButtonAt(383, 300, "Select"));
@@ -40,7 +46,7 @@ TEST_F(DisplayWindowsTest, PickerButtonsStandFiftyPixelsAboveTheBottom) {
 }
 
 TEST_F(DisplayWindowsTest, BrowserButtonsFollowItsNarrowerWidth) {
-  toolkit::ShowAllWindw browser(217, 100, 236, 250, 1, 1, "View Records");
+  toolkit::ShowAllWindw browser(217, 100, 236, 250, kInnerFrame, kSaveBackground, "View Records");
   browser.DrawWindow();
   EXPECT_TRUE(ButtonAt(230, 300, "Next"));
   EXPECT_TRUE(ButtonAt(303, 300, "Prev"));
@@ -49,7 +55,7 @@ TEST_F(DisplayWindowsTest, BrowserButtonsFollowItsNarrowerWidth) {
 }
 
 TEST_F(DisplayWindowsTest, InformationWindowHasOneCentredOkButton) {
-  toolkit::DisplayWindw info(170, 100, 300, 200, 1, 1, "About");
+  toolkit::DisplayWindw info(170, 100, 300, 200, kInnerFrame, kSaveBackground, "About");
   info.DrawWindow();
   EXPECT_TRUE(ButtonAt(288, 250, "OK"));
   SavePng("display_windw");
@@ -86,9 +92,11 @@ TEST_F(DisplayWindowsTest, PickerAndBrowserAnswerWithTheirButtonCodes) {
       return static_cast<toolkit::EditDelWindw&>(*window).GetButton();
     };
     if (c.browser) {
-      window = std::make_unique<toolkit::ShowAllWindw>(217, 100, 236, 250, 1, 1, "View");
+      window = std::make_unique<toolkit::ShowAllWindw>(217, 100, 236, 250, kInnerFrame,
+                                                       kSaveBackground, "View");
     } else {
-      window = std::make_unique<toolkit::EditDelWindw>(217, 100, 250, 250, 1, 1, "Pick");
+      window = std::make_unique<toolkit::EditDelWindw>(217, 100, 250, 250, kInnerFrame,
+                                                       kSaveBackground, "Pick");
     }
     window->DrawWindow();
     for (std::uint16_t key : c.keys) {
@@ -111,7 +119,7 @@ TEST_F(DisplayWindowsTest, PickerAndBrowserAnswerWithTheirButtonCodes) {
 }
 
 TEST_F(DisplayWindowsTest, ClicksPressTheButtonUnderThePointer) {
-  toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Pick");
+  toolkit::EditDelWindw picker(217, 100, 250, 250, kInnerFrame, kSaveBackground, "Pick");
   picker.DrawWindow();
   const int centres[] = {269, 342, 415};
   const int codes[] = {toolkit::kButtonNext, toolkit::kButtonPrev, toolkit::kButtonSelect};
@@ -136,7 +144,7 @@ TEST_F(DisplayWindowsTest, InformationWindowEndsWithOkEnterOrEscape) {
       {{0x001B}, false},
   };
   for (const Case& c : cases) {
-    toolkit::DisplayWindw info(170, 100, 300, 200, 0, 1, "About");
+    toolkit::DisplayWindw info(170, 100, 300, 200, kNoInnerFrame, kSaveBackground, "About");
     info.DrawWindow();
     for (std::uint16_t key : c.keys) {
       script().Key(key);
@@ -145,7 +153,7 @@ TEST_F(DisplayWindowsTest, InformationWindowEndsWithOkEnterOrEscape) {
     EXPECT_EQ(script().Pending(), 0u);
     EXPECT_EQ(platform::screen().TakeChanged(), c.animated) << std::hex << c.keys.back();
   }
-  toolkit::DisplayWindw info(170, 100, 300, 200, 0, 1, "About");
+  toolkit::DisplayWindw info(170, 100, 300, 200, kNoInnerFrame, kSaveBackground, "About");
   info.DrawWindow();
   script().Click(300, 200).Click(320, 266);
   info.RunWindow();
@@ -156,7 +164,8 @@ TEST_F(DisplayWindowsTest, TheScreenComesBackOnlyWhenItWasSaved) {
   testing_support::PaintPattern();
   const Frame before = Snapshot();
   {
-    auto* browser = new toolkit::ShowAllWindw(217, 100, 236, 250, 1, 1, "View");
+    auto* browser =
+        new toolkit::ShowAllWindw(217, 100, 236, 250, kInnerFrame, kSaveBackground, "View");
     browser->DrawWindow();
     script().Key(input::kEscapeKey);
     browser->RunWindow();
@@ -164,14 +173,14 @@ TEST_F(DisplayWindowsTest, TheScreenComesBackOnlyWhenItWasSaved) {
   }
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
   {
-    toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Pick");
+    toolkit::EditDelWindw picker(217, 100, 250, 250, kInnerFrame, kSaveBackground, "Pick");
     picker.DrawWindow();
     script().Ctrl('S');
     picker.RunWindow();
   }
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
   {
-    toolkit::DisplayWindw read_me(0, 0, 300, 200, 1, 0, "Read Me");
+    toolkit::DisplayWindw read_me(0, 0, 300, 200, kInnerFrame, kNoSaveBackground, "Read Me");
     read_me.DrawWindow();
     script().Key(input::kEnterKey);
     read_me.RunWindow();
@@ -184,9 +193,9 @@ TEST_F(DisplayWindowsTest, NeverDrawnWindowsTouchNothing) {
   testing_support::PaintPattern();
   const Frame before = Snapshot();
   platform::screen().TakeChanged();
-  { toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Pick"); }
-  delete new toolkit::ShowAllWindw(217, 100, 236, 250, 1, 1, "View");
-  { toolkit::DisplayWindw info(170, 100, 300, 200, 0, 1, "About"); }
+  { toolkit::EditDelWindw picker(217, 100, 250, 250, kInnerFrame, kSaveBackground, "Pick"); }
+  delete new toolkit::ShowAllWindw(217, 100, 236, 250, kInnerFrame, kSaveBackground, "View");
+  { toolkit::DisplayWindw info(170, 100, 300, 200, kNoInnerFrame, kSaveBackground, "About"); }
   EXPECT_FALSE(platform::screen().TakeChanged());
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
 }
