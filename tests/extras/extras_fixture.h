@@ -1,6 +1,6 @@
-// The fixture of the extras and title-screen tests: a patterned screen under the windows (so
-// a window that puts back the wrong pixels shows), checks of the screen while a window
-// waits, text checks against the 8x8 font, and the extent of the pixels of one colour.
+// The fixture of the extras tests: a patterned screen under the windows (so a window that
+// puts back the wrong pixels shows), checks of the screen while a window waits, text checks
+// against the 8x8 font, and the extent of the pixels of one colour.
 #pragma once
 
 #include <gtest/gtest.h>
