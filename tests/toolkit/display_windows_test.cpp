@@ -13,7 +13,6 @@
 #include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
-#include "support/wait_watcher.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/display_windows.h"
 #include "toolkit/toolkit_checks.h"
@@ -102,15 +101,7 @@ TEST_F(DisplayWindowsTest, PickerAndBrowserAnswerWithTheirButtonCodes) {
     for (std::uint16_t key : c.keys) {
       script().Key(key);
     }
-    std::vector<std::uint8_t> first_wait;
-    int waits = 0;
-    testing_support::WaitWatcher observer([&] {
-      if (waits++ == 0) {
-        first_wait = Snapshot();
-      } else {
-        EXPECT_TRUE(RectMatches(0, 0, 639, 479, first_wait)) << "an ignored key drew";
-      }
-    });
+    toolkit_checks::IgnoredKeysDrawNothing ignored(c.browser ? "browser" : "picker");
     window->RunWindow();
     EXPECT_EQ(answer(), c.answer) << (c.browser ? "browser" : "picker") << " last key 0x"
                                   << std::hex << c.keys.back();

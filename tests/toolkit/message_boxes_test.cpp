@@ -17,7 +17,6 @@
 #include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
-#include "support/wait_watcher.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/toolkit_checks.h"
@@ -128,17 +127,7 @@ TEST_F(MessageBoxTest, AnswersComeFromTheirKeysAndButtons) {
     for (std::uint16_t key : c.keys) {
       script().Key(key);
     }
-    // Each ignored key leaves the screen as it was when the box began to wait.
-    std::vector<std::uint8_t> first_wait;
-    int waits = 0;
-    testing_support::WaitWatcher observer([&] {
-      if (waits++ == 0) {
-        first_wait = Snapshot();
-      } else {
-        EXPECT_TRUE(RectMatches(0, 0, 639, 479, first_wait))
-            << NameOf(c.box) << ": key " << waits - 1 << " changed the screen";
-      }
-    });
+    toolkit_checks::IgnoredKeysDrawNothing ignored(NameOf(c.box));
     box->RunWindow();
     EXPECT_EQ(box->GetButton(), c.answer)
         << NameOf(c.box) << " last key 0x" << std::hex << c.keys.back();

@@ -1,6 +1,9 @@
 // Checks shared by the toolkit tests.
 #include "toolkit/toolkit_checks.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "support/text_check.h"
@@ -83,6 +86,22 @@ int ChangedOutside(const std::vector<std::uint8_t>& before, int left, int top, i
     }
   }
   return changed;
+}
+
+IgnoredKeysDrawNothing::IgnoredKeysDrawNothing(std::string what)
+    : what_(std::move(what)), watcher_([this] { AtWait(); }) {}
+
+void IgnoredKeysDrawNothing::AtWait() {
+  const auto& pixels = platform::screen().pixels();
+  if (waits_++ == 0) {
+    first_wait_.assign(pixels.begin(), pixels.end());
+    return;
+  }
+  int changed = 0;
+  for (std::size_t i = 0; i < first_wait_.size(); ++i) {
+    changed += pixels[i] != first_wait_[i];
+  }
+  EXPECT_EQ(changed, 0) << what_ << ": key " << waits_ - 1 << " changed the screen";
 }
 
 }  // namespace toolkit_checks
