@@ -14,12 +14,13 @@
 namespace e2e {
 namespace {
 
+using testing_support::FieldClickY;
+using testing_support::kFieldClickX;
+
 // Screen positions of the buttons the tests press, one pixel inside each.
 struct Point {
   int x, y;
 };
-using testing_support::FieldClickY;
-using testing_support::kFieldClickX;
 constexpr Point kMainEra{226, 196};
 constexpr Point kEraAdd{286, 256};
 constexpr Point kEraMenu{286, 296};
@@ -27,7 +28,7 @@ constexpr Point kQuitYes{247, 288};
 constexpr Point kPickerNext{269, 296};
 constexpr Point kPickerSelect{415, 296};
 constexpr Point kDeleteYes{282, 288};
-// The field names of the field selection dialog.
+// The field names of the field selection dialog, where the other tests click them too.
 constexpr Point kFieldPublisher{kFieldClickX, FieldClickY('L')};
 constexpr Point kFieldVersion{kFieldClickX, FieldClickY('V')};
 constexpr Point kFieldTitle{kFieldClickX, FieldClickY('T')};
