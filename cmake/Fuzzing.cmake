@@ -1,7 +1,7 @@
 # ZANDREL_FUZZ builds the fuzz targets of fuzz/ with clang's libFuzzer; use it with
 # ZANDREL_SANITIZE and clang (the fuzz preset does both). The layers that read and use the
-# outside bytes (the store and the screens) carry the fuzzer's coverage instrumentation, so
-# the fuzzer steers by their branches; the drawing layers below do not, which keeps the
+# outside bytes (the store, the screens and the data tool) carry the fuzzer's coverage
+# instrumentation, so the fuzzer steers by their branches; the drawing layers below do not, which keeps the
 # executions many without hiding anything the readers decide.
 option(ZANDREL_FUZZ "Build the fuzz targets (clang and libFuzzer)" OFF)
 

@@ -2,18 +2,22 @@
 #
 # `cmake --install` puts under the prefix: the program in libexec/zandrel (it works in
 # whatever folder it is started in), the launcher `zandrel` on the PATH (it starts the
-# program in the user's Zandrel folder), the disk picture the launcher copies there, the
-# data tool, the manual pages, the desktop entry, the icons and the AppStream metadata.
+# program in the user's Zandrel folder), the shipped files the launcher copies from (the disk
+# picture) and the example catalogue in share/<application id>, the data tool, the manual
+# pages, the desktop entry, the icons and the AppStream metadata. The shipped files are not
+# in share/zandrel, because with the prefix ~/.local that is the user's own Zandrel folder.
 # `cpack -G DEB` in the build folder makes the package of the same files under /usr.
 include(GNUInstallDirs)
 
-set(ZANDREL_APP_ID org.zandrel.zandrel)
 set(ZANDREL_HOMEPAGE "https://zandrel.example.org"
     CACHE STRING "The project's home page, named in the package and its AppStream metadata")
 set(ZANDREL_SCREENSHOT_URL "${ZANDREL_HOMEPAGE}/screenshots"
     CACHE STRING "Where the README's screenshots are published, for the AppStream metadata")
 set(ZANDREL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zandrel)
-set(ZANDREL_PICTURE_DIR ${CMAKE_INSTALL_DATADIR}/zandrel/grafx)
+set(ZANDREL_SHIPPED_DIR ${CMAKE_INSTALL_DATADIR}/${ZANDREL_APP_ID})
+set(ZANDREL_PICTURE_DIR ${ZANDREL_SHIPPED_DIR}/grafx)
+# The date of this version's release, for the AppStream release and the package's changelog.
+set(ZANDREL_RELEASE_DATE 2026-12-22)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -31,17 +35,49 @@ zandrel_launcher(${CMAKE_BINARY_DIR}/launcher/zandrel launcher zandrel grafx/dis
 zandrel_launcher(${CMAKE_BINARY_DIR}/install/zandrel ${CMAKE_INSTALL_BINDIR}
                  ${ZANDREL_PROGRAM_DIR}/zandrel ${ZANDREL_PICTURE_DIR}/disk.ima)
 
+# bin/ of the build folder holds the same two commands as an install's bin/, the launcher
+# and the data tool, so that putting it on the PATH reaches them without an install.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+file(CREATE_LINK ../launcher/zandrel ${CMAKE_BINARY_DIR}/bin/zandrel SYMBOLIC)
+if(TARGET zandrel-data)
+  get_target_property(data_tool_folder zandrel-data RUNTIME_OUTPUT_DIRECTORY)
+  file(RELATIVE_PATH data_tool_from_bin ${CMAKE_BINARY_DIR}/bin ${data_tool_folder}/zandrel-data)
+  file(CREATE_LINK ${data_tool_from_bin} ${CMAKE_BINARY_DIR}/bin/zandrel-data SYMBOLIC)
+endif()
+
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(ZANDREL_PACKAGE_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+
 configure_file(dist/zandrel.desktop.in ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.desktop
                @ONLY)
 configure_file(dist/zandrel.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.metainfo.xml @ONLY)
 configure_file(dist/copyright.in ${CMAKE_BINARY_DIR}/install/copyright @ONLY)
 
+# The manual pages name the version in their footer, so the build writes it in: the sources
+# say only "Zandrel" there.
+file(GLOB man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.1)
+set(versioned_pages "")
+foreach(page ${man_pages})
+  get_filename_component(name ${page} NAME)
+  file(READ ${page} text)
+  string(REGEX REPLACE "^(\\.TH [^\n]*)\"Zandrel\"" "\\1\"Zandrel ${PROJECT_VERSION}\""
+                       text "${text}")
+  file(WRITE ${CMAKE_BINARY_DIR}/man/${name} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
+  list(APPEND versioned_pages ${CMAKE_BINARY_DIR}/man/${name})
+endforeach()
+
+# The package's changelog: dist/changelog, with an entry of this version on top when it has
+# none yet, so that a new version set in project() reaches the package's history too.
+include(cmake/DebianChangelog.cmake)
+zandrel_debian_changelog(${CMAKE_SOURCE_DIR}/dist/changelog ${CMAKE_BINARY_DIR}/install/changelog
+                         ${ZANDREL_PACKAGE_VERSION} ${ZANDREL_RELEASE_DATE})
+
 # Manual pages and the package's changelog are installed compressed, as Debian wants them.
 find_program(GZIP gzip REQUIRED)
-file(GLOB man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.1)
 set(compressed "")
-foreach(source ${man_pages} ${CMAKE_SOURCE_DIR}/dist/changelog)
+foreach(source ${versioned_pages} ${CMAKE_BINARY_DIR}/install/changelog)
   get_filename_component(name ${source} NAME)
   if(name STREQUAL "changelog")
     set(name changelog.Debian)
@@ -56,12 +92,46 @@ foreach(source ${man_pages} ${CMAKE_SOURCE_DIR}/dist/changelog)
 endforeach()
 add_custom_target(install_files ALL DEPENDS ${compressed})
 
+# The user's Zandrel folder belongs to the user: an install whose prefix lies in it stops
+# before it writes anything.
+install(CODE [[
+  if("$ENV{XDG_DATA_HOME}" MATCHES "^/")
+    set(user_folder "$ENV{XDG_DATA_HOME}/zandrel")
+  elseif(DEFINED ENV{HOME})
+    set(user_folder "$ENV{HOME}/.local/share/zandrel")
+  endif()
+  if(user_folder AND NOT DEFINED ENV{DESTDIR})
+    cmake_path(IS_PREFIX user_folder "${CMAKE_INSTALL_PREFIX}" NORMALIZE inside)
+    if(inside)
+      message(FATAL_ERROR "The prefix ${CMAKE_INSTALL_PREFIX} is inside your Zandrel folder "
+                          "${user_folder}, which holds your catalogue: choose another prefix.")
+    endif()
+  endif()
+]])
+
 install(TARGETS zandrel RUNTIME DESTINATION ${ZANDREL_PROGRAM_DIR})
+set(installed_programs ${ZANDREL_PROGRAM_DIR}/zandrel)
 if(TARGET zandrel-data)
   install(TARGETS zandrel-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND installed_programs ${CMAKE_INSTALL_BINDIR}/zandrel-data)
 endif()
+# strip keeps the compilers' .comment section, which says only which compiler built the
+# file; a stripped install (the package's) drops it too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${installed_programs})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+")
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/zandrel DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where bash-completion looks for a command's completion when it is first used.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/zandrel-data.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zandrel-data)
 install(FILES ${DISK_PICTURE} DESTINATION ${ZANDREL_PICTURE_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/dist/example.csv DESTINATION ${ZANDREL_SHIPPED_DIR})
 foreach(page ${man_pages})
   get_filename_component(name ${page} NAME)
   install(FILES ${CMAKE_BINARY_DIR}/install/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -89,7 +159,6 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZANDREL_HOMEPAGE})

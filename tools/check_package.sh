@@ -4,18 +4,21 @@
 # the launcher under Xvfb with an empty home folder, takes a screenshot with F12, quits, and
 # removes the package again.
 #
-#   tools/check_package.sh          in a clean Debian 12 root (through fresh-debian; needs
-#                                   root), so this machine is left as it is
+#   tools/check_package.sh          in a clean Debian 12 root, so this machine is left as it
+#                                   is: FRESH_DEBIAN names the command that runs a command
+#                                   in such a root (called as: $FRESH_DEBIAN --root . --
+#                                   COMMAND); it is not part of Zandrel
 #   tools/check_package.sh --here   on this machine, which it changes (it installs and removes
 #                                   the package): for CI, whose machine is a fresh Debian 12;
 #                                   as root or with sudo that needs no password
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-fresh_debian=${FRESH_DEBIAN:-/work/shared/tools/fresh-debian}
+fresh_debian=${FRESH_DEBIAN:-}
 
 if [[ "${1:-}" != "--here" ]]; then
-  if [[ ! -x "$fresh_debian" ]]; then
-    echo "check_package: $fresh_debian is not here; on a machine you may change, run" >&2
+  if [[ -z "$fresh_debian" || ! -x "$fresh_debian" ]]; then
+    echo "check_package: set FRESH_DEBIAN to a command that runs a command in a clean Debian 12" >&2
+    echo "root; or, on a machine you may change (it installs and removes the package), run" >&2
     echo "  tools/check_package.sh --here" >&2
     exit 1
   fi
@@ -48,15 +51,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
+"$top/scripts/install-deps" --package-check
+
 step "Building the package"
 deb=$("$top/scripts/package" | tail -1)
 [[ -f "$deb" ]] || fail "no package was built"
+# The program's version, which the package's version begins with.
+package_version=$(dpkg-deb --field "$deb" Version)
+version=${package_version%-*}
 
 step "lintian $(basename "$deb")"
 lintian_status=0
-lintian --fail-on error --pedantic "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+# Every tag down to the pedantic ones fails the check, but one: the package is built here, not
+# uploaded to Debian, so its first changelog entry has no "intent to package" bug to close.
+lintian --fail-on error,warning,info,pedantic --info --pedantic \
+  --suppress-tags initial-upload-closes-no-bugs "$deb" >"$work/lintian.log" 2>&1 ||
+  lintian_status=$?
 grep -v "running with root privileges" "$work/lintian.log" || true
-[[ $lintian_status -eq 0 ]] || fail "lintian reports errors"
+[[ $lintian_status -eq 0 ]] || fail "lintian reports the tags above"
 
 step "Installing it with apt-get"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$(realpath "$deb")" \
@@ -67,12 +79,19 @@ for command in zandrel zandrel-data; do
   [[ -s /usr/share/man/man1/$command.1.gz ]] || fail "no manual page for $command"
 done
 zandrel-data --help >/dev/null || fail "zandrel-data --help failed"
+answer=$(zandrel --version </dev/null) || fail "zandrel --version failed"
+[[ $answer == "Zandrel $version" ]] || fail "zandrel --version says \"$answer\", not Zandrel $version"
+[[ -s /usr/share/org.zandrel.zandrel/example.csv ]] || fail "no example catalogue"
+zandrel-data --version >/dev/null || fail "zandrel-data --version failed"
+[[ -s /usr/share/bash-completion/completions/zandrel-data ]] ||
+  fail "no bash completion for zandrel-data"
 
 step "Checking the installed desktop entry and AppStream metadata"
 desktop-file-validate /usr/share/applications/org.zandrel.zandrel.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.zandrel.zandrel.metainfo.xml
 for size in 16 22 24 32 48 64 128 256; do
-  [[ -s /usr/share/icons/hicolor/${size}x${size}/apps/zandrel.png ]] || fail "no ${size}px icon"
+  [[ -s /usr/share/icons/hicolor/${size}x${size}/apps/org.zandrel.zandrel.png ]] ||
+    fail "no ${size}px icon"
 done
 
 step "Starting zandrel under Xvfb with an empty home folder"
@@ -91,7 +110,8 @@ display=":$(head -1 "$work/display")"
 env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$display" zandrel notitle nojoke \
   >"$work/zandrel.log" 2>&1 &
 program=$!
-window=$(DISPLAY="$display" timeout 20 xdotool search --sync --onlyvisible --name "Zandrel v3.0" |
+title="Zandrel v$version"
+window=$(DISPLAY="$display" timeout 20 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" |
   head -1) || fail "no window appeared: $(cat "$work/zandrel.log")"
 folder="$home/.local/share/zandrel"
 [[ -d "$folder/data" && -s "$folder/grafx/disk.ima" ]] ||
@@ -132,8 +152,9 @@ step "Removing the package"
 if dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q "ok installed"; then
   fail "zandrel is still installed"
 fi
-for path in /usr/bin/zandrel /usr/bin/zandrel-data /usr/libexec/zandrel /usr/share/zandrel \
-  /usr/share/applications/org.zandrel.zandrel.desktop; do
+for path in /usr/bin/zandrel /usr/bin/zandrel-data /usr/libexec/zandrel /usr/share/org.zandrel.zandrel \
+  /usr/share/applications/org.zandrel.zandrel.desktop \
+  /usr/share/bash-completion/completions/zandrel-data; do
   [[ ! -e $path ]] || fail "$path is left after removal"
 done
 [[ -f "$shot" ]] || fail "removing the package touched the user's folder"

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -101,20 +103,51 @@ LoadedCatalogue LoadCatalogue(const DataFile& file) {
   return loaded;
 }
 
+bool SameRecords(const LoadedCatalogue& a, const LoadedCatalogue& b) {
+  return a.missing == b.missing && a.extra_bytes == b.extra_bytes &&
+         std::equal(a.records.begin(), a.records.end(), b.records.begin(), b.records.end(),
+                    [](const store::program_info& x, const store::program_info& y) {
+                      return store::EncodeRecord(x) == store::EncodeRecord(y);
+                    });
+}
+
+std::optional<std::string> LockForWriting(const DataFile& file, store::CatalogueLock& lock) {
+  const store::FileResult locked = lock.Acquire(file.path);
+  if (locked.ok()) {
+    return std::nullopt;
+  }
+  if (locked.error == EWOULDBLOCK) {
+    return "another program kept the catalogue locked for writing (" +
+           store::LockPathOf(file.path) + ") for " +
+           std::to_string(store::kLockPatience.count() / 1000) + " seconds";
+  }
+  return "cannot take the writers' lock " + store::LockPathOf(file.path) + " (" +
+         Reason(locked.error) + ")";
+}
+
 std::optional<std::string> SaveCatalogue(const DataFile& file,
-                                         std::vector<store::program_info>& records) {
+                                         std::vector<store::program_info>& records,
+                                         bool& backup_kept) {
   // The store writes a linked list: the records are linked where they are.
   for (std::size_t i = 0; i < records.size(); ++i) {
     records[i].prev = i > 0 ? &records[i - 1] : nullptr;
     records[i].next = i + 1 < records.size() ? &records[i + 1] : nullptr;
   }
   const auto before = FileIdentity(file.path);
+  struct stat old_file;
+  const bool had_file = ::stat(file.path.c_str(), &old_file) == 0;
   store::FileResult result =
       store::WriteDataFile(records.empty() ? nullptr : records.data(), file.path.c_str(),
                            file.backup.empty() ? nullptr : file.backup.c_str());
   if (!result.ok()) {
     return SaveFailure(result, FileIdentity(file.path) != before);
   }
+  // The backup is the old file under a second name, or a copy of it when no second name
+  // could be made.
+  struct stat backup;
+  backup_kept = had_file && ::stat(file.backup.c_str(), &backup) == 0 && S_ISREG(backup.st_mode) &&
+                ((backup.st_dev == old_file.st_dev && backup.st_ino == old_file.st_ino) ||
+                 backup.st_size == old_file.st_size);
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/catalogue_lock.h"
 #include "store/program_info.h"
 
 namespace data_tool {
@@ -33,10 +34,21 @@ struct LoadedCatalogue {
 // Reads every whole record of the data file.
 LoadedCatalogue LoadCatalogue(const DataFile& file);
 
+// Whether two readings of a data file found the same file: both none, or the same records
+// byte for byte and the same piece of a record after them.
+bool SameRecords(const LoadedCatalogue& a, const LoadedCatalogue& b);
+
+// Takes the writers' lock of the data file (see store/catalogue_lock.h), waiting a few
+// seconds for another writer to finish; answers why it could not.
+std::optional<std::string> LockForWriting(const DataFile& file, store::CatalogueLock& lock);
+
 // Replaces the data file with `records` the way the program saves: a new file beside the
 // old one put in its place in one step, the old one kept as the backup. Answers why it
 // failed, if it did; the data file is then as it was. Sets the records' links.
+// `backup_kept` tells whether the backup now holds the file that was replaced: making it
+// may fail (the backup's name taken by a folder, say) without stopping the save.
 std::optional<std::string> SaveCatalogue(const DataFile& file,
-                                         std::vector<store::program_info>& records);
+                                         std::vector<store::program_info>& records,
+                                         bool& backup_kept);
 
 }  // namespace data_tool

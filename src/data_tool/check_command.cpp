@@ -1,10 +1,34 @@
 // check: whether the data file is sound, without changing it: a whole number of records,
 // every field ending within its width, known media names, every record readable.
+#include <filesystem>
+
 #include "data_tool/commands.h"
 #include "data_tool/cp437.h"
+#include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
 
 namespace data_tool {
+
+namespace {
+
+// New data files left beside the data file by a save that was stopped before it finished
+// (the next save removes them); the data file itself is whole.
+void MentionLeftoverNewFiles(const DataFile& file, Io& io) {
+  const std::filesystem::path path(file.path);
+  const std::string stem = "." + path.filename().string() + ".tmp-";
+  std::error_code error;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->path().filename().string().starts_with(stem)) {
+      io.out << (path.parent_path() / entry->path().filename()).string()
+             << ": a new data file left by a save that was stopped; the data file is whole, "
+                "and the next import removes it\n";
+    }
+  }
+}
+
+}  // namespace
 
 int RunCheck(const CommandLine& line, Io& io) {
   if (!line.operands.empty()) {
@@ -40,9 +64,11 @@ int RunCheck(const CommandLine& line, Io& io) {
     problem(*loaded.error + "; the records after it cannot be checked");
   }
   if (loaded.extra_bytes > 0) {
-    problem(std::to_string(loaded.extra_bytes) + " bytes after the last whole record: the size " +
-            "is not a whole number of " + std::to_string(store::kRecordSize) + "-byte records");
+    problem(Counted(loaded.extra_bytes, "byte", "bytes") +
+            " after the last whole record: the size " + "is not a whole number of " +
+            std::to_string(store::kRecordSize) + "-byte records");
   }
+  MentionLeftoverNewFiles(file, io);
   const std::string records =
       std::to_string(loaded.records.size()) + (loaded.records.size() == 1 ? " record" : " records");
   if (problems == 0) {

@@ -7,7 +7,8 @@ namespace data_tool {
 
 namespace {
 
-constexpr KnownOption kGlobal[] = {{"-C", true}, {"--help", false}, {"-h", false}};
+constexpr KnownOption kGlobal[] = {
+    {"-C", true}, {"--help", false}, {"-h", false}, {"--version", false}};
 
 const KnownOption* Find(std::span<const KnownOption> known, std::string_view name) {
   auto found = std::find_if(known.begin(), known.end(),
@@ -82,6 +83,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       line.folder = *value;
     } else if (name == "--help" || name == "-h") {
       line.help = true;
+    } else if (name == "--version") {
+      line.version = true;
     } else {
       line.options.emplace_back(name, value.value_or(""));
     }

@@ -21,6 +21,7 @@ struct CommandLine {
   std::string folder;                                        // -C DIR, empty for the current folder
   std::string command;                                       // empty when none was given
   bool help = false;                                         // --help or -h anywhere
+  bool version = false;                                      // --version anywhere
   std::vector<std::pair<std::string, std::string>> options;  // in order; flags hold ""
   std::vector<std::string> operands;
 

@@ -4,87 +4,117 @@
 #include <algorithm>
 #include <array>
 
+#include "data_tool/cost.h"
+#include "data_tool/fields.h"
+
 namespace data_tool {
 
 namespace {
 
-constexpr KnownOption kListOptions[] = {{"--format", true}};
-constexpr KnownOption kFindOptions[] = {{"--format", true},
-                                        {"--field", true},
-                                        {"--contains", false},
-                                        {"--regex", false},
-                                        {"--case-sensitive", false}};
-constexpr KnownOption kExportOptions[] = {{"--format", true}, {"-o", true}};
+constexpr KnownOption kListOptions[] = {{"--format", true}, {"--fields", true}, {"--sort", true}};
+constexpr KnownOption kFindOptions[] = {
+    {"--format", true}, {"--field", true}, {"--contains", false},      {"--regex", false},
+    {"--fields", true}, {"--sort", true},  {"--case-sensitive", false}};
+constexpr KnownOption kExportOptions[] = {
+    {"--format", true}, {"-o", true}, {"--fields", true}, {"--sort", true}};
 constexpr KnownOption kImportOptions[] = {
-    {"--format", true}, {"--append", false}, {"--replace", false}, {"--dry-run", false}};
-constexpr KnownOption kReportOptions[] = {{"--format", true}};
+    {"--format", true}, {"--append", false}, {"--replace", false},         {"--dry-run", false},
+    {"--quiet", false}, {"--strict", false}, {"--skip-duplicates", false}, {"--max-records", true}};
+constexpr KnownOption kReportOptions[] = {{"--format", true}, {"--by", true}};
 constexpr KnownOption kDiffOptions[] = {{"--format", true}};
 constexpr KnownOption kMergeOptions[] = {{"-o", true}, {"--union", false}};
 
 constexpr std::string_view kListHelp =
-    R"(Usage: zandrel-data [-C DIR] list [--format table|csv|json|tsv] [FILE]
+    R"(Usage: zandrel-data [-C DIR] list [--format table|csv|tsv|json|jsonl]
+                         [--fields NAMES] [--sort FIELD] [FILE]
 
 Shows every record of the catalogue, one a line, in the order of the data file;
 of the data file FILE when one is named.
 The table (the default) fits the terminal: the widest columns are shortened
 first, and a value cut short ends in "~". The first column is the record's place
-in the data file. CSV and JSON are the forms that import reads; TSV writes tabs,
-line ends and backslashes inside values as \t, \n, \r and \\.
+in the data file; below 50 columns each record takes a line a field. The other
+formats are those import reads.
+  --fields NAMES   only these fields, in this order (title,cost)
+  --sort FIELD     in the order of this field, ignoring the case of A to Z;
+                   costs that are plain numbers by their value
 )";
 
 constexpr std::string_view kFindHelp =
     R"(Usage: zandrel-data [-C DIR] find [--field NAME] [--contains | --regex]
-                         [--case-sensitive] [--format table|csv|json|tsv] TEXT
+                         [--case-sensitive] [--format FORMAT]
+                         [--fields NAMES] [--sort FIELD] TEXT
 
 Shows the records whose field equals TEXT, ignoring the case of letters.
   --field NAME       look in one field only: title, publisher, computer,
                      version, type, media, copyright or cost (default: all)
   --contains         the field contains TEXT somewhere
-  --regex            the field matches the regular expression TEXT
-                     (ECMAScript syntax, anywhere in the field)
+  --regex            the field matches the regular expression TEXT (RE2
+                     syntax, by UTF-8 characters, anywhere in the field)
   --case-sensitive   tell capital letters from small ones
-  --format FORMAT    as for list
-Exits with status 1 when no record matched.
+  --format, --fields, --sort   as for list
+Exits as grep: 0 when a record matched, 1 when none did, 2 for any trouble.
 )";
 
 constexpr std::string_view kExportHelp =
-    R"(Usage: zandrel-data [-C DIR] export [--format csv|json|sqlite] [-o FILE]
+    R"(Usage: zandrel-data [-C DIR] export [--format FORMAT] [-o FILE]
+                           [--fields NAMES] [--sort FIELD]
 
-Writes the whole catalogue to standard output, or to FILE. The format is the one
---format names, or else the one FILE's extension names (.csv, .json, .sqlite,
-.sqlite3, .db); CSV when neither says.
-  csv      RFC 4180, UTF-8, a header row title,publisher,type,computer,version,
-           media,copyright,cost and a row a record
-  json     an array of objects with the same keys
-  sqlite   a database with one table, programs: a column a field and position,
-           the record's place in the data file from 1 (needs -o FILE)
-The catalogue's 8-bit characters (code page 437) are written as UTF-8. FILE is
-replaced only once the new one is complete.
+Writes the whole catalogue to standard output (CSV unless --format says
+otherwise), or to FILE in the format --format names or else FILE's extension
+names, in any case of letters; any other name is refused.
+  csv      .csv      RFC 4180, UTF-8, a header row title,publisher,type,
+                     computer,version,media,copyright,cost and a row a record
+  tsv      .tsv .tab the same between tabs; a backslash is written as \\
+  json     .json     an array of objects with the same keys
+  jsonl    .jsonl .ndjson   JSON Lines: one such object a line
+  sqlite   .sqlite .sqlite3 .db   a database with one table, programs: a column
+                     a field and position, the record's place from 1 (needs -o)
+  xlsx     .xlsx     a spreadsheet (needs -o): the header row frozen, a record a
+  ods      .ods      row, every cell text (3.10, 007 and =1+1 stay as they are)
+  --fields, --sort   as for list (not for a database or a spreadsheet)
+The catalogue's 8-bit characters (code page 437) are written as UTF-8. A regular
+FILE is replaced only once the new one is complete; a pipe, a device or
+/dev/stdout is written in place.
 )";
 
 constexpr std::string_view kImportHelp =
-    R"(Usage: zandrel-data [-C DIR] import [--format csv|json] [--append | --replace]
-                           [--dry-run] FILE
+    R"(Usage: zandrel-data [-C DIR] import [--format csv|tsv|json|jsonl|sqlite|xlsx|ods]
+                           [--append | --replace] [--dry-run]
+                           [--skip-duplicates] [--quiet] [--strict]
+                           [--max-records N] FILE
 
-Reads records from FILE (- for standard input) in CSV or JSON as export writes
-them, the format from --format or FILE's extension. CSV needs a header row naming
-the fields; JSON an array of objects. A field that is not given stays empty.
-  --append    add the records after those of the catalogue (the default)
-  --replace   the records take the place of the whole catalogue
-  --dry-run   say what would change and write nothing
+Reads records from FILE (- for standard input, which needs --format) as export
+writes them, the format from --format or FILE's extension; an SQLite database,
+an XLSX or an ODS spreadsheet is known by what the file holds, whatever its name
+(these need a FILE). CSV and TSV need a header row naming the fields; JSON an
+array of objects; JSON Lines an object a line; SQLite a table programs; a
+spreadsheet its first sheet, whose first row names the fields (a number typed
+into an XLSX cell comes without its number format). A field that is not given
+stays empty; a position column or key orders the records and is not stored.
+  --append            add the records after those of the catalogue (default)
+  --replace           the records take the place of the whole catalogue
+  --dry-run           list the records it would add and those already in the
+                      catalogue, and write nothing
+  --skip-duplicates   leave out records the catalogue already holds
+  --quiet             show no warnings
+  --strict            refuse the import when a value would be cut or a media
+                      name is unknown
+  --max-records N     read up to N records (default 1000000)
 A value longer than its field is cut as the program's entry windows cut it, and
 reported; so is a media name that is not one of the six the program knows (it is
-kept). A character that code page 437 cannot hold is an error. The data file is
-replaced in one step, and the one before is kept as data/program.dat.bak; after
-any error it is left as it was.
+kept); after ten of a kind the rest are counted. A character that code page 437
+cannot hold is an error. The data file is replaced in one step, and the one
+before is kept as data/program.dat.bak; after any error it is left as it was,
+and an import that changes nothing writes nothing.
 )";
 
 constexpr std::string_view kReportHelp =
-    R"(Usage: zandrel-data [-C DIR] report [--format table|json]
+    R"(Usage: zandrel-data [-C DIR] report [--format table|json] [--by FIELD]...
 
 Counts the records and totals their costs, for the whole catalogue and by media,
-by computer type and by publisher. Only costs that are plain numbers (digits with
-at most one decimal point) are added up; the others are listed, never guessed.
+by computer type and by publisher, or by each field --by names. Only costs that
+are plain numbers (digits with at most one decimal point) are added up; the
+others are listed, never guessed.
 )";
 
 constexpr std::string_view kCheckHelp = R"(Usage: zandrel-data [-C DIR] check
@@ -123,9 +153,9 @@ folders make) into the catalogue of DIR: each record of a copy that the
 catalogue does not hold yet is appended, in order. The copies are left in place.
 )";
 
-constexpr std::string_view kHelpHelp = R"(Usage: zandrel-data help [COMMAND]
+constexpr std::string_view kHelpHelp = R"(Usage: zandrel-data help [COMMAND...]
 
-Shows the tool's help, or the help of COMMAND.
+Shows the tool's help, or the help of each COMMAND.
 )";
 
 int RunHelp(const CommandLine& line, Io& io);
@@ -134,9 +164,9 @@ constexpr std::array kCommands = {
     Command{"list", "show every record", kListOptions, kListHelp, RunList},
     Command{"find", "show the records whose field equals, contains or matches a text", kFindOptions,
             kFindHelp, RunFind},
-    Command{"export", "write the catalogue as CSV, JSON or an SQLite database", kExportOptions,
+    Command{"export", "write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite", kExportOptions,
             kExportHelp, RunExport},
-    Command{"import", "add records from CSV or JSON, or replace the catalogue with them",
+    Command{"import", "add records from CSV, TSV, JSON or JSON Lines, or replace with them",
             kImportOptions, kImportHelp, RunImport},
     Command{"report", "count the records and total their costs by media, computer, publisher",
             kReportOptions, kReportHelp, RunReport},
@@ -153,11 +183,14 @@ int RunHelp(const CommandLine& line, Io& io) {
     io.out << kToolHelp;
     return kExitDone;
   }
-  const Command* command = CommandNamed(line.operands.front());
-  if (command == nullptr || line.operands.size() > 1) {
-    return ReportUsage(io, "no command called '" + line.operands.front() + "'", "");
+  for (const std::string& name : line.operands) {
+    if (CommandNamed(name) == nullptr) {
+      return ReportUsage(io, "no command called '" + name + "'", "");
+    }
   }
-  io.out << command->help;
+  for (const std::string& name : line.operands) {
+    io.out << (&name == &line.operands.front() ? "" : "\n") << CommandNamed(name)->help;
+  }
   return kExitDone;
 }
 
@@ -171,8 +204,8 @@ current folder unless -C names another), through the same code as the program.
 Commands:
   list     show every record
   find     show the records whose field equals, contains or matches a text
-  export   write the catalogue as CSV, JSON or an SQLite database
-  import   add records from CSV or JSON, or replace the catalogue with them
+  export   write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite
+  import   add records from CSV, TSV, JSON or JSON Lines, or replace with them
   report   count the records and total their costs by media, computer, publisher
   check    check that the data file is sound
   diff     list the records added, removed and changed between two data files
@@ -182,9 +215,11 @@ Commands:
 Options:
   -C DIR       work on the catalogue of the Zandrel folder DIR
   -h, --help   show this help, or after a command that command's
+  --version    show the tool's version
 
 Only import writes the data file. Exit status: 0 done, 1 the data is not sound
-or nothing matched, 2 wrong usage. See zandrel-data(1).
+or a command failed, 2 wrong usage; find, as grep, answers 1 only when nothing
+matched and 2 for any trouble. See zandrel-data(1).
 )";
 
 std::span<const Command> Commands() {
@@ -227,11 +262,117 @@ std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
   return FormatNamed(*name);
 }
 
+std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
+                                       std::initializer_list<Format> allowed,
+                                       const std::string& path, int& status) {
+  std::vector<std::string_view> names;
+  for (Format format : allowed) {
+    names.push_back(NameOfFormat(format));
+  }
+  std::optional<std::string> named = line.Value("--format");
+  if (named) {
+    if (std::find(names.begin(), names.end(), *named) == names.end()) {
+      std::string choices;
+      for (std::string_view choice : names) {
+        choices += (choices.empty() ? "" : ", ") + std::string(choice);
+      }
+      status = ReportUsage(io, "--format " + *named + " is not one of " + choices, line.command);
+      return std::nullopt;
+    }
+    return FormatNamed(*named);
+  }
+  std::optional<Format> by_extension = path.empty() ? std::nullopt : FormatOfExtension(path);
+  if (by_extension && std::find(allowed.begin(), allowed.end(), *by_extension) != allowed.end()) {
+    return by_extension;
+  }
+  const std::string formats = FormatsWithExtensions(std::span(allowed.begin(), allowed.size()));
+  const std::string name = path.empty() ? "standard input" : path;
+  // A file of a known format that this command does not take is not helped by --format.
+  const std::string reason =
+      by_extension ? line.command + " does not take " + std::string(NameOfFormat(*by_extension)) +
+                         " files (" + name + "); it takes " + formats
+                   : "cannot tell the format of " + name + (path.empty() ? "" : " from its name") +
+                         "; " + line.command + " knows " + formats + "; name one with --format";
+  status = ReportUsage(io, reason, line.command);
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io, int& status) {
+  std::vector<std::size_t> fields;
+  std::optional<std::string> list = line.Value("--fields");
+  if (!list) {
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+      fields.push_back(field);
+    }
+    return fields;
+  }
+  std::string_view rest = *list;
+  while (!rest.empty() || fields.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string name(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    std::optional<std::size_t> field = FieldIndex(name);
+    if (!field) {
+      status = ReportUsage(
+          io, "--fields: no field called '" + name + "'; the fields are " + FieldNameList(", "),
+          line.command);
+      return std::nullopt;
+    }
+    if (std::find(fields.begin(), fields.end(), *field) != fields.end()) {
+      status = ReportUsage(io, "--fields names " + name + " twice", line.command);
+      return std::nullopt;
+    }
+    fields.push_back(*field);
+  }
+  return fields;
+}
+
+std::optional<SortChoice> ChosenSort(const CommandLine& line, Io& io, int& status) {
+  std::optional<std::string> name = line.Value("--sort");
+  if (!name) {
+    return SortChoice{};
+  }
+  std::optional<std::size_t> field = FieldIndex(*name);
+  if (!field) {
+    status = ReportUsage(
+        io, "--sort: no field called '" + *name + "'; the fields are " + FieldNameList(", "),
+        line.command);
+    return std::nullopt;
+  }
+  return SortChoice{field};
+}
+
+void SortPositions(const SortChoice& sort, const std::vector<store::program_info>& records,
+                   std::vector<std::size_t>& positions) {
+  if (!sort.field) {
+    return;
+  }
+  const std::size_t field = *sort.field;
+  auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+    std::string_view x = FieldValue(records[a], field);
+    std::string_view y = FieldValue(records[b], field);
+    // Costs that are plain numbers go by their value, before those that are not.
+    if (field == kCostIndex) {
+      std::optional<Amount> p = Amount::Parse(x);
+      std::optional<Amount> q = Amount::Parse(y);
+      if (p || q) {
+        return p && q ? *p < *q : p.has_value();
+      }
+    }
+    return std::lexicographical_compare(
+        x.begin(), x.end(), y.begin(), y.end(), [&](char p, char q) {
+          return static_cast<unsigned char>(folded(p)) < static_cast<unsigned char>(folded(q));
+        });
+  });
+}
+
 int ShowRecords(Format format, const std::vector<store::program_info>& records,
-                const std::vector<std::size_t>& positions, Io& io) {
+                const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
+                Io& io) {
   Output out(io.out);
   out.Start();
-  WriteRecords(format, records, positions, io.width, out);
+  WriteRecords(format, records, positions, fields, io.width, out);
   if (auto failed = out.Finish()) {
     return ReportError(io, *failed);
   }
@@ -246,8 +387,10 @@ std::optional<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io) {
     return std::nullopt;
   }
   if (loaded.extra_bytes > 0) {
-    io.err << "zandrel-data: " << file.path << ": the last " << loaded.extra_bytes
-           << " bytes are not a whole record and are skipped (see zandrel-data check)\n";
+    io.err << "zandrel-data: " << file.path << ": the last "
+           << (loaded.extra_bytes == 1 ? "byte is"
+                                       : std::to_string(loaded.extra_bytes) + " bytes are")
+           << " not a whole record and skipped (see zandrel-data check)\n";
   }
   return loaded;
 }

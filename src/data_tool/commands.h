@@ -50,9 +50,32 @@ std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
                                    std::initializer_list<std::string_view> allowed,
                                    std::optional<Format> fallback, int& status);
 
-// Writes the records at `positions` to standard output; answers the exit status.
+// The format of the file `path` ("" for standard input or output) among `allowed`: the one
+// --format names, else the one the file's extension names. When neither says, or the
+// extension names a format not allowed here, a usage error lists the formats and their
+// extensions.
+std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
+                                       std::initializer_list<Format> allowed,
+                                       const std::string& path, int& status);
+
+// The fields --fields names ("title,cost"), in its order, or all of them; nothing after a
+// usage error.
+std::optional<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io, int& status);
+
+// The field --sort names, if any: records go by its text, ignoring the case of A to Z,
+// those of equal value in file order; costs that are plain numbers go by their value,
+// before the others. Nothing after a usage error.
+struct SortChoice {
+  std::optional<std::size_t> field;
+};
+std::optional<SortChoice> ChosenSort(const CommandLine& line, Io& io, int& status);
+void SortPositions(const SortChoice& sort, const std::vector<store::program_info>& records,
+                   std::vector<std::size_t>& positions);
+
+// Writes the records at `positions` with `fields` to standard output; answers the status.
 int ShowRecords(Format format, const std::vector<store::program_info>& records,
-                const std::vector<std::size_t>& positions, Io& io);
+                const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
+                Io& io);
 
 // The catalogue of the folder the command line names, for a command that only reads it;
 // nothing (after reporting why) when it cannot be read. A short piece at the end is

@@ -18,6 +18,10 @@ class Amount {
   static std::optional<Amount> Parse(std::string_view cost);
 
   Amount& operator+=(const Amount& other);
+  // Smaller in value; 1.50 and 1.5 are equal.
+  bool operator<(const Amount& other) const {
+    return units_ != other.units_ ? units_ < other.units_ : fraction_ < other.fraction_;
+  }
   // The most decimals of any amount added in.
   int Decimals() const { return decimals_; }
   // With `decimals` decimals (at most 8), so the totals of a report line up.

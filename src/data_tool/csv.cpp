@@ -35,7 +35,8 @@ void AppendCsvRow(std::string& out, const std::vector<std::string>& values) {
   out += "\r\n";
 }
 
-CsvReader::CsvReader(std::istream& in) : in_(in.rdbuf()) {}
+CsvReader::CsvReader(std::istream& in, Dialect dialect, const InputLimits& limits)
+    : in_(in.rdbuf()), dialect_(dialect), limits_(limits) {}
 
 int CsvReader::Peek() {
   return in_->sgetc();
@@ -47,12 +48,78 @@ int CsvReader::Take() {
   if (c == '\n' || (c == '\r' && in_->sgetc() != '\n')) {
     ++line_;
   }
+  ++row_bytes_;
   return c;
 }
 
 CsvReader::Result CsvReader::Fail(const std::string& what) {
   error_ = "line " + std::to_string(line_) + ": " + what;
   return Result::kMalformed;
+}
+
+// Adds a character to a value; false, with the error set, past the limits.
+bool CsvReader::Append(std::string& value, int c) {
+  if (value.size() >= limits_.value_bytes) {
+    Fail("a value longer than " + std::to_string(limits_.value_bytes >> 20) +
+         " MiB, more than any record holds");
+    return false;
+  }
+  if (row_bytes_ > limits_.record_bytes) {
+    error_ = "line " + std::to_string(row_line_) + ": a record longer than " +
+             std::to_string(limits_.record_bytes >> 20) + " MiB, more than any record holds";
+    return false;
+  }
+  value += static_cast<char>(c);
+  return true;
+}
+
+CsvReader::Result CsvReader::ReadQuoted(std::string& value) {
+  Take();
+  const std::size_t opened_on = line_;
+  for (;;) {
+    int c = Take();
+    if (c == kEnd) {
+      error_ = "line " + std::to_string(opened_on) +
+               ": a quoted value is not closed before the end of the input";
+      return Result::kMalformed;
+    }
+    if (c == '"') {
+      if (Peek() != '"') {
+        break;
+      }
+      Take();
+    }
+    if (!Append(value, c)) {
+      return Result::kMalformed;
+    }
+  }
+  const int c = Peek();
+  if (c != ',' && c != '\r' && c != '\n' && c != kEnd) {
+    return Fail("text after the closing quote of a value");
+  }
+  return Result::kRow;
+}
+
+CsvReader::Result CsvReader::ReadPlain(std::string& value) {
+  const char separator = dialect_ == Dialect::kTsv ? '\t' : ',';
+  for (int c = Peek(); c != separator && c != '\r' && c != '\n' && c != kEnd; c = Peek()) {
+    if (c == '"' && dialect_ == Dialect::kCsv) {
+      return Fail("a quote inside a value that does not start with one");
+    }
+    Take();
+    if (c == '\\' && dialect_ == Dialect::kTsv) {
+      const int next = Peek();
+      const int escaped = next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+      if (next == 't' || next == 'n' || next == 'r' || next == '\\') {
+        Take();
+        c = escaped;
+      }
+    }
+    if (!Append(value, c)) {
+      return Result::kMalformed;
+    }
+  }
+  return Result::kRow;
 }
 
 CsvReader::Result CsvReader::Next(std::vector<std::string>& values) {
@@ -76,44 +143,25 @@ CsvReader::Result CsvReader::Next(std::vector<std::string>& values) {
     return Result::kEnd;
   }
   row_line_ = line_;
+  row_bytes_ = 0;
   values.clear();
+  const char separator = dialect_ == Dialect::kTsv ? '\t' : ',';
   std::string value;
   for (;;) {
-    int c = Peek();
-    if (c == '"') {
-      Take();
-      const std::size_t opened_on = line_;
-      for (;;) {
-        c = Take();
-        if (c == kEnd) {
-          error_ = "line " + std::to_string(opened_on) +
-                   ": a quoted value is not closed before the end of the input";
-          return Result::kMalformed;
-        }
-        if (c == '"') {
-          if (Peek() != '"') {
-            break;
-          }
-          Take();
-        }
-        value += static_cast<char>(c);
-      }
-      c = Peek();
-      if (c != ',' && c != '\r' && c != '\n' && c != kEnd) {
-        return Fail("text after the closing quote of a value");
-      }
-    } else {
-      while (c != ',' && c != '\r' && c != '\n' && c != kEnd) {
-        if (c == '"') {
-          return Fail("a quote inside a value that does not start with one");
-        }
-        value += static_cast<char>(Take());
-        c = Peek();
-      }
+    const bool quoted = dialect_ == Dialect::kCsv && Peek() == '"';
+    if ((quoted ? ReadQuoted(value) : ReadPlain(value)) == Result::kMalformed) {
+      return Result::kMalformed;
+    }
+    // A row of endless separators holds no bytes to speak of, but many values.
+    if (values.size() == limits_.row_values) {
+      error_ = "line " + std::to_string(row_line_) + ": more than " +
+               std::to_string(limits_.row_values) + " values, more than any record has";
+      return Result::kMalformed;
     }
     values.push_back(std::move(value));
     value.clear();
-    if (c == ',') {
+    const int c = Peek();
+    if (c == separator) {
       Take();
       continue;
     }

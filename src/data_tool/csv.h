@@ -8,18 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include "data_tool/input_limits.h"
+
 namespace data_tool {
 
 // Appends one row; `values` are written in order, each quoted only where it must be.
 void AppendCsvRow(std::string& out, const std::vector<std::string>& values);
 
-// Reads rows one at a time from a stream. Line ends may be CR LF, LF or CR; lines with
-// nothing on them are skipped; a UTF-8 byte order mark at the start is ignored.
+// Reads rows one at a time from a stream, holding only the row it is on. Line ends may be
+// CR LF, LF or CR; lines with nothing on them are skipped; a UTF-8 byte order mark at the
+// start is ignored. The TSV dialect separates values by tabs and has no quotes: a
+// backslash escapes a tab (\t), a line end (\n, \r) or itself (\\), and stands for
+// itself before anything else. A value or a row beyond the limits is an error.
 class CsvReader {
  public:
   enum class Result { kRow, kEnd, kMalformed };
+  enum class Dialect { kCsv, kTsv };
 
-  explicit CsvReader(std::istream& in);
+  explicit CsvReader(std::istream& in, Dialect dialect = Dialect::kCsv,
+                     const InputLimits& limits = {});
 
   // The next row into `values`; on kMalformed, Error() says what and where.
   Result Next(std::vector<std::string>& values);
@@ -32,8 +39,14 @@ class CsvReader {
   int Peek();
   int Take();
   Result Fail(const std::string& what);
+  bool Append(std::string& value, int c);
+  Result ReadQuoted(std::string& value);
+  Result ReadPlain(std::string& value);
 
   std::streambuf* in_;
+  Dialect dialect_;
+  InputLimits limits_;
+  std::size_t row_bytes_ = 0;
   std::size_t line_ = 1;
   std::size_t row_line_ = 1;
   bool started_ = false;

@@ -1,10 +1,11 @@
-// export: the whole catalogue as CSV or JSON (to standard output or a file) or as an SQLite
-// database file.
+// export: the whole catalogue as CSV or JSON (to standard output or a file), or as a file
+// of its own: an SQLite database, an XLSX or an ODS spreadsheet.
 #include <sys/stat.h>
 
 #include <numeric>
 
 #include "data_tool/commands.h"
+#include "data_tool/spreadsheet_export.h"
 #include "data_tool/sqlite_export.h"
 
 namespace data_tool {
@@ -19,25 +20,65 @@ bool SameFile(const std::string& path, const std::string& other) {
          a.st_ino == b.st_ino;
 }
 
+bool IsFileFormat(Format format) {
+  return format == Format::kSqlite || format == Format::kXlsx || format == Format::kOds;
+}
+
+std::optional<std::string> ExportFile(Format format,
+                                      const std::vector<store::program_info>& records,
+                                      const std::string& path) {
+  if (format == Format::kSqlite) {
+    return ExportSqlite(records, path);
+  }
+  return ExportSpreadsheet(format == Format::kXlsx ? SpreadsheetKind::kXlsx : SpreadsheetKind::kOds,
+                           records, path);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+constexpr std::initializer_list<Format> kExportFormats = {
+    Format::kCsv,    Format::kTsv,  Format::kJson, Format::kJsonLines,
+    Format::kSqlite, Format::kXlsx, Format::kOds};
+
 }  // namespace
 
 int RunExport(const CommandLine& line, Io& io) {
   if (!line.operands.empty()) {
     return ReportUsage(io, "export takes no operands; -o FILE names the file", line.command);
   }
-  std::optional<std::string> path = line.Value("-o");
-  if (path && (path->empty() || *path == "-")) {
-    path.reset();
+  // No -o, "-" or "" is standard output.
+  std::string target = line.Value("-o").value_or("");
+  if (target == "-") {
+    target.clear();
+  }
+  std::optional<std::string> path;
+  if (!target.empty()) {
+    path = target;
+  }
+  if (target.ends_with('/') || IsFolder(target)) {
+    return ReportUsage(io, target + " names a folder; -o needs a file", line.command);
   }
   int status = kExitDone;
-  std::optional<Format> fallback = path ? FormatOfExtension(*path) : std::nullopt;
+  // Standard output, and a pipe or a device named without an extension, take CSV unless
+  // --format says otherwise; a file is named for its format.
+  const bool like_standard_output =
+      target.empty() || (WritesDirectly(target) && !FormatOfExtension(target));
   std::optional<Format> format =
-      ChosenFormat(line, io, {"csv", "json", "sqlite"}, fallback.value_or(Format::kCsv), status);
+      like_standard_output
+          ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"},
+                         Format::kCsv, status)
+          : ChosenFileFormat(line, io, kExportFormats, target, status);
   if (!format) {
     return status;
   }
-  if (*format == Format::kSqlite && !path) {
-    return ReportUsage(io, "an SQLite export needs a file: -o FILE", line.command);
+  if (IsFileFormat(*format) && !path) {
+    return ReportUsage(io,
+                       std::string(*format == Format::kSqlite ? "an SQLite" : "a spreadsheet") +
+                           " export needs a file: -o FILE",
+                       line.command);
   }
   // An export never takes the place of the catalogue it exports, or of its backup.
   DataFile data_file(line.folder);
@@ -48,18 +89,33 @@ int RunExport(const CommandLine& line, Io& io) {
                            "for an export",
                        line.command);
   }
+  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
+  if (!fields) {
+    return status;
+  }
+  if (IsFileFormat(*format) && (line.Has("--fields") || line.Has("--sort"))) {
+    return ReportUsage(io,
+                       std::string(*format == Format::kSqlite ? "an SQLite" : "a spreadsheet") +
+                           " export holds every field in the data file's order",
+                       line.command);
+  }
+  std::optional<SortChoice> sort = ChosenSort(line, io, status);
+  if (!sort) {
+    return status;
+  }
   std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
   if (!loaded) {
     return kExitUnsound;
   }
-  if (*format == Format::kSqlite) {
-    if (auto failed = ExportSqlite(loaded->records, *path)) {
+  if (IsFileFormat(*format)) {
+    if (auto failed = ExportFile(*format, loaded->records, *path)) {
       return ReportError(io, *failed);
     }
     return kExitDone;
   }
   std::vector<std::size_t> positions(loaded->records.size());
   std::iota(positions.begin(), positions.end(), std::size_t{0});
+  SortPositions(*sort, loaded->records, positions);
   std::optional<Output> file_out;
   if (path) {
     file_out.emplace(*path);
@@ -69,7 +125,7 @@ int RunExport(const CommandLine& line, Io& io) {
   if (auto failed = out.Start()) {
     return ReportError(io, *failed);
   }
-  WriteRecords(*format, loaded->records, positions, std::nullopt, out);
+  WriteRecords(*format, loaded->records, positions, *fields, std::nullopt, out);
   if (auto failed = out.Finish()) {
     return ReportError(io, *failed);
   }

@@ -1,10 +1,17 @@
 // find: the records whose field equals, contains or matches a text. Fields are compared as
-// the UTF-8 text the user types; ignoring case concerns the letters A to Z.
+// the UTF-8 text the user types; ignoring case concerns the letters A to Z (for a regular
+// expression, every letter RE2 knows the case of). Regular expressions go through RE2 rather
+// than std::regex: RE2 matches in time linear in the text whatever the pattern, works on
+// UTF-8 characters rather than bytes, and refuses a pattern too large or too deeply nested
+// with a message instead of exhausting the stack.
+#include <re2/re2.h>
+
 #include <algorithm>
-#include <regex>
+#include <memory>
 
 #include "data_tool/commands.h"
 #include "data_tool/cp437.h"
+#include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
 
 namespace data_tool {
@@ -21,12 +28,38 @@ std::string Folded(std::string text, bool ignore_case) {
   return text;
 }
 
+// The compiled pattern, or nothing after a usage error saying why RE2 refused it. Its
+// memory is bounded, so a huge pattern is refused rather than built.
+std::unique_ptr<RE2> CompiledPattern(const CommandLine& line, bool ignore_case, Io& io,
+                                     int& status) {
+  RE2::Options options;
+  options.set_encoding(RE2::Options::EncodingUTF8);
+  options.set_case_sensitive(!ignore_case);
+  options.set_log_errors(false);
+  options.set_max_mem(64 << 20);
+  const std::string& text = line.operands.front();
+  auto pattern = std::make_unique<RE2>(text, options);
+  if (!pattern->ok()) {
+    // RE2's message ends with the part of the pattern it refused, which may be all of it.
+    std::string reason = pattern->error();
+    const std::string& part = pattern->error_arg();
+    if (!part.empty() && reason.size() >= part.size() + 2 && reason.ends_with(": " + part)) {
+      reason = reason.substr(0, reason.size() - part.size() - 2) + ": " + Excerpt(part);
+    }
+    status = ReportUsage(
+        io, Excerpt(text) + " is not a regular expression find can use (" + reason + ")",
+        line.command);
+    return nullptr;
+  }
+  return pattern;
+}
+
 }  // namespace
 
 int RunFind(const CommandLine& line, Io& io) {
   int status = kExitDone;
   std::optional<Format> format =
-      ChosenFormat(line, io, {"table", "csv", "json", "tsv"}, Format::kTable, status);
+      ChosenFormat(line, io, {"table", "csv", "tsv", "json", "jsonl"}, Format::kTable, status);
   if (!format) {
     return status;
   }
@@ -51,28 +84,28 @@ int RunFind(const CommandLine& line, Io& io) {
                                                : Match::kEquals;
   const bool ignore_case = !line.Has("--case-sensitive");
   const std::string wanted = Folded(line.operands.front(), ignore_case);
-  std::regex pattern;
-  if (match == Match::kRegex) {
-    try {
-      auto flags =
-          std::regex::ECMAScript | (ignore_case ? std::regex::icase : std::regex::flag_type{});
-      pattern = std::regex(line.operands.front(), flags);
-    } catch (const std::regex_error& error) {
-      return ReportUsage(
-          io, "'" + line.operands.front() + "' is not a regular expression: " + error.what(),
-          line.command);
-    }
+  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
+  if (!fields) {
+    return status;
+  }
+  std::optional<SortChoice> sort = ChosenSort(line, io, status);
+  if (!sort) {
+    return status;
+  }
+  std::unique_ptr<RE2> pattern;
+  if (match == Match::kRegex && !(pattern = CompiledPattern(line, ignore_case, io, status))) {
+    return status;
   }
 
   std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
   if (!loaded) {
-    return kExitUnsound;
+    return kExitTrouble;
   }
   auto matches = [&](const store::program_info& record, std::size_t field) {
     std::string text = Cp437ToUtf8(FieldValue(record, field));
     switch (match) {
       case Match::kRegex:
-        return std::regex_search(text, pattern);
+        return RE2::PartialMatch(text, *pattern);
       case Match::kContains:
         return Folded(std::move(text), ignore_case).find(wanted) != std::string::npos;
       case Match::kEquals:
@@ -93,7 +126,9 @@ int RunFind(const CommandLine& line, Io& io) {
     io.err << "zandrel-data: no record matched\n";
     return kExitUnsound;
   }
-  return ShowRecords(*format, loaded->records, positions, io);
+  SortPositions(*sort, loaded->records, positions);
+  return ShowRecords(*format, loaded->records, positions, *fields, io) == kExitDone ? kExitDone
+                                                                                    : kExitTrouble;
 }
 
 }  // namespace data_tool

@@ -9,6 +9,8 @@ namespace data_tool {
 
 namespace {
 
+constexpr int kEnd = std::char_traits<char>::eof();
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') {
     return c - '0';
@@ -42,40 +44,81 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-JsonRecordReader::JsonRecordReader(std::string_view text) : text_(text) {
-  // A UTF-8 byte order mark is no part of the JSON.
-  if (text_.starts_with("\xEF\xBB\xBF")) {
-    at_ = 3;
+JsonRecordReader::JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits,
+                                   std::string_view number_key)
+    : in_(in.rdbuf()), layout_(layout), limits_(limits), number_key_(number_key) {}
+
+// A JSON number, as its text: a minus, digits, a fraction and an exponent as JSON has them.
+bool JsonRecordReader::ReadNumber(std::string& out) {
+  constexpr std::size_t kLongest = 64;
+  out.clear();
+  auto digits = [&] {
+    const std::size_t before = out.size();
+    while (Peek() >= '0' && Peek() <= '9' && out.size() <= kLongest) {
+      out += static_cast<char>(Take());
+    }
+    return out.size() > before;
+  };
+  if (Peek() == '-') {
+    out += static_cast<char>(Take());
   }
+  bool sound = digits();
+  if (sound && Peek() == '.') {
+    out += static_cast<char>(Take());
+    sound = digits();
+  }
+  if (sound && (Peek() == 'e' || Peek() == 'E')) {
+    out += static_cast<char>(Take());
+    if (Peek() == '+' || Peek() == '-') {
+      out += static_cast<char>(Take());
+    }
+    sound = digits();
+  }
+  if (!sound || out.size() > kLongest) {
+    error_ = Where() + ": a malformed or overlong number";
+    return false;
+  }
+  return true;
+}
+
+int JsonRecordReader::Peek() {
+  return in_->sgetc();
+}
+
+// Counts lines and columns as it goes, and the bytes of the object being read.
+int JsonRecordReader::Take() {
+  const int c = in_->sbumpc();
+  if (c == kEnd) {
+    return c;
+  }
+  ++record_bytes_;
+  if (c == '\n') {
+    ++line_;
+    column_ = 1;
+  } else {
+    ++column_;
+  }
+  return c;
 }
 
 void JsonRecordReader::SkipSpace() {
-  while (at_ < text_.size() &&
-         (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) {
-    ++at_;
+  for (int c = Peek();
+       c == ' ' || c == '\t' || c == '\r' || (c == '\n' && layout_ == Layout::kArray); c = Peek()) {
+    Take();
   }
 }
 
-// Line and column of the current place, for messages.
 std::string JsonRecordReader::Where() const {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  for (std::size_t i = 0; i < at_ && i < text_.size(); ++i) {
-    if (text_[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  return "line " + std::to_string(line_) + ", column " + std::to_string(column_);
 }
 
-std::string_view JsonRecordReader::WhatIsHere() const {
-  if (at_ >= text_.size()) {
-    return "the end of the input";
-  }
-  switch (text_[at_]) {
+std::string_view JsonRecordReader::WhatIsHere() {
+  const int c = Peek();
+  switch (c) {
+    case kEnd:
+      return "the end of the input";
+    case '\n':
+      return "the end of the line";
     case '{':
       return "an object";
     case '[':
@@ -88,8 +131,7 @@ std::string_view JsonRecordReader::WhatIsHere() const {
     case 'n':
       return "a null";
     default:
-      return (text_[at_] == '-' || (text_[at_] >= '0' && text_[at_] <= '9')) ? "a number"
-                                                                             : "something else";
+      return (c == '-' || (c >= '0' && c <= '9')) ? "a number" : "something else";
   }
 }
 
@@ -98,74 +140,81 @@ JsonRecordReader::Result JsonRecordReader::Fail(const std::string& what) {
   return Result::kMalformed;
 }
 
-// Reads a string starting at its opening quote into `out` as UTF-8.
-bool JsonRecordReader::ReadString(std::string& out) {
-  out.clear();
-  ++at_;
-  while (at_ < text_.size()) {
-    char c = text_[at_++];
-    if (c == '"') {
-      return true;
+bool JsonRecordReader::ReadHex4(char32_t& unit) {
+  unit = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const int digit = Peek() == kEnd ? -1 : HexDigit(static_cast<char>(Peek()));
+    if (digit < 0) {
+      return false;
     }
-    if (static_cast<unsigned char>(c) < 0x20) {
-      --at_;
+    Take();
+    unit = unit * 16 + static_cast<char32_t>(digit);
+  }
+  return true;
+}
+
+// Reads a string starting at its opening quote into `out` as UTF-8, refusing one whose
+// UTF-8 form is longer than `limit` bytes.
+bool JsonRecordReader::ReadString(std::string& out, std::size_t limit) {
+  out.clear();
+  const std::string started = Where();
+  Take();
+  for (;;) {
+    if (out.size() > limit) {
+      error_ = started + ": a string longer than " + std::to_string(limit >> 20) +
+               " MiB, more than any record holds";
+      return false;
+    }
+    int c = Peek();
+    if (c == kEnd) {
+      break;
+    }
+    if (c < 0x20 && c >= 0) {
       error_ = Where() + ": a control character inside a string must be escaped";
       return false;
     }
+    Take();
+    if (c == '"') {
+      return true;
+    }
     if (c != '\\') {
-      out += c;
+      out += static_cast<char>(c);
       continue;
     }
-    if (at_ >= text_.size()) {
-      break;
-    }
-    c = text_[at_++];
+    c = Take();
     switch (c) {
+      case kEnd:
+        break;
       case '"':
       case '\\':
       case '/':
-        out += c;
-        break;
+        out += static_cast<char>(c);
+        continue;
       case 'b':
         out += '\b';
-        break;
+        continue;
       case 'f':
         out += '\f';
-        break;
+        continue;
       case 'n':
         out += '\n';
-        break;
+        continue;
       case 'r':
         out += '\r';
-        break;
+        continue;
       case 't':
         out += '\t';
-        break;
+        continue;
       case 'u': {
-        auto hex4 = [&](char32_t& unit) {
-          if (at_ + 4 > text_.size()) {
-            return false;
-          }
-          unit = 0;
-          for (std::size_t i = 0; i < 4; ++i) {
-            int digit = HexDigit(text_[at_ + i]);
-            if (digit < 0) {
-              return false;
-            }
-            unit = unit * 16 + static_cast<char32_t>(digit);
-          }
-          at_ += 4;
-          return true;
-        };
         char32_t unit;
-        if (!hex4(unit)) {
+        if (!ReadHex4(unit)) {
           error_ = Where() + ": \\u must be followed by four hexadecimal digits";
           return false;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
-          char32_t low;
-          if (text_.substr(at_, 2) != "\\u" || (at_ += 2, !hex4(low)) || low < 0xDC00 ||
-              low > 0xDFFF) {
+          char32_t low = 0;
+          const bool paired = Peek() == '\\' && (Take(), Peek() == 'u') && (Take(), ReadHex4(low));
+          if (!paired || low < 0xDC00 || low > 0xDFFF) {
             error_ = Where() + ": a \\u escape of half a character pair";
             return false;
           }
@@ -175,39 +224,39 @@ bool JsonRecordReader::ReadString(std::string& out) {
           return false;
         }
         AppendUtf8(out, unit);
-        break;
+        continue;
       }
       default:
-        --at_;
-        error_ = Where() + ": an unknown escape \\" + std::string(1, c);
+        error_ = Where() + ": an unknown escape \\" + std::string(1, static_cast<char>(c));
         return false;
     }
+    break;
   }
   error_ = Where() + ": a string is not closed before the end of the input";
   return false;
 }
 
-JsonRecordReader::Result JsonRecordReader::Next(Members& members) {
-  members.clear();
+// The array's brackets and commas around the objects.
+JsonRecordReader::Result JsonRecordReader::NextInArray() {
   SkipSpace();
   if (!started_) {
     started_ = true;
-    if (at_ >= text_.size() || text_[at_] != '[') {
+    if (Peek() != '[') {
       return Fail("expected an array of objects, one a record, but found " +
                   std::string(WhatIsHere()));
     }
-    ++at_;
+    Take();
     SkipSpace();
-    if (at_ < text_.size() && text_[at_] == ']') {
-      ++at_;
+    if (Peek() == ']') {
+      Take();
       finished_ = true;
     }
   } else if (!finished_) {
-    if (at_ < text_.size() && text_[at_] == ']') {
-      ++at_;
+    if (Peek() == ']') {
+      Take();
       finished_ = true;
-    } else if (at_ < text_.size() && text_[at_] == ',') {
-      ++at_;
+    } else if (Peek() == ',') {
+      Take();
       SkipSpace();
     } else {
       return Fail("expected a comma or the end of the array");
@@ -215,53 +264,102 @@ JsonRecordReader::Result JsonRecordReader::Next(Members& members) {
   }
   if (finished_) {
     SkipSpace();
-    if (at_ != text_.size()) {
+    if (Peek() != kEnd) {
       return Fail("text after the end of the array");
     }
     return Result::kEnd;
   }
+  return Result::kObject;
+}
+
+// One object a line: blank lines between them are skipped, and nothing may follow an
+// object on its line.
+JsonRecordReader::Result JsonRecordReader::NextLine() {
+  if (started_) {
+    SkipSpace();
+    if (Peek() != '\n' && Peek() != kEnd) {
+      return Fail("text after the end of the object; JSON Lines holds one object a line");
+    }
+  }
+  started_ = true;
+  for (SkipSpace(); Peek() == '\n'; SkipSpace()) {
+    Take();
+  }
+  return Peek() == kEnd ? Result::kEnd : Result::kObject;
+}
+
+JsonRecordReader::Result JsonRecordReader::Next(Members& members) {
+  members.clear();
+  // A UTF-8 byte order mark is no part of the JSON.
+  if (!started_ && Peek() == 0xEF) {
+    for (int expected : {0xEF, 0xBB, 0xBF}) {
+      if (Peek() != expected) {
+        return Fail("the text is not UTF-8");
+      }
+      Take();
+    }
+    column_ = 1;
+  }
+  const Result around = layout_ == Layout::kArray ? NextInArray() : NextLine();
+  if (around != Result::kObject) {
+    return around;
+  }
   ++record_;
+  record_line_ = line_;
+  record_bytes_ = 0;
+  return ReadObject(members);
+}
+
+JsonRecordReader::Result JsonRecordReader::ReadObject(Members& members) {
   const std::string record = "record " + std::to_string(record_);
-  if (at_ >= text_.size() || text_[at_] != '{') {
+  if (Peek() != '{') {
     return Fail(record + " is " + std::string(WhatIsHere()) + ", not an object");
   }
-  ++at_;
+  Take();
   SkipSpace();
-  if (at_ < text_.size() && text_[at_] == '}') {
-    ++at_;
+  if (Peek() == '}') {
+    Take();
     return Result::kObject;
   }
   for (;;) {
     SkipSpace();
-    if (at_ >= text_.size() || text_[at_] != '"') {
+    if (Peek() != '"') {
       return Fail(record + ": expected a field name in quotes");
     }
     std::string name;
-    if (!ReadString(name)) {
+    if (!ReadString(name, limits_.value_bytes)) {
       return Result::kMalformed;
     }
     SkipSpace();
-    if (at_ >= text_.size() || text_[at_] != ':') {
-      return Fail(record + ": expected a colon after \"" + name + "\"");
+    if (Peek() != ':') {
+      return Fail(record + ": expected a colon after \"" + name.substr(0, 40) + "\"");
     }
-    ++at_;
+    Take();
     SkipSpace();
-    if (at_ >= text_.size() || text_[at_] != '"') {
-      return Fail(record + ", field \"" + name + "\": the value is " + std::string(WhatIsHere()) +
-                  ", not a string");
-    }
     std::string value;
-    if (!ReadString(value)) {
+    const bool number_allowed = !number_key_.empty() && name == number_key_;
+    if (number_allowed && (Peek() == '-' || (Peek() >= '0' && Peek() <= '9'))) {
+      if (!ReadNumber(value)) {
+        return Result::kMalformed;
+      }
+    } else if (Peek() != '"') {
+      return Fail(record + ", field \"" + name.substr(0, 40) + "\": the value is " +
+                  std::string(WhatIsHere()) + ", not a string");
+    } else if (!ReadString(value, limits_.value_bytes)) {
       return Result::kMalformed;
+    }
+    if (record_bytes_ > limits_.record_bytes) {
+      return Fail(record + " is longer than " + std::to_string(limits_.record_bytes >> 20) +
+                  " MiB, more than any record holds");
     }
     members.emplace_back(std::move(name), std::move(value));
     SkipSpace();
-    if (at_ < text_.size() && text_[at_] == ',') {
-      ++at_;
+    if (Peek() == ',') {
+      Take();
       continue;
     }
-    if (at_ < text_.size() && text_[at_] == '}') {
-      ++at_;
+    if (Peek() == '}') {
+      Take();
       return Result::kObject;
     }
     return Fail(record + ": expected a comma or the end of the object");

@@ -1,44 +1,68 @@
-// JSON as the tool writes and reads it: an array of flat objects whose values are strings.
+// JSON as the tool writes and reads it: an array of flat objects whose values are strings,
+// or JSON Lines, one such object a line.
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "data_tool/input_limits.h"
 
 namespace data_tool {
 
 // Appends `text` (UTF-8) as a JSON string, quotes included.
 void AppendJsonString(std::string& out, std::string_view text);
 
-// Walks an array of objects held whole in memory, one object at a time. Anything else (a
-// different top level, an element that is not an object, a value that is not a string)
-// is an error that says where it is and what was found.
+// Reads records one object at a time from a stream, holding only the object it is on:
+// either an array of objects (JSON) or one object a line (JSON Lines; blank lines are
+// skipped). Anything else (a different top level, an element that is not an object, a
+// value that is not a string, a value or an object beyond the limits) is an error that
+// says where it is and what was found.
 class JsonRecordReader {
  public:
   enum class Result { kObject, kEnd, kMalformed };
+  enum class Layout { kArray, kLines };
   using Members = std::vector<std::pair<std::string, std::string>>;
 
-  explicit JsonRecordReader(std::string_view text);
+  // `number_key` names the one key whose value may also be a JSON number, given as its
+  // text (a position, as database tools write it).
+  JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits = {},
+                   std::string_view number_key = {});
 
   // The next object's members in the order written; Error() tells what was wrong.
   Result Next(Members& members);
 
-  // The place of the object Next last started on, from 1.
+  // The place of the object Next last started on, from 1, and the line it started on.
   std::size_t Record() const { return record_; }
+  std::size_t Line() const { return record_line_; }
   const std::string& Error() const { return error_; }
 
  private:
+  int Peek();
+  int Take();
   void SkipSpace();
-  bool ReadString(std::string& out);
+  bool ReadString(std::string& out, std::size_t limit);
+  bool ReadHex4(char32_t& unit);
+  bool ReadNumber(std::string& out);
   Result Fail(const std::string& what);
   std::string Where() const;
-  std::string_view WhatIsHere() const;
+  std::string_view WhatIsHere();
+  Result NextInArray();
+  Result NextLine();
+  Result ReadObject(Members& members);
 
-  std::string_view text_;
-  std::size_t at_ = 0;
+  std::streambuf* in_;
+  Layout layout_;
+  InputLimits limits_;
+  std::string number_key_;
+  std::size_t line_ = 1;
+  std::size_t column_ = 1;
   std::size_t record_ = 0;
+  std::size_t record_line_ = 1;
+  std::size_t record_bytes_ = 0;  // read so far of the object Next is on
   bool started_ = false;
   bool finished_ = false;
   std::string error_;

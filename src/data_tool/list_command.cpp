@@ -8,12 +8,20 @@ namespace data_tool {
 int RunList(const CommandLine& line, Io& io) {
   int status = kExitDone;
   std::optional<Format> format =
-      ChosenFormat(line, io, {"table", "csv", "json", "tsv"}, Format::kTable, status);
+      ChosenFormat(line, io, {"table", "csv", "tsv", "json", "jsonl"}, Format::kTable, status);
   if (!format) {
     return status;
   }
   if (line.operands.size() > 1) {
     return ReportUsage(io, "list takes at most one data file", line.command);
+  }
+  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
+  if (!fields) {
+    return status;
+  }
+  std::optional<SortChoice> sort = ChosenSort(line, io, status);
+  if (!sort) {
+    return status;
   }
   // A data file named on the command line is read instead of the folder's, so that list
   // can show any version of it (a copy, git's textconv).
@@ -24,7 +32,8 @@ int RunList(const CommandLine& line, Io& io) {
   }
   std::vector<std::size_t> positions(loaded->records.size());
   std::iota(positions.begin(), positions.end(), std::size_t{0});
-  return ShowRecords(*format, loaded->records, positions, io);
+  SortPositions(*sort, loaded->records, positions);
+  return ShowRecords(*format, loaded->records, positions, *fields, io);
 }
 
 }  // namespace data_tool

@@ -46,7 +46,8 @@ int RunThreeWay(const CommandLine& line, Io& io) {
                                                             : theirs.records[record.index]);
   }
   const std::string out_path = line.Value("-o").value_or(line.operands[0]);
-  if (auto failed = SaveCatalogue(DataFile(out_path, ""), merged)) {
+  bool backup_kept = false;
+  if (auto failed = SaveCatalogue(DataFile(out_path, ""), merged, backup_kept)) {
     ReportError(io, out_path + ": " + *failed);
     return kExitTrouble;
   }
@@ -81,6 +82,13 @@ int RunUnion(const CommandLine& line, Io& io) {
     return ReportUsage(io, "merge --union needs the copies to fold in", line.command);
   }
   const DataFile file(line.folder);
+  // The catalogue is read and written under the writers' lock, so nothing another writer
+  // saves in between is lost.
+  store::CatalogueLock lock;
+  if (std::optional<std::string> busy = LockForWriting(file, lock)) {
+    ReportError(io, file.path + ": " + *busy + "; nothing was merged");
+    return kExitTrouble;
+  }
   std::optional<LoadedCatalogue> catalogue = LoadDataFileAt(file.path, io);
   if (!catalogue) {
     return kExitTrouble;
@@ -101,7 +109,8 @@ int RunUnion(const CommandLine& line, Io& io) {
     added += from_copy;
   }
   if (added > 0) {
-    if (auto failed = SaveCatalogue(file, catalogue->records)) {
+    bool backup_kept = false;
+    if (auto failed = SaveCatalogue(file, catalogue->records, backup_kept)) {
       ReportError(io, file.path + ": " + *failed);
       return kExitTrouble;
     }

@@ -1,6 +1,12 @@
 // Buffered output to a stream or to an atomically replaced file.
 #include "data_tool/output.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "store/atomic_file.h"
@@ -15,19 +21,116 @@ std::string Failure(const std::string& path, const char* step, const store::File
   return path + ": " + step + " (" + std::strerror(result.error) + ")";
 }
 
+// The same for a call of this file's own, whose errno says why.
+std::string Failure(const std::string& path, const char* step) {
+  return Failure(path, step, store::FileResult::Failure(store::FileStep::kWrite, errno));
+}
+
+std::optional<int> NumberAfter(std::string_view path, std::string_view prefix) {
+  if (!path.starts_with(prefix) || path.size() == prefix.size()) {
+    return std::nullopt;
+  }
+  int number = -1;
+  const char* end = path.data() + path.size();
+  auto [stop, error] = std::from_chars(path.data() + prefix.size(), end, number);
+  if (error != std::errc() || stop != end || number < 0) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The descriptor `path` itself names, without following links.
+std::optional<int> DescriptorPath(const std::string& path) {
+  if (path == "/dev/stdout") {
+    return STDOUT_FILENO;
+  }
+  if (path == "/dev/stderr") {
+    return STDERR_FILENO;
+  }
+  for (const std::string& prefix : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                    "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+    if (auto fd = NumberAfter(path, prefix)) {
+      return fd;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<int> DescriptorNamed(const std::string& path) {
+  constexpr int kMaxLinkHops = 40;
+  std::string at = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    if (std::optional<int> fd = DescriptorPath(at)) {
+      return fd;
+    }
+    char target[4096];
+    const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) {
+      return std::nullopt;
+    }
+    std::string next(target, static_cast<std::size_t>(length));
+    if (!next.starts_with('/')) {
+      const std::size_t slash = at.rfind('/');
+      next = (slash == std::string::npos ? std::string() : at.substr(0, slash + 1)) + next;
+    }
+    at = std::move(next);
+  }
+  return std::nullopt;
+}
+
+bool WritesDirectly(const std::string& path) {
+  if (DescriptorNamed(path)) {
+    return true;
+  }
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
 
 Output::Output(std::ostream& stream) : stream_(&stream) {}
 
-Output::Output(const std::string& path)
-    : path_(path), file_(std::make_unique<store::AtomicFile>(path)) {}
+Output::Output(const std::string& path) : path_(path) {
+  if (!WritesDirectly(path)) {
+    file_ = std::make_unique<store::AtomicFile>(path);
+  }
+}
 
-Output::~Output() = default;
+Output::~Output() {
+  if (direct_fd_ >= 0) {
+    ::close(direct_fd_);
+  }
+}
 
 std::optional<std::string> Output::Start() {
   if (file_) {
     if (const store::FileResult opened = file_->Open(); !opened.ok()) {
       return Failure(path_, "cannot be created", opened);
+    }
+  }
+  if (stream_ == nullptr && !file_) {
+    // A descriptor of this process is written through a copy of itself: opening its name
+    // again would start a new offset at the beginning of the file behind it.
+    std::optional<int> fd = DescriptorNamed(path_);
+    direct_fd_ = fd ? ::fcntl(*fd, F_DUPFD_CLOEXEC, 0)
+                    : ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+    if (direct_fd_ < 0) {
+      return Failure(path_, "cannot be opened for writing");
     }
   }
   text_.reserve(kFlushSize + 4096);
@@ -42,6 +145,10 @@ bool Output::WriteOut() {
     stream_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
     if (!*stream_) {
       failure_ = "standard output: writing failed";
+    }
+  } else if (!file_) {
+    if (!WriteAll(direct_fd_, text_.data(), text_.size())) {
+      failure_ = Failure(path_, "writing failed");
     }
   } else if (const store::FileResult written = file_->Write(text_.data(), text_.size());
              !written.ok()) {
@@ -66,6 +173,12 @@ std::optional<std::string> Output::Finish() {
     if (!*stream_) {
       return "standard output: writing failed";
     }
+  } else if (!file_) {
+    if (::close(direct_fd_) != 0) {
+      direct_fd_ = -1;
+      return Failure(path_, "writing failed");
+    }
+    direct_fd_ = -1;
   } else if (const store::FileResult committed = file_->Commit(); !committed.ok()) {
     return Failure(path_, "could not be put in place; the file is left as it was", committed);
   }

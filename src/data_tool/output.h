@@ -1,5 +1,8 @@
 // Where a command's text goes: standard output, or a file that takes the place of the old
-// one only when it is complete. Text is gathered into large pieces before it is written.
+// one only when it is complete, or a file that is not a regular one (a pipe, a device, a
+// descriptor named as /dev/stdout) written directly, since renaming a new file over it
+// would replace the device or the file behind the descriptor. Text is gathered into large
+// pieces before it is written.
 #pragma once
 
 #include <memory>
@@ -14,11 +17,21 @@ class AtomicFile;
 
 namespace data_tool {
 
+// Whether the output `path` is written in place rather than replaced: a descriptor of this
+// process (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a symbolic link to one), or a file
+// that is there and not a regular file (a FIFO, a device, a socket).
+bool WritesDirectly(const std::string& path);
+
+// The descriptor of this process that `path`, or a symbolic link on its way, names
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), if it names one.
+std::optional<int> DescriptorNamed(const std::string& path);
+
 class Output {
  public:
   // Writes to `stream`.
   explicit Output(std::ostream& stream);
-  // Writes to a new file that replaces `path` at Finish.
+  // Writes to a new file that replaces `path` at Finish, or straight to `path` when
+  // WritesDirectly says so.
   explicit Output(const std::string& path);
   ~Output();
   Output(const Output&) = delete;
@@ -40,6 +53,7 @@ class Output {
   std::ostream* stream_ = nullptr;
   std::string path_;
   std::unique_ptr<store::AtomicFile> file_;
+  int direct_fd_ = -1;  // the descriptor written to directly, if so
   std::string text_;
   std::optional<std::string> failure_;
 };

@@ -15,51 +15,71 @@ namespace data_tool {
 
 namespace {
 
-std::vector<std::string> HeaderRow() {
+using Fields = std::vector<std::size_t>;
+
+std::vector<std::string> HeaderRow(const Fields& fields) {
   std::vector<std::string> names;
-  for (const Field& field : kFields) {
-    names.emplace_back(field.name);
+  for (std::size_t field : fields) {
+    names.emplace_back(kFields[field].name);
   }
   return names;
 }
 
 void WriteCsv(const std::vector<store::program_info>& records,
-              const std::vector<std::size_t>& positions, Output& out) {
-  AppendCsvRow(out.Text(), HeaderRow());
-  std::vector<std::string> row(kFieldCount);
+              const std::vector<std::size_t>& positions, const Fields& fields, Output& out) {
+  AppendCsvRow(out.Text(), HeaderRow(fields));
+  std::vector<std::string> row(fields.size());
   for (std::size_t at : positions) {
     FieldValues values = ExportValues(records[at]);
-    std::move(values.begin(), values.end(), row.begin());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      row[i] = std::move(values[fields[i]]);
+    }
     AppendCsvRow(out.Text(), row);
     out.Flush();
   }
 }
 
+void AppendJsonObject(std::string& text, const store::program_info& record, const Fields& fields) {
+  FieldValues values = ExportValues(record);
+  text += '{';
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) {
+      text += ", ";
+    }
+    AppendJsonString(text, kFields[fields[i]].name);
+    text += ": ";
+    AppendJsonString(text, values[fields[i]]);
+  }
+  text += '}';
+}
+
 void WriteJson(const std::vector<store::program_info>& records,
-               const std::vector<std::size_t>& positions, Output& out) {
+               const std::vector<std::size_t>& positions, const Fields& fields, Output& out) {
   std::string& text = out.Text();
   text += '[';
   bool first = true;
   for (std::size_t at : positions) {
-    text += first ? "\n  {" : ",\n  {";
+    text += first ? "\n  " : ",\n  ";
     first = false;
-    FieldValues values = ExportValues(records[at]);
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-      if (i > 0) {
-        text += ", ";
-      }
-      AppendJsonString(text, kFields[i].name);
-      text += ": ";
-      AppendJsonString(text, values[i]);
-    }
-    text += '}';
+    AppendJsonObject(text, records[at], fields);
     out.Flush();
   }
   text += first ? "]\n" : "\n]\n";
 }
 
-// TSV holds no tabs or line ends inside values: they are written as \t, \n and \r, and a
-// backslash as \\.
+// JSON Lines: the same objects, one a line and nothing around them.
+void WriteJsonLines(const std::vector<store::program_info>& records,
+                    const std::vector<std::size_t>& positions, const Fields& fields, Output& out) {
+  for (std::size_t at : positions) {
+    AppendJsonObject(out.Text(), records[at], fields);
+    out.Text() += '\n';
+    out.Flush();
+  }
+}
+
+// TSV holds no tabs or line ends inside values. The catalogue's texts never hold them (its
+// control codes are written as the symbols code page 437 shows for them), so in practice
+// only a backslash is escaped, as \\; \t, \n and \r are kept for the reader's sake.
 void AppendTsvValue(std::string& text, std::string_view value) {
   for (char c : value) {
     switch (c) {
@@ -82,18 +102,18 @@ void AppendTsvValue(std::string& text, std::string_view value) {
 }
 
 void WriteTsv(const std::vector<store::program_info>& records,
-              const std::vector<std::size_t>& positions, Output& out) {
+              const std::vector<std::size_t>& positions, const Fields& fields, Output& out) {
   std::string& text = out.Text();
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
     text += i > 0 ? "\t" : "";
-    text += kFields[i].name;
+    text += kFields[fields[i]].name;
   }
   text += '\n';
   for (std::size_t at : positions) {
     FieldValues values = ExportValues(records[at]);
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
       text += i > 0 ? "\t" : "";
-      AppendTsvValue(text, values[i]);
+      AppendTsvValue(text, values[fields[i]]);
     }
     text += '\n';
     out.Flush();
@@ -106,6 +126,7 @@ void WriteTsv(const std::vector<store::program_info>& records,
 // which for code page 437 text are its bytes.
 constexpr std::size_t kGap = 2;
 constexpr std::size_t kNarrowest = 3;
+constexpr std::size_t kNarrowTerminal = 50;
 
 void AppendCell(std::string& text, std::string_view bytes, std::size_t width, bool last) {
   if (bytes.size() > width) {
@@ -120,18 +141,19 @@ void AppendCell(std::string& text, std::string_view bytes, std::size_t width, bo
 }
 
 void WriteTable(const std::vector<store::program_info>& records,
-                const std::vector<std::size_t>& positions, std::optional<std::size_t> limit,
-                Output& out) {
-  constexpr std::size_t kColumns = kFieldCount + 1;
+                const std::vector<std::size_t>& positions, const Fields& fields,
+                std::optional<std::size_t> limit, Output& out) {
+  const std::size_t kColumns = fields.size() + 1;
   std::vector<std::size_t> widths(kColumns);
-  widths[0] =
-      std::max<std::size_t>(1, std::to_string(positions.empty() ? 0 : positions.back() + 1).size());
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    widths[i + 1] = kFields[i].name.size();
+  const std::size_t last =
+      positions.empty() ? 0 : *std::max_element(positions.begin(), positions.end()) + 1;
+  widths[0] = std::max<std::size_t>(1, std::to_string(last).size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    widths[i + 1] = kFields[fields[i]].name.size();
   }
   for (std::size_t at : positions) {
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-      widths[i + 1] = std::max(widths[i + 1], FieldValue(records[at], i).size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      widths[i + 1] = std::max(widths[i + 1], FieldValue(records[at], fields[i]).size());
     }
   }
   auto total = [&] {
@@ -157,7 +179,7 @@ void WriteTable(const std::vector<store::program_info>& records,
     }
     text += '\n';
   };
-  row([](std::size_t c) { return c == 0 ? std::string_view("#") : kFields[c - 1].name; });
+  row([&](std::size_t c) { return c == 0 ? std::string_view("#") : kFields[fields[c - 1]].name; });
   row([&](std::size_t c) {
     static const std::string rule(64, '-');
     return std::string_view(rule).substr(0, std::min(rule.size(), widths[c]));
@@ -165,69 +187,76 @@ void WriteTable(const std::vector<store::program_info>& records,
   for (std::size_t at : positions) {
     const std::string place = std::to_string(at + 1);
     row([&](std::size_t c) {
-      return c == 0 ? std::string_view(place) : FieldValue(records[at], c - 1);
+      return c == 0 ? std::string_view(place) : FieldValue(records[at], fields[c - 1]);
     });
+    out.Flush();
+  }
+}
+
+// Below kNarrowTerminal columns a table of nine columns cannot show anything, so each record
+// takes a line a field instead: the field's name, then its value, cut with "~" to fit.
+//   record 1
+//     title      Windows
+//     publisher  Microsoft
+void WriteFieldLines(const std::vector<store::program_info>& records,
+                     const std::vector<std::size_t>& positions, const Fields& fields,
+                     std::size_t width, Output& out) {
+  std::size_t name_width = 0;
+  for (std::size_t field : fields) {
+    name_width = std::max(name_width, kFields[field].name.size());
+  }
+  const std::size_t indent = 2;
+  const std::size_t value_width =
+      std::max(kNarrowest, width > indent + name_width + kGap ? width - indent - name_width - kGap
+                                                              : std::size_t{0});
+  std::string& text = out.Text();
+  bool first = true;
+  for (std::size_t at : positions) {
+    text += first ? "" : "\n";
+    first = false;
+    text += "record " + std::to_string(at + 1) + "\n";
+    for (std::size_t field : fields) {
+      text.append(indent, ' ');
+      text += kFields[field].name;
+      std::string_view value = FieldValue(records[at], field);
+      if (!value.empty()) {
+        text.append(name_width - kFields[field].name.size() + kGap, ' ');
+        AppendCell(text, value, value_width, true);
+      }
+      text += '\n';
+    }
     out.Flush();
   }
 }
 
 }  // namespace
 
-std::optional<Format> FormatNamed(std::string_view name) {
-  if (name == "table") {
-    return Format::kTable;
-  }
-  if (name == "csv") {
-    return Format::kCsv;
-  }
-  if (name == "json") {
-    return Format::kJson;
-  }
-  if (name == "tsv") {
-    return Format::kTsv;
-  }
-  if (name == "sqlite") {
-    return Format::kSqlite;
-  }
-  return std::nullopt;
-}
-
-std::optional<Format> FormatOfExtension(std::string_view path) {
-  std::size_t dot = path.rfind('.');
-  std::size_t slash = path.rfind('/');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
-    return std::nullopt;
-  }
-  std::string_view extension = path.substr(dot + 1);
-  if (extension == "csv") {
-    return Format::kCsv;
-  }
-  if (extension == "json") {
-    return Format::kJson;
-  }
-  if (extension == "sqlite" || extension == "sqlite3" || extension == "db") {
-    return Format::kSqlite;
-  }
-  return std::nullopt;
-}
-
 void WriteRecords(Format format, const std::vector<store::program_info>& records,
-                  const std::vector<std::size_t>& positions, std::optional<std::size_t> width,
-                  Output& out) {
+                  const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
+                  std::optional<std::size_t> width, Output& out) {
   switch (format) {
     case Format::kTable:
-      WriteTable(records, positions, width, out);
+      if (width && *width < kNarrowTerminal) {
+        WriteFieldLines(records, positions, fields, *width, out);
+      } else {
+        WriteTable(records, positions, fields, width, out);
+      }
       break;
     case Format::kCsv:
-      WriteCsv(records, positions, out);
+      WriteCsv(records, positions, fields, out);
       break;
     case Format::kJson:
-      WriteJson(records, positions, out);
+      WriteJson(records, positions, fields, out);
       break;
     case Format::kTsv:
-      WriteTsv(records, positions, out);
+      WriteTsv(records, positions, fields, out);
+      break;
+    case Format::kJsonLines:
+      WriteJsonLines(records, positions, fields, out);
       break;
     case Format::kSqlite:
+    case Format::kXlsx:
+    case Format::kOds:
       break;
   }
 }

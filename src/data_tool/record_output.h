@@ -7,22 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "data_tool/formats.h"
 #include "data_tool/output.h"
 #include "store/program_info.h"
 
 namespace data_tool {
 
-enum class Format { kTable, kCsv, kJson, kTsv, kSqlite };
-
-std::optional<Format> FormatNamed(std::string_view name);
-
-// The format a file's extension names (.csv, .json, .sqlite, .sqlite3, .db), if any.
-std::optional<Format> FormatOfExtension(std::string_view path);
-
-// The records at `positions` (indices into `records`), in that order. `width` is the
-// terminal's width for a table, none for no limit. kSqlite is not written here.
+// The records at `positions` (indices into `records`), in that order, each with the fields
+// at `fields` (indices into kFields) in that order. `width` is the terminal's width for a
+// table, none for no limit; below 50 columns a table gives each field a line of its own.
+// The files of kSqlite, kXlsx and kOds are not written here.
 void WriteRecords(Format format, const std::vector<store::program_info>& records,
-                  const std::vector<std::size_t>& positions, std::optional<std::size_t> width,
-                  Output& out);
+                  const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
+                  std::optional<std::size_t> width, Output& out);
 
 }  // namespace data_tool

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data_tool/cp437.h"
+#include "data_tool/excerpt.h"
 
 namespace data_tool {
 
@@ -17,7 +18,7 @@ FieldValues ExportValues(const store::program_info& record) {
 
 std::optional<std::string> ImportValues(
     const std::array<std::optional<std::string>, kFieldCount>& values, const std::string& where,
-    store::program_info& record, std::vector<std::string>& warnings) {
+    store::program_info& record, std::vector<ImportWarning>& warnings) {
   record = store::program_info{};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (!values[i]) {
@@ -41,16 +42,19 @@ std::optional<std::string> ImportValues(
     const std::size_t capacity = kFields[i].Capacity();
     const std::size_t kept = std::min(bytes->size(), capacity);
     if (bytes->size() > capacity) {
-      warnings.push_back(field + ": \"" + text + "\" is " + std::to_string(bytes->size()) +
-                         " characters long, cut to " + std::to_string(capacity) + ": \"" +
-                         Cp437ToUtf8(std::string_view(*bytes).substr(0, kept)) + "\"");
+      // A value of megabytes is shown by its start: the message stays a line long.
+      warnings.push_back({ImportWarning::Kind::kCut,
+                          field + ": " + Excerpt(text) + " is " + std::to_string(bytes->size()) +
+                              " characters long, cut to " + std::to_string(capacity) + ": \"" +
+                              Cp437ToUtf8(std::string_view(*bytes).substr(0, kept)) + "\""});
     }
     kFields[i].text.store(record, *bytes);
   }
   std::string_view media = FieldValue(record, kMediaIndex);
   if (!IsKnownMedia(media)) {
-    warnings.push_back(where + ": media \"" + Cp437ToUtf8(media) +
-                       "\" is not one of the six known names (kept as it is)");
+    warnings.push_back({ImportWarning::Kind::kUnknownMedia,
+                        where + ": media \"" + Cp437ToUtf8(media) +
+                            "\" is not one of the six known names (kept as it is)"});
   }
   return std::nullopt;
 }

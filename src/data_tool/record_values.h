@@ -17,6 +17,13 @@ using FieldValues = std::array<std::string, kFieldCount>;
 // The eight fields in order, each converted from code page 437 to UTF-8.
 FieldValues ExportValues(const store::program_info& record);
 
+// What an import reports about a value it keeps: a value cut to its field, or a media name
+// the program does not know (kept as it is).
+struct ImportWarning {
+  enum class Kind { kCut, kUnknownMedia } kind;
+  std::string text;
+};
+
 // Fills `record` from UTF-8 values (a missing one leaves its field empty), each stored as
 // the program stores typed text: cut to the characters the field keeps, the rest NUL.
 // `where` names the record in messages ("line 4 (record 3)"). A value cut, or a media name
@@ -24,6 +31,6 @@ FieldValues ExportValues(const store::program_info& record);
 // error, answered as the message.
 std::optional<std::string> ImportValues(
     const std::array<std::optional<std::string>, kFieldCount>& values, const std::string& where,
-    store::program_info& record, std::vector<std::string>& warnings);
+    store::program_info& record, std::vector<ImportWarning>& warnings);
 
 }  // namespace data_tool

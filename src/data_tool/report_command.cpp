@@ -5,6 +5,7 @@
 #include "data_tool/commands.h"
 #include "data_tool/cost.h"
 #include "data_tool/cp437.h"
+#include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
 #include "data_tool/json.h"
 
@@ -19,8 +20,8 @@ struct Tally {
 };
 
 struct Grouping {
-  std::string_view heading;  // for the table
-  std::string_view key;      // for JSON
+  std::string heading;   // for the table
+  std::string_view key;  // for JSON
   std::size_t field;
   std::map<std::string, Tally> groups;  // by the field's bytes
 };
@@ -54,8 +55,8 @@ void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
                 std::ostream& out) {
   const int decimals = all.total.Decimals();
   out << "Records: " << all.records << '\n'
-      << "Cost total: " << all.total.ToString(decimals) << " (" << all.priced
-      << " records with a plain-number cost)\n";
+      << "Cost total: " << all.total.ToString(decimals) << " ("
+      << Counted(all.priced, "record", "records") << " with a plain-number cost)\n";
   for (const Grouping& grouping : groupings) {
     std::size_t width = grouping.heading.size();
     std::size_t total_width = 5;  // "Total"
@@ -74,7 +75,7 @@ void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
     }
   }
   if (without_cost > 0) {
-    out << '\n' << without_cost << " records have no cost.\n";
+    out << '\n' << Counted(without_cost, "record has", "records have") << " no cost.\n";
   }
   if (!not_plain.empty()) {
     out << "\nCosts that are not plain numbers (not added up):\n";
@@ -120,6 +121,32 @@ void WriteJson(const Tally& all, const std::vector<Grouping>& groupings,
   out << text;
 }
 
+// The groupings --by asks for (each a field, in the order given), or the usual three.
+std::optional<std::vector<Grouping>> ChosenGroupings(const CommandLine& line, Io& io, int& status) {
+  std::vector<Grouping> groupings;
+  for (const auto& [option, value] : line.options) {
+    if (option != "--by") {
+      continue;
+    }
+    std::optional<std::size_t> field = FieldIndex(value);
+    if (!field) {
+      status =
+          ReportUsage(io, "no field called '" + value + "'; the fields are " + FieldNameList(", "),
+                      line.command);
+      return std::nullopt;
+    }
+    std::string heading(kFields[*field].name);
+    heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
+    groupings.push_back({heading, kFields[*field].name, *field, {}});
+  }
+  if (groupings.empty()) {
+    groupings = {{"Media", "media", kMediaIndex, {}},
+                 {"Computer type", "computer", kComputerIndex, {}},
+                 {"Publisher", "publisher", kPublisherIndex, {}}};
+  }
+  return groupings;
+}
+
 }  // namespace
 
 int RunReport(const CommandLine& line, Io& io) {
@@ -131,14 +158,16 @@ int RunReport(const CommandLine& line, Io& io) {
   if (!line.operands.empty()) {
     return ReportUsage(io, "report takes no operands", line.command);
   }
+  std::optional<std::vector<Grouping>> chosen = ChosenGroupings(line, io, status);
+  if (!chosen) {
+    return status;
+  }
+  std::vector<Grouping>& groupings = *chosen;
   std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
   if (!loaded) {
     return kExitUnsound;
   }
   Tally all;
-  std::vector<Grouping> groupings = {{"Media", "media", kMediaIndex, {}},
-                                     {"Computer type", "computer", kComputerIndex, {}},
-                                     {"Publisher", "publisher", kPublisherIndex, {}}};
   std::vector<NotPlain> not_plain;
   std::size_t without_cost = 0;
   for (std::size_t at = 0; at < loaded->records.size(); ++at) {
@@ -161,8 +190,7 @@ int RunReport(const CommandLine& line, Io& io) {
   } else {
     WriteTable(all, groupings, not_plain, without_cost, io.out);
   }
-  io.out.flush();
-  return io.out ? kExitDone : ReportError(io, "standard output: writing failed");
+  return kExitDone;
 }
 
 }  // namespace data_tool

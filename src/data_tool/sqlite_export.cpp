@@ -1,14 +1,12 @@
-// The SQLite export. The database is built in a new file beside the target, every value
-// passed as a bound parameter, in one transaction; then it is synced and renamed into place.
+// The SQLite export. The database is built in a private file, every value passed as a bound
+// parameter, in one transaction; then it is put in place as every export is.
 #include "data_tool/sqlite_export.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 
+#include "data_tool/built_file.h"
 #include "data_tool/fields.h"
 #include "data_tool/record_values.h"
 
@@ -47,13 +45,6 @@ std::string InsertSql() {
   return sql + ") VALUES (" + marks + ")";
 }
 
-std::string TemporaryBeside(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".tmp-" + std::to_string(::getpid());
-}
-
 std::optional<std::string> Fill(sqlite3* db, const std::vector<store::program_info>& records) {
   auto failed = [db](const char* step) {
     return std::optional<std::string>(std::string(step) + ": " + sqlite3_errmsg(db));
@@ -87,26 +78,18 @@ std::optional<std::string> Fill(sqlite3* db, const std::vector<store::program_in
   return std::nullopt;
 }
 
-// Pushes a closed file to the disk before it is renamed into place.
-bool SyncFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
-}
-
 }  // namespace
 
 std::optional<std::string> ExportSqlite(const std::vector<store::program_info>& records,
                                         const std::string& path) {
-  const std::string temporary = TemporaryBeside(path);
-  std::remove(temporary.c_str());
+  BuiltFile built;
+  if (auto failed = built.Create()) {
+    return path + ": " + *failed;
+  }
   std::optional<std::string> failure;
   {
     sqlite3* raw = nullptr;
-    int opened = sqlite3_open_v2(temporary.c_str(), &raw,
+    int opened = sqlite3_open_v2(built.Path().c_str(), &raw,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
     if (opened != SQLITE_OK) {
@@ -115,17 +98,10 @@ std::optional<std::string> ExportSqlite(const std::vector<store::program_info>& 
       failure = Fill(db.get(), records);
     }
   }
-  if (!failure && !SyncFile(temporary)) {
-    failure = "could not be written to the disk";
-  }
-  if (!failure && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    failure = "could not be put in place";
-  }
   if (failure) {
-    std::remove(temporary.c_str());
     return path + ": " + *failure + "; the file is left as it was";
   }
-  return std::nullopt;
+  return built.PutInPlace(path);
 }
 
 }  // namespace data_tool

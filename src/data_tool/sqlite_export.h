@@ -10,8 +10,8 @@
 
 namespace data_tool {
 
-// Writes a new database at `path`, replacing any file there only once the database is
-// complete. Answers why it failed, if it did; `path` is then as it was.
+// Writes a new database to `path` as BuiltFile puts files in place, only once the database
+// is complete. Answers why it failed, if it did; a file at `path` is then as it was.
 std::optional<std::string> ExportSqlite(const std::vector<store::program_info>& records,
                                         const std::string& path);
 

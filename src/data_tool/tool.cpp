@@ -1,6 +1,8 @@
 // Dispatching a command line to its command.
 #include "data_tool/tool.h"
 
+#include <sys/stat.h>
+
 #include <variant>
 
 #include "data_tool/commands.h"
@@ -17,18 +19,16 @@ std::optional<std::span<const KnownOption>> OptionsOfCommand(std::string_view na
   return command->options;
 }
 
-}  // namespace
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
-int RunDataTool(const std::vector<std::string>& args, Io& io) {
-  std::variant<CommandLine, UsageError> parsed = ParseCommandLine(args, OptionsOfCommand);
-  if (auto* error = std::get_if<UsageError>(&parsed)) {
-    std::string command;
-    if (!args.empty() && CommandNamed(args.front()) != nullptr) {
-      command = args.front();
-    }
-    return ReportUsage(io, error->message, command);
+int Dispatch(const CommandLine& line, Io& io) {
+  if (line.version) {
+    io.out << "zandrel-data " << ZANDREL_VERSION << '\n';
+    return kExitDone;
   }
-  const CommandLine& line = std::get<CommandLine>(parsed);
   if (line.command.empty()) {
     if (line.help) {
       io.out << kToolHelp;
@@ -41,7 +41,34 @@ int RunDataTool(const std::vector<std::string>& args, Io& io) {
     io.out << command->help;
     return kExitDone;
   }
+  if (!line.folder.empty() && !IsFolder(line.folder)) {
+    ReportError(io, "-C " + line.folder + ": there is no such folder");
+    return line.command == "find" ? kExitTrouble : kExitUnsound;
+  }
   return command->run(line, io);
+}
+
+}  // namespace
+
+int RunDataTool(const std::vector<std::string>& args, Io& io) {
+  std::variant<CommandLine, UsageError> parsed = ParseCommandLine(args, OptionsOfCommand);
+  if (auto* error = std::get_if<UsageError>(&parsed)) {
+    std::string command;
+    if (!args.empty() && CommandNamed(args.front()) != nullptr) {
+      command = args.front();
+    }
+    return ReportUsage(io, error->message, command);
+  }
+  const CommandLine& line = std::get<CommandLine>(parsed);
+  const int status = Dispatch(line, io);
+  // Whatever a command wrote (help included) must have reached its reader: a full disk
+  // or a closed pipe is a failure, not a success.
+  io.out.flush();
+  if (!io.out) {
+    io.err << "zandrel-data: standard output: writing failed\n";
+    return line.command == "find" || status == kExitUsage ? kExitTrouble : kExitUnsound;
+  }
+  return status;
 }
 
 }  // namespace data_tool

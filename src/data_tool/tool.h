@@ -14,8 +14,9 @@ namespace data_tool {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitUnsound = 1;  // the data is not sound, or nothing matched
 inline constexpr int kExitUsage = 2;    // the command line is wrong
-// The commands that compare (diff, merge) answer as diff does: 0 the same, 1 different (or,
-// for merge, records kept in both versions), 2 trouble.
+// find answers as grep does: 1 only for "nothing matched", 2 for any trouble. The commands
+// that compare (diff, merge) answer as diff does: 0 the same, 1 different (or, for merge,
+// records kept in both versions), 2 trouble.
 inline constexpr int kExitDifferent = 1;
 inline constexpr int kExitTrouble = 2;
 

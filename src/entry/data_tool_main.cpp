@@ -1,9 +1,13 @@
 // zandrel-data: the catalogue of a Zandrel folder from the command line.
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <thread>
+
+#include "store/atomic_file.h"
 
 #include "data_tool/tool.h"
 
@@ -24,9 +28,32 @@ std::optional<std::size_t> TerminalWidth() {
   return 80;
 }
 
+// Ctrl+C or a termination signal during an import must not leave its new data file half
+// written beside the old one: a thread waits for the signals (so nothing runs in a signal
+// handler), removes the new files of unfinished saves, and ends the run as the signal
+// would have.
+void WatchTerminationSignals() {
+  static sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaddset(&signals, signal);
+  }
+  if (::pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) {
+    return;
+  }
+  std::thread([] {
+    int signal = 0;
+    if (::sigwait(&signals, &signal) == 0) {
+      store::AbandonUnfinishedSaves();
+      ::_exit(128 + signal);
+    }
+  }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  WatchTerminationSignals();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
   data_tool::Io io{std::cin, std::cout, std::cerr, TerminalWidth()};

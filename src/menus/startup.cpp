@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "build_info/version.h"
 #include "extras/farewell_face.h"
 #include "input/mouse.h"
 #include "menus/main_menu.h"
@@ -106,7 +107,7 @@ int ZandrelMain(int argc, char** argv) {
     return 1;
   }
   if (cfg.show_title == 1) {
-    screens::TitleScreen("Zandrel v3.0");
+    screens::TitleScreen(build_info::kTitle);
     platform::cleardevice();
   }
   input::mouse.SetLimits(0, platform::getmaxx() - 10, 0, platform::getmaxy() - 10);

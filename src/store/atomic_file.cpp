@@ -15,6 +15,8 @@
 // A failure before step 8 leaves `path` exactly as it was and removes the new file.
 #include "store/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -81,8 +83,22 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Removes the new files of saves that never finished. One that cannot be removed does no
-// harm: the next name is chosen so as not to meet it.
+// Whether the new file at `temporary` belongs to a save still at work: each save holds a lock
+// on its new file for as long as it lives, and the lock ends with the process however it
+// ends, so a file nobody holds was left by a save that was killed or lost its machine.
+bool HeldByALiveSave(const std::string& temporary) {
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return errno != ENOENT && errno != ELOOP;
+  }
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
+
+// Removes the new files of saves that never finished, and never one that another save, in
+// this process or another, is still writing. One that cannot be removed does no harm: the
+// next name is chosen so as not to meet it.
 void RemoveStaleTemporaries(FileOps& ops, const std::string& path) {
   std::string folder = FolderOf(path);
   const std::string stem = TemporaryStem(path);
@@ -96,7 +112,9 @@ void RemoveStaleTemporaries(FileOps& ops, const std::string& path) {
     }
   }
   for (const std::string& temporary : stale) {
-    ops.Remove(temporary.c_str());
+    if (!HeldByALiveSave(temporary)) {
+      ops.Remove(temporary.c_str());
+    }
   }
 }
 
@@ -243,6 +261,12 @@ FileResult AtomicFile::Open() {
     temporary_.clear();
     return Fail(FileStep::kOpen, errno);
   }
+  // Marks the new file as this save's until it is in place (see HeldByALiveSave); nobody
+  // else has it open yet, so the lock is free.
+  claim_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (claim_fd_ >= 0) {
+    ::flock(claim_fd_, LOCK_EX | LOCK_NB);
+  }
   if (existing_ &&
       !Ops().SetOwnerAndMode(fd_, existing_->owner, existing_->group, existing_->mode)) {
     return Fail(FileStep::kOpen, errno);
@@ -298,6 +322,7 @@ FileResult AtomicFile::Commit() {
     return Fail(FileStep::kClose, errno);
   }
   temporary_.clear();
+  ReleaseClaim();
   // The new file is in place now; a folder that cannot be synced leaves the save undurable,
   // which the user must hear about.
   if (!Ops().SyncFolder(SyncTarget(folder_))) {
@@ -319,6 +344,13 @@ void AtomicFile::Abandon() {
   if (!temporary_.empty()) {
     Ops().Remove(temporary_.c_str());
     temporary_.clear();
+  }
+  ReleaseClaim();
+}
+
+void AtomicFile::ReleaseClaim() {
+  if (claim_fd_ >= 0) {
+    ::close(std::exchange(claim_fd_, -1));
   }
 }
 

@@ -66,6 +66,8 @@ class AtomicFile {
   // Abandons the replacement; answers `step` with `error`, the errno of the failing call.
   FileResult Fail(FileStep step, int error);
   void KeepBackup();
+  // Lets go of the new file's mark as a live save's.
+  void ReleaseClaim();
 
   Context& context_;
   std::string path_;
@@ -75,6 +77,9 @@ class AtomicFile {
   std::optional<Ownership> existing_;
   std::string temporary_;
   int fd_ = -1;
+  // A second descriptor of the new file that holds the lock marking it as a live save's,
+  // from its creation until it is in place or removed: past the close of `fd_`.
+  int claim_fd_ = -1;
 };
 
 // Removes the new files of every replacement of the current context not yet committed, for

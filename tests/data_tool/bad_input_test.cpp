@@ -142,7 +142,8 @@ TEST_P(BadDataFileTest, EveryReadingCommandAndImportSayWhatIsWrong) {
       continue;  // importing into a folder without a catalogue makes one
     }
     ToolRun run = RunTool(args);
-    EXPECT_EQ(run.status, 1) << args[0];
+    // find answers as grep does: 1 is "nothing matched", so trouble is 2.
+    EXPECT_EQ(run.status, args[0] == "find" ? 2 : 1) << args[0];
     EXPECT_NE(run.err.find("data/program.dat: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
   }

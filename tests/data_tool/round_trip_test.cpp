@@ -1,6 +1,7 @@
-// Export then import --replace gives back the data file byte for byte, in CSV and in JSON,
-// for catalogues that stress the formats: nothing at all, full fields, empty fields, every
-// 8-bit character, the characters CSV quotes, and many records.
+// Export then import --replace gives back the data file byte for byte, in CSV and JSON (by
+// standard output and input) and in the file formats SQLite, XLSX and ODS, for catalogues that
+// stress the formats: nothing at all, full fields, empty fields, every 8-bit character, the
+// characters CSV quotes, and many records.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -105,10 +106,20 @@ struct Case {
   const char* format;
 };
 
+bool IsFileFormat(const std::string& format) {
+  return format == "sqlite" || format == "xlsx" || format == "ods";
+}
+
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (const Catalogue& catalogue : kCatalogues) {
-    for (const char* format : {"csv", "json"}) {
+    for (const char* format : {"csv", "json", "sqlite", "xlsx", "ods"}) {
+      // A sheet cannot tell records with every field empty at its end from the rows it
+      // does not use, so a catalogue that ends with one is no case for a spreadsheet.
+      if (std::string(catalogue.name) == "EmptyFields" && IsFileFormat(format) &&
+          std::string(format) != "sqlite") {
+        continue;
+      }
       cases.push_back({catalogue, format});
     }
   }
@@ -123,11 +134,16 @@ TEST_P(RoundTrip, ExportThenImportReplaceGivesTheSameDataFile) {
   WriteFileBytes(kDataFile, original);
   const std::string format = GetParam().format;
 
-  ToolRun exported = RunTool({"export", "--format", format});
+  const bool to_file = IsFileFormat(format);
+  const std::string file = "exported." + format;
+  ToolRun exported =
+      to_file ? RunTool({"export", "-o", file}) : RunTool({"export", "--format", format});
   ASSERT_EQ(exported.status, 0) << exported.err;
   // Overwrite the file with something else first, so the import has to rebuild it.
   WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("something else")}));
-  ToolRun imported = RunTool({"import", "--replace", "--format", format, "-"}, exported.out);
+  ToolRun imported = to_file
+                         ? RunTool({"import", "--replace", file})
+                         : RunTool({"import", "--replace", "--format", format, "-"}, exported.out);
   ASSERT_EQ(imported.status, 0) << imported.err;
 
   const std::string after = ReadFileBytes(kDataFile);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "backends/common/png_writer.h"
+#include "build_info/version.h"
 #include "e2e/x_client.h"
 
 namespace e2e {
@@ -43,7 +44,18 @@ const std::array<Rgb8, 16> kWindowPalette = {{
 
 namespace {
 
-constexpr char kWindowTitle[] = "^Zandrel v3\\.0$";
+// The window's caption as xdotool's pattern: the whole title, its dots taken literally.
+std::string WindowTitlePattern() {
+  std::string pattern = "^";
+  for (const char c : std::string_view(build_info::kTitle)) {
+    if (c == '.') {
+      pattern += '\\';
+    }
+    pattern += c;
+  }
+  return pattern + "$";
+}
+
 constexpr auto kPollInterval = 30ms;
 
 int ColourNumberOf(Rgb8 rgb) {
@@ -260,9 +272,10 @@ void Session::CopyDiskPicture() const {
       argv, folder_, display_, root_ / "zandrel.log", -1, {"ASAN_OPTIONS=detect_leaks=0"}});
   const auto deadline = std::chrono::steady_clock::now() + kScreenWait;
   while (std::chrono::steady_clock::now() < deadline) {
-    const ToolResult found = RunTool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                      std::to_string(program_.pid()), "--name", kWindowTitle},
-                                     display_);
+    const ToolResult found =
+        RunTool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                 std::to_string(program_.pid()), "--name", WindowTitlePattern()},
+                display_);
     if (found.status == 0 && !found.output.empty()) {
       window_id_ = found.output.substr(0, found.output.find('\n'));
       return ::testing::AssertionSuccess();
@@ -273,7 +286,7 @@ void Session::CopyDiskPicture() const {
     }
     std::this_thread::sleep_for(kPollInterval);
   }
-  return ::testing::AssertionFailure() << "no window \"Zandrel v3.0\" appeared";
+  return ::testing::AssertionFailure() << "no window \"" << build_info::kTitle << "\" appeared";
 }
 
 ::testing::AssertionResult Session::ExitsWith(int status, std::chrono::milliseconds timeout) {

@@ -17,7 +17,7 @@ TEST(Icons, EverySizeIsTheDiskOnAClearSquare) {
     const std::string dimensions = std::to_string(size) + "x" + std::to_string(size);
     testing_support::DecodedPng icon;
     ASSERT_TRUE(testing_support::DecodePng(
-        ZANDREL_BINARY_DIR "/icons/hicolor/" + dimensions + "/apps/zandrel.png", icon))
+        ZANDREL_BINARY_DIR "/icons/hicolor/" + dimensions + "/apps/org.zandrel.zandrel.png", icon))
         << dimensions;
     EXPECT_EQ(icon.width, static_cast<std::uint32_t>(size));
     EXPECT_EQ(icon.height, static_cast<std::uint32_t>(size));
@@ -35,7 +35,7 @@ TEST(Icons, EverySizeIsTheDiskOnAClearSquare) {
 TEST(Icons, TheCutCornerIsClearWhereTheDiskIsBlackElsewhere) {
   testing_support::DecodedPng icon;
   ASSERT_TRUE(testing_support::DecodePng(
-      ZANDREL_BINARY_DIR "/icons/hicolor/256x256/apps/zandrel.png", icon));
+      ZANDREL_BINARY_DIR "/icons/hicolor/256x256/apps/org.zandrel.zandrel.png", icon));
   EXPECT_EQ(icon.At(251, 6), kClear);               // inside the cut corner
   EXPECT_EQ(icon.At(128, 6), platform::LIGHTGRAY);  // the shutter beside it
   EXPECT_EQ(icon.At(255, 128), platform::BLACK);    // the shaded right edge stays

@@ -2,6 +2,8 @@
 // user's Zandrel folder by the XDG rule, with data/ and the shipped picture, keeps a picture
 // already there, and hands its arguments and the program's exit status through. The program
 // is given a bad argument, so it ends at once in text mode without needing a display.
+// --help and --version are the launcher's own: answered with nothing made and no key waited
+// for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,7 +46,7 @@ TEST(Launcher, MakesTheUsersFolderByTheXdgRuleAndPassesTheArgumentsOn) {
   ASSERT_FALSE(kShippedPicture.empty());
   for (const Case& c : cases) {
     TempFolder folder;
-    const RunResult run = RunLauncher(c.environment, "notitle --help");
+    const RunResult run = RunLauncher(c.environment, "notitle NOTITLE");
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(run.output.rfind("Invalid parameter.", 0), 0u) << c.what << ": " << run.output;
     EXPECT_TRUE(fs::is_directory(c.folder + "/data")) << c.what;
@@ -55,17 +57,38 @@ TEST(Launcher, MakesTheUsersFolderByTheXdgRuleAndPassesTheArgumentsOn) {
 TEST(Launcher, KeepsAPictureTheUserPutInTheFolder) {
   TempFolder folder;
   WriteFileBytes("home/.local/share/zandrel/grafx/disk.ima", "mine");
-  EXPECT_EQ(RunLauncher("HOME=$PWD/home", "--help").status, 1);
+  EXPECT_EQ(RunLauncher("HOME=$PWD/home", "NOTITLE").status, 1);
   EXPECT_EQ(ReadFileBytes("home/.local/share/zandrel/grafx/disk.ima"), "mine");
 }
 
 TEST(Launcher, WithoutAnyHomeSaysSoAndStartsNothing) {
   TempFolder folder;
-  const RunResult run = RunLauncher("", "--help");
+  const RunResult run = RunLauncher("", "NOTITLE");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("Invalid parameter."), std::string::npos) << run.output;
+}
+
+TEST(Launcher, AnswersHelpAndVersionItselfWithoutMakingTheFolder) {
+  struct Case {
+    const char* arguments;
+    const char* first_line;
+  };
+  const Case cases[] = {
+      {"--version", "Zandrel " ZANDREL_VERSION "\n"},
+      {"notitle --version", "Zandrel " ZANDREL_VERSION "\n"},
+      {"--help", "Usage: zandrel [notitle] [nojoke] [debug]\n"},
+      {"nojoke --help", "Usage: zandrel [notitle] [nojoke] [debug]\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const RunResult run = RunLauncher("HOME=$PWD/home", c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments;
+    EXPECT_EQ(run.output.substr(0, std::string(c.first_line).size()), c.first_line)
+        << c.arguments << ": " << run.output;
+    EXPECT_FALSE(fs::exists("home")) << c.arguments;
+  }
 }
 
 }  // namespace

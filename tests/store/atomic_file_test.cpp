@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -204,6 +206,40 @@ TEST(AtomicSave, AKilledSaveLeavesTheOldFileOrTheNewOneAndTheNextSaveClearsUp) {
     EXPECT_EQ(ReadFileBytes("data/program.dat"), kNew);
     EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), now);
   }
+}
+
+// Another process's save still at work: its new file is never touched by a save of the same
+// file, and once that process is gone, the next save clears it up.
+TEST(AtomicSave, TheNewFileOfALiveSaveIsLeftAloneAndAKilledOnesIsCleared) {
+  TempFolder folder;
+  WriteFileBytes("data/program.dat", kOld);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    store::AtomicFile file("data/program.dat");
+    const char opened = file.Open().ok() ? 'y' : 'n';
+    (void)!::write(ready[1], &opened, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char opened = 0;
+  ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(opened, 'y');
+  const std::vector<std::string> at_work = FolderEntries("data");
+  ASSERT_EQ(at_work.size(), 2u);
+  EXPECT_TRUE(at_work[0].starts_with(".program.dat.tmp-" + std::to_string(writer) + "-"))
+      << at_work[0];
+
+  EXPECT_TRUE(store::SaveFileAtomically("data/program.dat", kNew).ok());
+  EXPECT_EQ(FolderEntries("data"), at_work);
+
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_TRUE(store::SaveFileAtomically("data/program.dat", kOld).ok());
+  EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "backends/sdl/display_check.h"
 #include "backends/sdl/key_mapping.h"
 #include "backends/sdl/screenshot.h"
+#include "build_info/version.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
 #include "platform/termination.h"
@@ -19,8 +20,6 @@
 namespace sdl {
 
 namespace {
-
-constexpr char kWindowTitle[] = "Zandrel v3.0";
 
 // SDL's button numbers to the mouse driver's mask bits: left 0, right 1, middle 2.
 int MaskBitOf(Uint8 sdl_button) {
@@ -62,7 +61,7 @@ bool SdlBackend::Open(std::string& reason) {
   SDL_DisplayMode display{};
   initial_scale_ =
       SDL_GetDesktopDisplayMode(0, &display) == 0 ? backends::WindowScale(display.w, display.h) : 1;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(build_info::kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              platform::kScreenWidth * initial_scale_,
                              platform::kScreenHeight * initial_scale_,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

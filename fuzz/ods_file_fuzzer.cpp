@@ -1,0 +1,18 @@
+// An ODS spreadsheet from any bytes (a zip holding content.xml), read from memory and then imported
+// from a file by the tool (a dry run): refused with a reason or read, and bounded.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "data_tool/spreadsheet_import.h"
+#include "fuzz_session.h"
+#include "imported_table_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzing::Session();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  fuzzing::CheckImportedTable(
+      data_tool::ReadSpreadsheetBytes(bytes, data_tool::SpreadsheetKind::kOds));
+  fuzzing::CheckDryRunImport(data, size, "in.ods", "ods");
+  return 0;
+}

@@ -1,0 +1,157 @@
+// Building a binary export privately and putting it in place.
+#include "data_tool/built_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "store/atomic_file.h"
+
+namespace data_tool {
+
+namespace {
+
+constexpr std::size_t kCopyPiece = 1 << 20;
+
+std::string Because(const char* what) {
+  return std::string(what) + " (" + std::strerror(errno) + ")";
+}
+
+// Reads the whole of `fd` in pieces into `write`; answers false when reading or writing
+// failed (errno says why).
+template <typename Write>
+bool CopyFrom(int fd, Write write) {
+  std::vector<char> piece(kCopyPiece);
+  while (true) {
+    const ssize_t got = ::read(fd, piece.data(), piece.size());
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return got == 0;
+    }
+    if (!write(piece.data(), static_cast<std::size_t>(got))) {
+      return false;
+    }
+  }
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put <= 0) {
+      return false;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// The names of the streams a process already has open: writing to them is writing to
+// whatever the shell connected, which is never replaced (a `>> log` would be lost).
+bool IsProcessStream(const std::string& path) {
+  return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/") ||
+         (path.starts_with("/proc/") && path.find("/fd/") != std::string::npos);
+}
+
+std::optional<std::string> WriteDirectly(int from, const std::string& target) {
+  const int to = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+  if (to < 0) {
+    return Because("cannot be opened for writing");
+  }
+  struct stat info;
+  std::optional<std::string> failure;
+  if (::fstat(to, &info) != 0) {
+    failure = Because("cannot be examined");
+  } else if (::isatty(to)) {
+    failure = "is a terminal; this export is a binary file, so name a file with -o FILE";
+  } else if (S_ISBLK(info.st_mode)) {
+    failure = "is a block device; an export is never written onto a disk";
+  } else if (!CopyFrom(from, [to](const char* data, std::size_t size) {
+               return WriteAll(to, data, size);
+             })) {
+    failure = Because("writing failed");
+  }
+  if (::close(to) != 0 && !failure) {
+    failure = Because("writing failed");
+  }
+  return failure;
+}
+
+std::optional<std::string> ReplaceFile(int from, const std::string& target) {
+  store::AtomicFile file(target);
+  // The store answers the errno of the failing call; the messages read it from errno.
+  auto failed = [](const store::FileResult& result, const char* what) {
+    errno = result.error;
+    return Because(what);
+  };
+  if (const store::FileResult opened = file.Open(); !opened.ok()) {
+    return failed(opened, "cannot be created or replaced; the file is left as it was");
+  }
+  store::FileResult written;
+  if (!CopyFrom(from, [&file, &written](const char* data, std::size_t size) {
+        written = file.Write(data, size);
+        return written.ok();
+      })) {
+    return written.ok() ? Because("writing failed; the file is left as it was")
+                        : failed(written, "writing failed; the file is left as it was");
+  }
+  if (const store::FileResult committed = file.Commit(); !committed.ok()) {
+    return failed(committed, "could not be put in place; the file is left as it was");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BuiltFile::~BuiltFile() {
+  if (!path_.empty()) {
+    ::unlink(path_.c_str());
+  }
+}
+
+std::optional<std::string> BuiltFile::Create() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/zandrel-data-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    return Because("a temporary file for the export cannot be created");
+  }
+  ::close(fd);
+  path_ = pattern;
+  return std::nullopt;
+}
+
+std::optional<std::string> BuiltFile::PutInPlace(const std::string& target) const {
+  const int from = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) {
+    return target + ": " + Because("the finished export cannot be read back");
+  }
+  struct stat info;
+  std::optional<std::string> failure;
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) {
+    failure = "is a folder, not a file to export to";
+  } else if (IsProcessStream(target) || (exists && !S_ISREG(info.st_mode))) {
+    failure = WriteDirectly(from, target);
+  } else {
+    failure = ReplaceFile(from, target);
+  }
+  ::close(from);
+  if (failure) {
+    return target + ": " + *failure;
+  }
+  return std::nullopt;
+}
+
+}  // namespace data_tool

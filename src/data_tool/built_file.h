@@ -1,0 +1,33 @@
+// A file that a library writes by name (an SQLite database, a zipped spreadsheet), built
+// under a private name first and then put where the user asked, by the same rules as the
+// text exports: a regular file (or a new one) is replaced in one step, keeping its mode and
+// the links that lead to it; a pipe or a character device is written to directly; anything
+// else is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace data_tool {
+
+class BuiltFile {
+ public:
+  BuiltFile() = default;
+  ~BuiltFile();
+  BuiltFile(const BuiltFile&) = delete;
+  BuiltFile& operator=(const BuiltFile&) = delete;
+
+  // Creates the private, empty file (mode 0600, in the folder for temporary files);
+  // answers why it could not, if so.
+  std::optional<std::string> Create();
+  const std::string& Path() const { return path_; }
+
+  // Copies the finished file to `target`; answers why that failed, if it did, and `target`
+  // is then as it was (a regular file) or has had part of the bytes (a pipe).
+  std::optional<std::string> PutInPlace(const std::string& target) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace data_tool

@@ -1,0 +1,23 @@
+// Reading the catalogue back from a spreadsheet, XLSX or ODS: the first sheet, its first
+// row with text naming the fields. A text cell gives its text; a number comes as the file
+// holds it (XLSX keeps a number apart from its format, so a date there is a day number).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data_tool/imported_table.h"
+
+namespace data_tool {
+
+enum class SpreadsheetKind { kXlsx, kOds };
+
+// Whether `start` (a file's first bytes) is the start of a zip archive, as both are.
+bool LooksLikeZip(std::string_view start);
+
+// Reads the spreadsheet in the file at `path`, or held in memory; `kind` says which one,
+// or none to tell by the archive's entries.
+ImportedTable ReadSpreadsheetFile(const std::string& path);
+ImportedTable ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind);
+
+}  // namespace data_tool

@@ -1,0 +1,423 @@
+// The faults a user met, each retried as it was met: endless and huge inputs, huge values in
+// warnings, regular expressions by characters and in linear time, the backup's claim,
+// outputs that are not regular files, formats by extension, imports that change nothing,
+// exit statuses and output that cannot be written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tool_session.h"
+
+namespace {
+
+using data_tool_testing::CatalogueBytes;
+using data_tool_testing::kBackupFile;
+using data_tool_testing::kDataFile;
+using data_tool_testing::RunShell;
+using data_tool_testing::RunTool;
+using data_tool_testing::ToolRun;
+using testing_support::FileExists;
+using testing_support::FolderEntries;
+using testing_support::MakeRecord;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+const std::string kTool = ZANDREL_DATA_TOOL;
+
+// "Café" and "Price £5" in code page 437, as the program stores them.
+const std::vector<store::program_info> kShelf = {
+    MakeRecord("Caf\x82", "Bistro", "Game", "IBM", "1.0", "CD-ROM", "1990", "5"),
+    MakeRecord("Price \x9C"
+               "5",
+               "Shop", "Game", "IBM", "2.0", "3.5 HD", "1991", "7"),
+    MakeRecord("aaaaaaaaaaaaaaaaaaa", "", "", "", "", "CD-ROM"),
+};
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(kDataFile, CatalogueBytes(kShelf));
+    WriteFileBytes(kBackupFile, CatalogueBytes({MakeRecord("Older")}));
+  }
+
+  // The data file and its backup are as SetUp made them.
+  void ExpectUntouched() const {
+    EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(kShelf));
+    EXPECT_TRUE(ReadFileBytes(kBackupFile) == CatalogueBytes({MakeRecord("Older")}));
+    EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(Faults, EndlessOrHugeInputsAreRefusedByLineWithTheDataFileUntouched) {
+  const std::string huge_value(17 << 20, 'a');
+  WriteFileBytes("huge.json", "[{\"title\": \"" + huge_value + "\"}]");
+  WriteFileBytes("huge.csv", "title\nfine\n" + huge_value + "\n");
+  WriteFileBytes("commas.csv", "title\n" + std::string(5000, ',') + "\n");
+  WriteFileBytes("three.csv", "title,media\nA,CD-ROM\nB,CD-ROM\nC,CD-ROM\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {{"import", "--format", "csv", "/dev/zero"}, {"/dev/zero: line 1", "longer than 16 MiB"}},
+      {{"import", "--format", "json", "/dev/zero"}, {"/dev/zero: line 1, column 1", "array"}},
+      {{"import", "--format", "jsonl", "/dev/zero"}, {"/dev/zero", "not an object"}},
+      {{"import", "huge.json"}, {"huge.json: line 1, column 12", "longer than 16 MiB"}},
+      {{"import", "huge.csv"}, {"huge.csv: line 3", "longer than 16 MiB"}},
+      {{"import", "commas.csv"}, {"commas.csv: line 2", "more than 1000 values"}},
+      {{"import", "--max-records", "2", "three.csv"},
+       {"three.csv: line 4 (record 3)", "more than 2 records", "--max-records"}},
+      {{"import", "--max-records", "none", "three.csv"}, {"--max-records needs a whole number"}},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = RunTool(c.args);
+    EXPECT_NE(run.status, 0) << c.args.back();
+    for (const std::string& part : c.said) {
+      EXPECT_NE(run.err.find(part), std::string::npos) << part << " in " << run.err;
+    }
+    ExpectUntouched();
+  }
+  ToolRun enough = RunTool({"import", "--max-records", "3", "three.csv"});
+  EXPECT_EQ(enough.status, 0) << enough.err;
+}
+
+// The real program on /dev/urandom: it stops at the first byte that cannot start the array.
+TEST_F(Faults, RandomBytesEndAtOnceWithAMessage) {
+  ToolRun run = RunShell("\"" + kTool + "\" import --format json /dev/urandom");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("/dev/urandom: line 1"), std::string::npos) << run.out;
+  ExpectUntouched();
+}
+
+TEST_F(Faults, CutValuesAreShownByTheirStartAndManyWarningsAreSummarised) {
+  WriteFileBytes("big.csv", "title,media\n" + std::string(10'000'000, 'x') + ",CD-ROM\n");
+  ToolRun big = RunTool({"import", "--dry-run", "big.csv"});
+  ASSERT_EQ(big.status, 0) << big.err.substr(0, 500);
+  EXPECT_EQ(big.err, "zandrel-data: big.csv: line 2 (record 1), field title: \"" +
+                         std::string(40, 'x') + "\"... is 10000000 characters long, cut to 19: \"" +
+                         std::string(19, 'x') + "\"\n");
+
+  std::string many = "title,media\n";
+  for (int i = 0; i < 100; ++i) {
+    many += "A title of more than nineteen characters " + std::to_string(i) + ",Floppy\n";
+  }
+  WriteFileBytes("many.csv", many);
+  ToolRun summarised = RunTool({"import", "--dry-run", "many.csv"});
+  ASSERT_EQ(summarised.status, 0);
+  const std::string err = summarised.err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 22) << err;
+  EXPECT_NE(err.find("line 11 (record 10), field title"), std::string::npos) << err;
+  EXPECT_EQ(err.find("line 12 (record 11), field title"), std::string::npos) << err;
+  EXPECT_NE(err.find("100 values were cut in all, 90 of them not shown"), std::string::npos) << err;
+  EXPECT_NE(err.find("100 media names are unknown in all, 90 of them not shown"), std::string::npos)
+      << err;
+
+  ToolRun quiet = RunTool({"import", "--quiet", "--dry-run", "many.csv"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+
+  for (const char* file : {"many.csv", "big.csv"}) {
+    ToolRun strict = RunTool({"import", "--strict", "--quiet", file});
+    EXPECT_EQ(strict.status, 1) << file;
+    EXPECT_NE(strict.err.find("--strict"), std::string::npos) << strict.err;
+    EXPECT_NE(strict.err.find("the data file is unchanged"), std::string::npos) << strict.err;
+    ExpectUntouched();
+  }
+  WriteFileBytes("clean.csv", "title,media\nShort,CD-ROM\n");
+  EXPECT_EQ(RunTool({"import", "--strict", "clean.csv"}).status, 0);
+}
+
+TEST_F(Faults, RegularExpressionsWorkOnCharactersAndNeverHang) {
+  struct Case {
+    std::string pattern;
+    int status;
+    std::string found;  // the title found, as the CSV shows it
+  };
+  const Case cases[] = {
+      {"^Caf.$", 0, "Café"},
+      {"[½]", 1, ""},
+      {"£", 0, "Price £5"},
+      {"^CAFÉ$", 0, "Café"},
+      {"(a*)*b", 1, ""},
+      {"(x+x+)+y", 1, ""},
+      {std::string(100'000, 'a'), 1, ""},
+      {std::string(20'000, '(') + "a" + std::string(20'000, ')'), 0, "aaaaaaaaaaaaaaaaaaa"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = RunTool({"find", "--regex", "--field", "title", "--format", "csv", c.pattern});
+    EXPECT_EQ(run.status, c.status) << c.pattern.substr(0, 20) << ": " << run.err.substr(0, 300);
+    if (!c.found.empty()) {
+      EXPECT_NE(run.out.find("\r\n" + c.found + ","), std::string::npos) << run.out;
+    }
+  }
+  // Patterns RE2 refuses: a usage error that names the fault and stays short.
+  for (const std::string& refused :
+       {std::string("(unclosed"), std::string("a{1001}"), std::string(100'000, '(')}) {
+    ToolRun run = RunTool({"find", "--regex", refused});
+    EXPECT_EQ(run.status, 2) << refused.substr(0, 20);
+    EXPECT_NE(run.err.find("is not a regular expression find can use"), std::string::npos)
+        << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 400u) << run.err.substr(0, 400);
+  }
+}
+
+TEST_F(Faults, ABackupThatCouldNotBeMadeIsNotClaimed) {
+  std::filesystem::remove(kBackupFile);
+  std::filesystem::create_directories(std::string(kBackupFile) + "/inside");
+  WriteFileBytes("new.csv", "title,media\nNew,CD-ROM\n");
+  ToolRun run = RunTool({"import", "new.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("is kept as"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("No backup of the previous file could be made at data/program.dat.bak"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST_F(Faults, OutputsThatAreNotRegularFilesAreWrittenInPlace) {
+  const std::string csv = RunTool({"export"}).out;
+  ASSERT_NE(csv, "");
+  WriteFileBytes("log.csv", "kept line\n");
+  ToolRun appended = RunShell("\"" + kTool + "\" export -o /dev/stdout >> log.csv");
+  EXPECT_EQ(appended.status, 0) << appended.out;
+  EXPECT_EQ(ReadFileBytes("log.csv"), "kept line\n" + csv);
+  // The same through a link of the user's own to standard output.
+  std::filesystem::create_symlink("/dev/stdout", "to-output.csv");
+  ToolRun linked = RunShell("\"" + kTool + "\" export -o to-output.csv >> log.csv");
+  EXPECT_EQ(linked.status, 0) << linked.out;
+  EXPECT_EQ(ReadFileBytes("log.csv"), "kept line\n" + csv + csv);
+  std::filesystem::remove("to-output.csv");
+
+  ASSERT_EQ(::mkfifo("pipe.json", 0600), 0);
+  ToolRun piped =
+      RunShell("cat pipe.json > got.json & \"" + kTool + "\" export -o pipe.json; wait");
+  EXPECT_EQ(piped.status, 0) << piped.out;
+  EXPECT_EQ(ReadFileBytes("got.json"), RunTool({"export", "--format", "json"}).out);
+  struct stat info;
+  ASSERT_EQ(::lstat("pipe.json", &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  ToolRun device = RunTool({"export", "-o", "/dev/null"});
+  EXPECT_EQ(device.status, 0) << device.err;
+  ASSERT_EQ(::stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(FolderEntries("."),
+            (std::vector<std::string>{"data", "got.json", "log.csv", "pipe.json"}));
+}
+
+TEST_F(Faults, TheFormatComesFromTheExtensionInAnyCaseOrIsAskedFor) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string starts;  // what the file starts with, or the message
+  };
+  const Case cases[] = {
+      {{"export", "-o", "shelf.JSON"}, 0, "[\n  {\"title\": \"Café\""},
+      {{"export", "-o", "shelf.Csv"}, 0, "title,publisher"},
+      {{"export", "-o", "shelf.TSV"}, 0, "title\tpublisher"},
+      {{"export", "-o", "shelf.jsonl"}, 0, "{\"title\": \"Café\""},
+      {{"export", "-o", "shelf.txt"}, 2, "cannot tell the format of shelf.txt from its name"},
+      {{"export", "-o", "shelf"}, 2, "cannot tell the format of shelf from its name"},
+      {{"export", "--format", "json", "-o", "shelf"}, 0, "[\n  {\"title\": \"Café\""},
+      {{"export", "-o", "out.csv/"}, 2, "out.csv/ names a folder"},
+  };
+  for (const Case& c : cases) {
+    const std::string& file = c.args[c.args.size() - 1];
+    ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.status, c.status) << file << ": " << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFileBytes(file).rfind(c.starts, 0), 0u) << file;
+      std::filesystem::remove(file);
+    } else {
+      EXPECT_NE(run.err.find(c.starts), std::string::npos) << run.err;
+      if (file != "out.csv/") {
+        EXPECT_NE(run.err.find("csv (.csv), tsv (.tsv .tab), json (.json)"), std::string::npos)
+            << run.err;
+      }
+    }
+    EXPECT_FALSE(std::filesystem::exists("out.csv")) << file;
+  }
+  // import reads what export writes, whatever the case of the extension.
+  for (const char* name : {"back.CSV", "back.Json", "back.tsv", "back.JSONL"}) {
+    ASSERT_EQ(RunTool({"export", "-o", name}).status, 0) << name;
+    ToolRun run = RunTool({"import", "--replace", name});
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(kShelf)) << name;
+  }
+}
+
+TEST_F(Faults, AnImportSaysWhatItChangesAndWritesNothingWhenNothingChanges) {
+  ASSERT_EQ(RunTool({"export", "-o", "shelf.csv"}).status, 0);
+  WriteFileBytes("more.csv", ReadFileBytes("shelf.csv") + "New one,,,,,CD-ROM,,\r\n");
+  WriteFileBytes("empty.json", "[]");
+
+  ToolRun dry = RunTool({"import", "--dry-run", "more.csv"});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.out,
+            "Would add 4 records to data/program.dat (3 now, 7 after).\n"
+            "  again line 2 (record 1): \"Café\", already record 1\n"
+            "  again line 3 (record 2): \"Price £5\", already record 2\n"
+            "  again line 4 (record 3): \"aaaaaaaaaaaaaaaaaaa\", already record 3\n"
+            "  add   line 5 (record 4): \"New one\"\n"
+            "Nothing was written (--dry-run).\n");
+  ToolRun skipping = RunTool({"import", "--dry-run", "--skip-duplicates", "more.csv"});
+  EXPECT_NE(skipping.out.find("Would add 1 record to data/program.dat (3 now, 4 after).\n"
+                              "  skip  line 2 (record 1): \"Café\", already record 1\n"),
+            std::string::npos)
+      << skipping.out;
+  ExpectUntouched();
+
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"import", "empty.json"},
+                                             {"import", "--skip-duplicates", "shelf.csv"},
+                                             {"import", "--replace", "shelf.csv"}}) {
+    ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 0) << args.back() << run.err;
+    EXPECT_EQ(run.out,
+              "Nothing to change: data/program.dat holds the same 3 records and was "
+              "not written.\n");
+    ExpectUntouched();
+  }
+
+  ToolRun again = RunTool({"import", "shelf.csv"});
+  ASSERT_EQ(again.status, 0);
+  EXPECT_NE(again.err.find("shelf.csv: 3 records were in the catalogue already and added again "
+                           "(--skip-duplicates leaves them out)"),
+            std::string::npos)
+      << again.err;
+}
+
+// TSV from other programs: its escapes stand for what they name, any other backslash for
+// itself.
+TEST_F(Faults, TsvEscapesAreReadBack) {
+  WriteFileBytes("in.tsv", "title\tpublisher\tversion\nC:\\dos\\\\x\tA\\tB\t\\q\n");
+  ToolRun run = RunTool({"import", "--replace", "in.tsv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadFileBytes(kDataFile) ==
+              CatalogueBytes({MakeRecord("C:\\dos\\x", "A\tB", "", "", "\\q")}));
+}
+
+TEST_F(Faults, APositionColumnOrdersTheRecordsAndIsNotStored) {
+  struct Case {
+    const char* file;
+    std::string content;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"p.csv", "position,title,media\n3,C,CD-ROM\n1,A,CD-ROM\n2,B,CD-ROM\n", 0, ""},
+      {"p.json",
+       R"([{"title": "C", "media": "CD-ROM", "position": "3"},
+           {"position": "1", "title": "A", "media": "CD-ROM"},
+           {"title": "B", "position": "2", "media": "CD-ROM"}])",
+       0, ""},
+      {"p.tsv", "title\tmedia\tposition\nB\tCD-ROM\t2\nC\tCD-ROM\t3\nA\tCD-ROM\t1\n", 0, ""},
+      // As database tools write rows: the position a number.
+      {"rows.jsonl",
+       "{\"position\": 2, \"title\": \"B\", \"media\": \"CD-ROM\"}\n"
+       "{\"position\": 3, \"title\": \"C\", \"media\": \"CD-ROM\"}\n"
+       "{\"position\": 1, \"title\": \"A\", \"media\": \"CD-ROM\"}\n",
+       0, ""},
+      {"bad.jsonl", "{\"position\": 1.5, \"title\": \"A\"}\n", 1, "the position \"1.5\""},
+      {"cost.json", R"([{"position": 1, "cost": 5}])", 1, "\"cost\": the value is a number"},
+      {"bad.csv", "position,title\nfirst,A\n", 1, "line 2 (record 1): the position \"first\""},
+      {"bad.json", R"([{"position": "-1", "title": "A"}])", 1, "record 1: the position \"-1\""},
+  };
+  const std::string ordered = CatalogueBytes({MakeRecord("A", "", "", "", "", "CD-ROM"),
+                                              MakeRecord("B", "", "", "", "", "CD-ROM"),
+                                              MakeRecord("C", "", "", "", "", "CD-ROM")});
+  for (const Case& c : cases) {
+    WriteFileBytes(c.file, c.content);
+    ToolRun run = RunTool({"import", "--replace", c.file});
+    EXPECT_EQ(run.status, c.status) << c.file << ": " << run.err;
+    if (c.status == 0) {
+      EXPECT_TRUE(ReadFileBytes(kDataFile) == ordered) << c.file;
+    } else {
+      EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+  }
+}
+
+// What the sqlite3 command prints of an export, SELECT * with its position column, imports
+// back as CSV and as JSON, in the order of the positions.
+TEST_F(Faults, SqliteRowsImportBack) {
+  if (!data_tool_testing::HaveProgram("sqlite3")) {
+    GTEST_SKIP() << "no sqlite3 command here";
+  }
+  ASSERT_EQ(RunTool({"export", "-o", "shelf.sqlite"}).status, 0);
+  for (const char* mode : {"-csv -header", "-json"}) {
+    const std::string file = std::string(mode) == "-json" ? "rows.json" : "rows.csv";
+    ToolRun rows =
+        RunShell("sqlite3 " + std::string(mode) +
+                 " shelf.sqlite 'SELECT * FROM programs ORDER BY position DESC' > " + file);
+    ASSERT_EQ(rows.status, 0) << rows.out;
+    ToolRun run = RunTool({"import", "--replace", file});
+    EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+    EXPECT_EQ(run.out.rfind("Nothing to change", 0), 0u) << run.out;
+    ExpectUntouched();
+  }
+}
+
+TEST_F(Faults, ExitStatusesAndMessagesSayWhatHappened) {
+  struct Case {
+    std::string command;  // run in a shell, the tool as $Z
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"$Z find Bistro --field publisher >/dev/null", 0, ""},
+      {"$Z find nothing", 1, "no record matched"},
+      {"$Z -C /nonexistent find x", 2, "-C /nonexistent: there is no such folder"},
+      {"$Z -C /nonexistent list", 1, "-C /nonexistent: there is no such folder"},
+      {"{ $Z check > /dev/full; }", 1, "standard output: writing failed"},
+      {"{ $Z --help > /dev/full; }", 1, "standard output: writing failed"},
+      {"{ $Z find Bistro > /dev/full; }", 2, "standard output: writing failed"},
+      {"$Z --version", 0, "zandrel-data "},
+      {"$Z help list find", 0, "Usage: zandrel-data [-C DIR] find"},
+      {"$Z help list nosuch", 2, "no command called 'nosuch'"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = RunShell("Z=\"" + kTool + "\"; " + c.command);
+    EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << c.command << "\n" << run.out;
+  }
+  EXPECT_NE(RunTool({"help", "list", "find"}).out.find("Usage: zandrel-data [-C DIR] list"),
+            std::string::npos);
+}
+
+TEST_F(Faults, CountsAreWordedForOne) {
+  WriteFileBytes(kDataFile, CatalogueBytes({kShelf[0]}) + "x");
+  WriteFileBytes("one.csv", "title,media\nA,CD-ROM,extra\n");
+  EXPECT_NE(RunTool({"list"}).err.find("the last byte is not a whole record"), std::string::npos);
+  EXPECT_NE(RunTool({"check"}).out.find("1 byte after the last whole record"), std::string::npos);
+  EXPECT_NE(RunTool({"import", "one.csv"}).err.find("3 values, but the header names 2 fields"),
+            std::string::npos);
+  WriteFileBytes(kDataFile, CatalogueBytes({kShelf[0]}));
+  EXPECT_NE(RunTool({"report"}).out.find("(1 record with a plain-number cost)"), std::string::npos);
+}
+
+// A save stopped by Ctrl+C leaves no new file behind, and check tells of one left by a save
+// that was killed outright.
+TEST_F(Faults, AnInterruptedImportEndsAsTheSignalSaysAndChangesNothing) {
+  ToolRun run = RunShell("(sleep 0.3; echo 'title') | { \"" + kTool +
+                         "\" import --format csv - <&3 & pid=$!; sleep 0.1; kill -TERM $pid; "
+                         "wait $pid; echo status=$?; } 3<&0");
+  EXPECT_NE(run.out.find("status=143"), std::string::npos) << run.out;
+  ExpectUntouched();
+
+  WriteFileBytes("data/.program.dat.tmp-99-1", "half");
+  ToolRun check = RunTool({"check"});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_NE(check.out.find("data/.program.dat.tmp-99-1: a new data file left by a save that was "
+                           "stopped"),
+            std::string::npos)
+      << check.out;
+}
+
+}  // namespace

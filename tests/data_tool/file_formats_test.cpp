@@ -1,0 +1,507 @@
+// The formats that are files of their own: an SQLite database and the XLSX and ODS
+// spreadsheets. Their exports are put in place by the same rules as the text exports, the
+// files they make are read back by the programs people open them with, and import reads
+// them (and refuses damaged ones) whatever the file is called.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data_tool/cp437.h"
+#include "data_tool/zip_archive.h"
+#include "support/case_name.h"
+#include "tool_session.h"
+
+namespace {
+
+using data_tool_testing::CatalogueBytes;
+using data_tool_testing::HaveProgram;
+using data_tool_testing::kBackupFile;
+using data_tool_testing::kDataFile;
+using data_tool_testing::RunShell;
+using data_tool_testing::RunTool;
+using data_tool_testing::ToolRun;
+using testing_support::MakeRecord;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+const std::string kTool = ZANDREL_DATA_TOOL;
+
+// Values a spreadsheet likes to change: numbers with zeros that matter, a formula, a date,
+// spaces that XML folds, and the code page's symbols.
+std::vector<store::program_info> SpreadsheetTraps() {
+  return {MakeRecord("Windows", "Microsoft", "Operating System", "IBM", "3.10", "3.5 HD", "007",
+                     "=1+1"),
+          MakeRecord("  two leading", "trailing  ", "in  between", " ", "1e5", "CD-ROM",
+                     "1992-03-04", "-0"),
+          MakeRecord("", "", "", "", "", "", "", ""),
+          MakeRecord("\x01\x7F\xB0\xE1\xFF", "<&>\"'", "TRUE", "'quoted", "0x1F", "5.25 DD", "1,5",
+                     "$12")};
+}
+
+std::string Mode(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 ? std::to_string(info.st_mode & 07777) : "none";
+}
+
+bool IsLink(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+const char* const kFileFormats[] = {"sqlite", "xlsx", "ods"};
+
+// Each export file is put in place as the text exports are: the mode kept, a link kept and
+// its target replaced, a device written to and never replaced.
+TEST(FileExport, KeepsTheModeAndTheLinksAndNeverReplacesADevice) {
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  for (const std::string format : kFileFormats) {
+    SCOPED_TRACE(format);
+    const std::string kept = "kept." + format;
+    WriteFileBytes(kept, "old");
+    ::chmod(kept.c_str(), 0600);
+    ToolRun run = RunTool({"export", "--format", format, "-o", kept});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Mode(kept), std::to_string(0600));
+    EXPECT_NE(ReadFileBytes(kept), "old");
+
+    const std::string target = "target." + format;
+    const std::string link = "link." + format;
+    WriteFileBytes(target, "old");
+    std::filesystem::create_symlink(target, link);
+    run = RunTool({"export", "-o", link});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(ReadFileBytes(link), ReadFileBytes(kept)) << "the link leads to the new file";
+
+    run = RunTool({"export", "--format", format, "-o", "/dev/null"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    struct stat info;
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+  // No new file was left beside the targets.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+TEST(FileExport, ADeviceNodeInTheTargetsPlaceIsWrittenToNotReplaced) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "making a device node needs root";
+  }
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  ASSERT_EQ(::mknod("dev.sqlite", S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
+  ToolRun run = RunTool({"export", "-o", "dev.sqlite"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  struct stat info;
+  ASSERT_EQ(::lstat("dev.sqlite", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the node is still a device";
+}
+
+// As root, the tool runs as the ordinary user nobody, whose own read-only file it is.
+TEST(FileExport, AFileThisUserCannotWriteIsRefused) {
+  const bool as_root = ::geteuid() == 0;
+  if (as_root && !HaveProgram("runuser")) {
+    GTEST_SKIP() << "root may write any file, and runuser is not there to run as nobody";
+  }
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  const uid_t nobody = 65534;
+  if (as_root) {
+    ::chmod(folder.path().c_str(), 0777);
+    ::chmod("data", 0755);
+    ::chmod(kDataFile, 0644);
+  }
+  for (const std::string format : kFileFormats) {
+    const std::string locked = "locked." + format;
+    WriteFileBytes(locked, "old");
+    ::chmod(locked.c_str(), 0444);
+    ToolRun run;
+    if (as_root) {
+      ASSERT_EQ(::chown(locked.c_str(), nobody, nobody), 0);
+      run = RunShell("runuser -u nobody -- " + kTool + " export -o " + locked);
+      run.err = run.out;
+    } else {
+      run = RunTool({"export", "-o", locked});
+    }
+    EXPECT_EQ(run.status, 1) << format;
+    EXPECT_NE(run.err.find(locked), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileBytes(locked), "old");
+  }
+}
+
+// Standard output is written to as the shell opened it: appended to a log, passed down a
+// pipe whole.
+TEST(FileExport, StandardOutputIsWrittenToAndALogAppendedToIsKept) {
+  if (!HaveProgram("sqlite3")) {
+    GTEST_SKIP() << "the sqlite3 command is not installed";
+  }
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  WriteFileBytes("log", "kept\n");
+  ToolRun run = RunShell(kTool + " export --format sqlite -o /dev/stdout >> log");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(ReadFileBytes("log").substr(0, 5), "kept\n");
+  run = RunShell(kTool + " export --format sqlite -o /dev/stdout | cat > piped.sqlite && " +
+                 "sqlite3 piped.sqlite 'SELECT count(*) FROM programs'");
+  EXPECT_EQ(run.out, "4\n");
+}
+
+// Only the names of a process's own streams are written to as they are; a regular file
+// elsewhere under /dev (in its memory file system) is replaced as any other.
+TEST(FileExport, ARegularFileUnderDevIsReplacedNotAppendedTo) {
+  if (!std::filesystem::is_directory("/dev/shm")) {
+    GTEST_SKIP() << "there is no /dev/shm";
+  }
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  const std::string path = "/dev/shm/zandrel-export-" + std::to_string(::getpid()) + ".sqlite";
+  WriteFileBytes(path, "old");
+  ToolRun run = RunTool({"export", "-o", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(path).substr(0, 16), std::string("SQLite format 3", 16));
+  std::filesystem::remove(path);
+}
+
+// The database and the spreadsheets give the data file back byte for byte, however the
+// file is named.
+TEST(FileImport, EachFormatIsKnownByWhatTheFileHolds) {
+  TempFolder folder;
+  const std::string original = CatalogueBytes(SpreadsheetTraps());
+  WriteFileBytes(kDataFile, original);
+  for (const std::string format : kFileFormats) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(RunTool({"export", "--format", format, "-o", "out." + format}).status, 0);
+    for (const std::string name : {"shelf", "shelf.csv", "shelf.JSON"}) {
+      std::filesystem::copy_file("out." + format, name,
+                                 std::filesystem::copy_options::overwrite_existing);
+      WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("something else")}));
+      ToolRun run = RunTool({"import", "--replace", name});
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(ReadFileBytes(kDataFile) == original) << name;
+    }
+  }
+}
+
+TEST(FileImport, AnEditMadeWithTheSqlite3CommandComesBack) {
+  if (!HaveProgram("sqlite3")) {
+    GTEST_SKIP() << "the sqlite3 command is not installed";
+  }
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  ASSERT_EQ(RunTool({"export", "-o", "shelf.sqlite"}).status, 0);
+  // An edit, a number stored as a number, and the first record moved to the end.
+  ToolRun edit = RunShell(
+      "sqlite3 shelf.sqlite \"UPDATE programs SET title = 'Windows 3.1', cost = 99 WHERE "
+      "position = 1; UPDATE programs SET position = 10 WHERE position = 1\"");
+  ASSERT_EQ(edit.status, 0) << edit.out;
+  ToolRun run = RunTool({"import", "--replace", "shelf.sqlite"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<store::program_info> expected = SpreadsheetTraps();
+  store::program_info moved = expected.front();
+  store::StoreField(moved.title, "Windows 3.1");
+  store::StoreField(moved.cost, "99");
+  expected.erase(expected.begin());
+  expected.push_back(moved);
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(expected));
+}
+
+// LibreOffice opens each spreadsheet and saves it in the same format; the import of what
+// it saved gives the catalogue back byte for byte, every value kept as text.
+TEST(FileImport, ASpreadsheetSavedAgainByLibreOfficeGivesTheCatalogueBack) {
+  if (!HaveProgram("soffice")) {
+    GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  }
+  TempFolder folder;
+  const std::string original = CatalogueBytes(SpreadsheetTraps());
+  WriteFileBytes(kDataFile, original);
+  const std::string profile = "file://" + folder.path() + "/profile";
+  for (const std::string format : {"xlsx", "ods"}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(RunTool({"export", "-o", "out." + format}).status, 0);
+    ToolRun saved =
+        RunShell("soffice -env:UserInstallation=" + profile + " --headless --convert-to " + format +
+                 " --outdir saved out." + format);
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    ASSERT_NE(ReadFileBytes("saved/out." + format), ReadFileBytes("out." + format))
+        << "LibreOffice wrote a file of its own";
+    WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("something else")}));
+    ToolRun run = RunTool({"import", "--replace", "saved/out." + format});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ReadFileBytes(kDataFile) == original);
+  }
+}
+
+// Lines "field=hex of the UTF-8 value" of each record, as the check scripts print them.
+std::string ExpectedValues(const std::vector<store::program_info>& records) {
+  std::string lines;
+  for (const store::program_info& r : records) {
+    for (std::string_view field :
+         {store::FieldText(r.title), store::FieldText(r.publisher), store::FieldText(r.type),
+          store::FieldText(r.computer), store::FieldText(r.version), store::FieldText(r.media),
+          store::FieldText(r.copyright), store::FieldText(r.cost)}) {
+      for (char c : data_tool::Cp437ToUtf8(field)) {
+        static const char* digits = "0123456789abcdef";
+        const auto byte = static_cast<unsigned char>(c);
+        lines += digits[byte >> 4];
+        lines += digits[byte & 0xF];
+      }
+      lines += ' ';
+    }
+    lines += '\n';
+  }
+  return lines;
+}
+
+// The Python that has pandas and its readers of both spreadsheets: the first on the path,
+// or the system's own where another one comes first.
+std::optional<std::string> PythonWithPandas() {
+  for (const char* python : {"python3", "/usr/bin/python3"}) {
+    if (RunShell(std::string(python) + " -c 'import pandas, openpyxl, odf'").status == 0) {
+      return python;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(FileExport, PandasReadsEveryValueAsText) {
+  const std::optional<std::string> python = PythonWithPandas();
+  if (!python) {
+    GTEST_SKIP() << "no python3 with pandas, openpyxl and odfpy is installed";
+  }
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  for (const std::string format : {"xlsx", "ods"}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(RunTool({"export", "-o", "out." + format}).status, 0);
+    ToolRun read = RunShell(
+        *python +
+        " -c \"import pandas\n"
+        "frame = pandas.read_excel('out." +
+        format +
+        "', dtype=str, keep_default_na=False)\n"
+        "assert list(frame.columns) == ['title', 'publisher', 'type', 'computer', 'version', "
+        "'media', 'copyright', 'cost'], list(frame.columns)\n"
+        "for row in frame.itertuples(index=False):\n"
+        "    print(''.join(value.encode().hex() + ' ' for value in row))\"");
+    ASSERT_EQ(read.status, 0) << read.out;
+    EXPECT_EQ(read.out, ExpectedValues(SpreadsheetTraps()));
+  }
+}
+
+// What the spreadsheet files hold: text cells only, the header frozen, widths that fit the
+// longest value (the title, cut to the 19 characters its field keeps) or the field's name.
+TEST(FileExport, SpreadsheetsHoldTextCellsAFrozenHeaderAndFittingWidths) {
+  TempFolder folder;
+  WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("A title of thirty characters..", "Id", "",
+                                                       "", "3.10", "", "", "=1+1")}));
+  ASSERT_EQ(RunTool({"export", "-o", "out.xlsx"}).status, 0);
+  ASSERT_EQ(RunTool({"export", "-o", "out.ods"}).status, 0);
+  std::string error;
+  auto xlsx = data_tool::ZipReader::OpenFile("out.xlsx", error);
+  auto ods = data_tool::ZipReader::OpenFile("out.ods", error);
+  ASSERT_TRUE(xlsx && ods) << error;
+  std::string sheet, styles, content, settings, mimetype;
+  ASSERT_FALSE(xlsx->ReadSmall("xl/worksheets/sheet1.xml", 1 << 20, sheet));
+  ASSERT_FALSE(xlsx->ReadSmall("xl/styles.xml", 1 << 20, styles));
+  ASSERT_FALSE(ods->ReadSmall("content.xml", 1 << 20, content));
+  ASSERT_FALSE(ods->ReadSmall("settings.xml", 1 << 20, settings));
+  ASSERT_FALSE(ods->ReadSmall("mimetype", 1 << 20, mimetype));
+
+  EXPECT_NE(
+      sheet.find(R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"),
+      std::string::npos);
+  EXPECT_NE(sheet.find(R"(<col min="1" max="1" width="21.)"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(R"(<col min="2" max="2" width="11.)"), std::string::npos)
+      << "a short column is as wide as its name";
+  EXPECT_NE(sheet.find(R"(t="inlineStr"><is><t>3.10</t></is>)"), std::string::npos);
+  EXPECT_NE(sheet.find(R"(t="inlineStr"><is><t>=1+1</t></is>)"), std::string::npos);
+  EXPECT_EQ(sheet.find("<v>"), std::string::npos) << "no cell holds a number";
+  EXPECT_EQ(sheet.find("<f>"), std::string::npos) << "no cell holds a formula";
+  EXPECT_NE(styles.find(R"(numFmtId="49")"), std::string::npos) << "the text format @";
+
+  EXPECT_EQ(mimetype, "application/vnd.oasis.opendocument.spreadsheet");
+  EXPECT_NE(content.find(R"(office:value-type="string"><text:p>3.10</text:p>)"), std::string::npos);
+  EXPECT_NE(content.find(R"(office:value-type="string"><text:p>=1+1</text:p>)"), std::string::npos);
+  EXPECT_EQ(content.find("office:value-type=\"float\""), std::string::npos);
+  // Every column's cells have the text data style, so what is typed in later stays text.
+  EXPECT_NE(content.find(R"(<number:text-style style:name="N100"><number:text-content/>)"),
+            std::string::npos);
+  EXPECT_NE(content.find(R"(style:name="ce1" style:family="table-cell" )"
+                         R"(style:parent-style-name="Default" style:data-style-name="N100"/>)"),
+            std::string::npos);
+  std::size_t text_columns = 0;
+  for (std::size_t at = 0;
+       (at = content.find(R"(table:default-cell-style-name="ce1")", at)) != std::string::npos;
+       ++at) {
+    ++text_columns;
+  }
+  EXPECT_EQ(text_columns, 8u);
+  EXPECT_EQ(content.find("table:formula"), std::string::npos);
+  EXPECT_NE(content.find(R"(style:column-width="4.290cm")"), std::string::npos) << content;
+  EXPECT_NE(settings.find(R"(config:name="VerticalSplitMode" config:type="short">2<)"),
+            std::string::npos);
+  EXPECT_NE(settings.find(R"(config:name="VerticalSplitPosition" config:type="int">1<)"),
+            std::string::npos);
+}
+
+// Damaged and foreign files are refused with a message, and the data file stays as it was.
+struct BadFile {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> parts;  // zip entries; empty for SQL
+  std::string sql;                                         // a database made of this
+  std::vector<std::string> said;
+};
+
+const std::string kWorkbook =
+    R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const std::string kRelationships =
+    R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/>)"
+    R"(<Relationship Id="rId2" Type="x/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
+
+std::string Sheet(const std::string& rows) {
+  return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+}
+std::string Content(const std::string& rows) {
+  return "<office:document-content xmlns:office=\"o\" xmlns:table=\"t\" xmlns:text=\"x\">"
+         "<office:body><office:spreadsheet><table:table>" +
+         rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+}
+
+const BadFile kBadFiles[] = {
+    {"ZipOfNeither", {{"readme.txt", "hello"}}, "", {"neither an XLSX nor an ODS"}},
+    {"SharedStringNotThere",
+     {{"xl/workbook.xml", kWorkbook},
+      {"xl/_rels/workbook.xml.rels", kRelationships},
+      {"xl/sharedStrings.xml", "<sst><si><t>title</t></si></sst>"},
+      {"xl/worksheets/sheet1.xml",
+       Sheet(
+           R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r="A2" t="s"><v>7</v></c></row>)")}},
+     "",
+     {"row 2", "shared string \"7\""}},
+    {"XlsxUnknownField",
+     {{"xl/workbook.xml", kWorkbook},
+      {"xl/_rels/workbook.xml.rels", kRelationships},
+      {"xl/worksheets/sheet1.xml",
+       Sheet(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>title</t></is></c>)"
+             R"(<c r="B1" t="inlineStr"><is><t>colour</t></is></c></row>)")}},
+     "",
+     {"'colour'"}},
+    {"XlsxMalformedXml",
+     {{"xl/workbook.xml", kWorkbook},
+      {"xl/_rels/workbook.xml.rels", kRelationships},
+      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>"}},
+     "",
+     {"xl/worksheets/sheet1.xml", "malformed"}},
+    {"OdsEntityExpansion",
+     {{"content.xml",
+       "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>" +
+           Content("<table:table-row><table:table-cell><text:p>&b;</text:p></table:table-cell>"
+                   "</table:table-row>")}},
+     "",
+     {"document type"}},
+    {"OdsRowsRepeatedPastASheet",
+     {{"content.xml",
+       Content(
+           R"(<table:table-row><table:table-cell><text:p>title</text:p></table:table-cell></table:table-row>)"
+           R"(<table:table-row table:number-rows-repeated="4000000000"><table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>)")}},
+     "",
+     {"beyond the rows a sheet has"}},
+    {"OdsSpacesPastACell",
+     {{"content.xml",
+       Content(
+           R"(<table:table-row><table:table-cell><text:p>title</text:p></table:table-cell></table:table-row>)"
+           R"(<table:table-row><table:table-cell><text:p><text:s text:c="999999999"/></text:p></table:table-cell></table:table-row>)")}},
+     "",
+     {"more than 1048576 bytes"}},
+    {"OdsEmpty", {{"content.xml", Content("")}}, "", {"the sheet is empty"}},
+    {"TruncatedZip", {{"", "PK\3\4\x14\0\0\0"}}, "", {"not a zip archive"}},
+    {"SqliteWithoutPrograms", {}, "CREATE TABLE other (title TEXT)", {"no table named programs"}},
+    {"SqliteUnknownColumn",
+     {},
+     "CREATE TABLE programs (position INTEGER, title TEXT, colour TEXT);"
+     "INSERT INTO programs VALUES (1, 'A', 'red')",
+     {"'colour'"}},
+    {"SqliteOutsideCodePage437",
+     {},
+     "CREATE TABLE programs (title TEXT); INSERT INTO programs VALUES ('10 ' || char(8364))",
+     {"row 1", "U+20AC"}},
+};
+
+void MakeBadFile(const BadFile& bad, const std::string& path) {
+  if (bad.parts.empty()) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, bad.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  } else if (bad.parts.front().first.empty()) {
+    WriteFileBytes(path, bad.parts.front().second);
+  } else {
+    std::string error;
+    auto zip = data_tool::ZipWriter::Create(path, error);
+    ASSERT_TRUE(zip) << error;
+    for (const auto& [name, bytes] : bad.parts) {
+      ASSERT_TRUE(zip->AddBytes(name, bytes));
+    }
+    ASSERT_FALSE(zip->Finish());
+  }
+}
+
+class BadFileImport : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFileImport, IsRefusedAndTheDataFileIsUntouched) {
+  TempFolder folder;
+  const std::string catalogue = CatalogueBytes(SpreadsheetTraps());
+  WriteFileBytes(kDataFile, catalogue);
+  MakeBadFile(GetParam(), "in.file");
+  const std::string format = GetParam().parts.empty()                          ? "sqlite"
+                             : GetParam().parts.front().first == "content.xml" ? "ods"
+                                                                               : "xlsx";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"import", "in.file"},
+        std::vector<std::string>{"import", "--replace", "--format", format, "in.file"}}) {
+    ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("in.file: "), std::string::npos) << run.err;
+    for (const std::string& part : GetParam().said) {
+      EXPECT_NE(run.err.find(part), std::string::npos)
+          << "missing \"" << part << "\" in " << run.err;
+    }
+    EXPECT_NE(run.err.find("the data file is unchanged"), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == catalogue);
+  EXPECT_FALSE(std::filesystem::exists(kBackupFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileImport, ::testing::ValuesIn(kBadFiles),
+                         testing_support::CaseName{});
+
+// A database or a spreadsheet is read from a regular file: standard input is a usage error,
+// and a FIFO is refused at once instead of waiting for a writer.
+TEST(FileImport, ADatabaseOrSpreadsheetIsReadOnlyFromARegularFile) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  for (const std::string format : kFileFormats) {
+    ToolRun run = RunTool({"import", "--format", format, "-"}, "x");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("read from a file"), std::string::npos) << run.err;
+    run = RunTool({"import", "--format", format, "pipe"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("pipe: is not a regular file"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
