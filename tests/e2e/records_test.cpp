@@ -9,9 +9,13 @@
 #include "e2e/harness.h"
 #include "e2e/screens.h"
 #include "support/case_name.h"
+#include "support/field_dialog_clicks.h"
 
 namespace e2e {
 namespace {
+
+using testing_support::FieldClickY;
+using testing_support::kFieldClickX;
 
 // Screen positions of the buttons the tests press, one pixel inside each.
 struct Point {
@@ -24,10 +28,10 @@ constexpr Point kQuitYes{247, 288};
 constexpr Point kPickerNext{269, 296};
 constexpr Point kPickerSelect{415, 296};
 constexpr Point kDeleteYes{282, 288};
-// The field names of the field selection dialog.
-constexpr Point kFieldPublisher{240, 157};
-constexpr Point kFieldVersion{240, 187};
-constexpr Point kFieldTitle{240, 141};
+// The field names of the field selection dialog, where the other tests click them too.
+constexpr Point kFieldPublisher{kFieldClickX, FieldClickY('L')};
+constexpr Point kFieldVersion{kFieldClickX, FieldClickY('V')};
+constexpr Point kFieldTitle{kFieldClickX, FieldClickY('T')};
 // The media dialog's sixth button, "Hd-Drv".
 constexpr Point kMediaHardDrive{419, 246};
 

@@ -121,8 +121,8 @@ TEST_P(NoDataTest, BoxNamesCreateOnlyWithTheDebugOptionAndPutsTheScreenBack) {
   const Frame before = Snapshot();
   WhenWaiting([&] {
     // The box is centred on x 320 with its lines at y + 56 and y + 71 (y 164).
-    const int first_left = 320 - 4 * static_cast<int>(param.first_line.size());
-    const int second_left = 320 - 4 * static_cast<int>(second_line.size());
+    const int first_left = CentredLeft(param.first_line);
+    const int second_left = CentredLeft(second_line);
     EXPECT_TRUE(TextIs(first_left, 220, param.first_line, BLACK));
     EXPECT_TRUE(TextIs(second_left, 235, second_line, BLACK));
     // Nothing more stands on the first line, to the right of its text, inside the box

@@ -5,6 +5,7 @@
 
 #include "input/event.h"
 #include "menu_session.h"
+#include "support/field_dialog_clicks.h"
 #include "support/store_files.h"
 
 namespace {
@@ -13,6 +14,8 @@ using menu_session::Options;
 using menu_session::RunMainMenu;
 using menu_session::ScreenTrace;
 using menu_session::ShownTitle;
+using testing_support::FieldClickY;
+using testing_support::kFieldClickX;
 using testing_support::MakeRecord;
 using testing_support::ReadFileBytes;
 using testing_support::RecordFileBytes;
@@ -99,7 +102,7 @@ TEST_F(MenuTest, EditingOneFieldOfTheSecondRecordChangesOnlyThatField) {
   const std::string before = ReadFileBytes(kDataFile);
 
   // Edit, Next to the second record, Select, Publisher in the field dialog, the new value.
-  script().Ctrl('E').Ctrl('E').Ctrl('N').Ctrl('S').Click(250, 157);
+  script().Ctrl('E').Ctrl('E').Ctrl('N').Ctrl('S').Click(kFieldClickX, FieldClickY('L'));
   script().Text("NewPub").Key(input::kEnterKey);
   script().Ctrl('M').Ctrl('Q').Ctrl('Y');
   store::configure cfg = Options(false);
@@ -143,7 +146,7 @@ TEST_F(MenuTest, SearchBrowsesTheMatchesAndLeavesTheCatalogueAlone) {
   BrowserTitles browser({"Alpha", "Bravo", "Charlie"});
 
   // Search by publisher, ignoring case; browse the two matches both ways.
-  script().Ctrl('S').Click(250, 157).Text("acme").Key(input::kEnterKey);
+  script().Ctrl('S').Click(kFieldClickX, FieldClickY('L')).Text("acme").Key(input::kEnterKey);
   script().Ctrl('N').Ctrl('N').Ctrl('P').Key(input::kEscapeKey);
   script().Ctrl('Q').Ctrl('Y');
   store::configure cfg = Options(false);

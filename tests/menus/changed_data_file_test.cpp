@@ -110,10 +110,10 @@ TEST_F(MenuTest, AMergeKeepsTheChangesOfBothPrograms) {
     if (screen == "Data File Merged") {
       const std::string line1 = "1 change of the other program came in.";
       const std::string line2 = "0 records were kept in both versions.";
-      told = testing_support::TextIs(320 - 4 * static_cast<int>(line1.size()), 220, line1,
-                                     platform::BLACK) &&
-             testing_support::TextIs(320 - 4 * static_cast<int>(line2.size()), 235, line2,
-                                     platform::BLACK);
+      told =
+          testing_support::TextIs(testing_support::CentredLeft(line1), 220, line1,
+                                  platform::BLACK) &&
+          testing_support::TextIs(testing_support::CentredLeft(line2), 235, line2, platform::BLACK);
     }
   });
   // E.R.A., Remove, Select the first record (Alpha), Yes, back to the main menu.

@@ -8,17 +8,19 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "support/store_files.h"
-#include "toolkit/text_layout.h"
+#include "support/text_check.h"
 
 namespace {
 
 using menu_session::Options;
 using menu_session::RunMainMenu;
 using menu_session::ScreenTrace;
-using menu_session::TextIsAt;
+using testing_support::CentredLeft;
+using testing_support::kAnyPaperButInk;
 using testing_support::MakeRecord;
 using testing_support::ReadFileBytes;
 using testing_support::RecordFileBytes;
+using testing_support::TextIs;
 using testing_support::WriteFileBytes;
 
 const char* const kDataFile = "data/program.dat";
@@ -49,7 +51,7 @@ void ExpectEraLayout() {
   EXPECT_EQ(platform::screen().Get(219, 110), platform::WHITE);
   EXPECT_EQ(platform::screen().Get(469, 350), platform::DARKGRAY);
   EXPECT_EQ(platform::screen().Get(300, 351), platform::BLACK);
-  EXPECT_TRUE(TextIsAt(300, 137, "E.R.A. Menu", platform::WHITE));
+  EXPECT_TRUE(TextIs(300, 137, "E.R.A. Menu", platform::WHITE, kAnyPaperButInk));
   const struct {
     const char* caption;
     int y;
@@ -61,9 +63,9 @@ void ExpectEraLayout() {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.caption);
     EXPECT_EQ(platform::screen().Get(254, row.y), platform::WHITE);
-    EXPECT_TRUE(TextIsAt(toolkit::CentredTextStart(286, row.caption), row.y + 12, row.caption,
-                         platform::BLACK));
-    EXPECT_TRUE(TextIsAt(339, row.y + 2, row.description, platform::YELLOW));
+    EXPECT_TRUE(TextIs(CentredLeft(row.caption, 286), row.y + 12, row.caption, platform::BLACK,
+                       kAnyPaperButInk));
+    EXPECT_TRUE(TextIs(339, row.y + 2, row.description, platform::YELLOW, kAnyPaperButInk));
   }
 }
 
@@ -72,8 +74,9 @@ TEST_F(MenuTest, EditAndRemoveNeedDataWhichAddProvides) {
   ScreenTrace trace([&](const std::string& screen) {
     if (screen == kSorry && !checked_box) {
       checked_box = true;
-      EXPECT_TRUE(TextIsAt(220, 220, "There is no data to edit.", platform::BLACK));
-      EXPECT_TRUE(TextIsAt(172, 235, "You can only select add at this time.", platform::BLACK));
+      EXPECT_TRUE(TextIs(220, 220, "There is no data to edit.", platform::BLACK, kAnyPaperButInk));
+      EXPECT_TRUE(TextIs(172, 235, "You can only select add at this time.", platform::BLACK,
+                         kAnyPaperButInk));
     }
   });
   script().Ctrl('E');

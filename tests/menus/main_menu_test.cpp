@@ -9,19 +9,24 @@
 #include "menu_session.h"
 #include "platform/graphics.h"
 #include "support/case_name.h"
+#include "support/field_dialog_clicks.h"
 #include "support/store_files.h"
-#include "toolkit/text_layout.h"
+#include "support/text_check.h"
 
 namespace {
 
 using menu_session::Options;
 using menu_session::RunMainMenu;
 using menu_session::ScreenTrace;
-using menu_session::TextIsAt;
+using testing_support::CentredLeft;
+using testing_support::FieldClickY;
 using testing_support::FileExists;
+using testing_support::kAnyPaperButInk;
+using testing_support::kFieldClickX;
 using testing_support::MakeRecord;
 using testing_support::ReadFileBytes;
 using testing_support::RecordFileBytes;
+using testing_support::TextIs;
 using testing_support::WriteFileBytes;
 
 constexpr int kMarkerX = 5;
@@ -52,7 +57,7 @@ TEST_P(MainMenuLayout, ShowsItsButtonsAndDescriptions) {
   EXPECT_EQ(Pixel(300, layout.bottom + 1), platform::BLACK);
   EXPECT_EQ(Pixel(300, 60), platform::DARKGRAY);
   EXPECT_EQ(Pixel(300, layout.bottom - 10), platform::WHITE);
-  EXPECT_TRUE(TextIsAt(255, 77, "Main Menu", platform::WHITE));
+  EXPECT_TRUE(TextIs(255, 77, "Main Menu", platform::WHITE, kAnyPaperButInk));
 
   struct Row {
     const char* caption;
@@ -75,11 +80,11 @@ TEST_P(MainMenuLayout, ShowsItsButtonsAndDescriptions) {
     SCOPED_TRACE(row.caption);
     EXPECT_EQ(Pixel(194, row.y), platform::WHITE);
     EXPECT_EQ(Pixel(258, row.y + 32), platform::DARKGRAY);
-    EXPECT_TRUE(TextIsAt(toolkit::CentredTextStart(226, row.caption), row.y + 12, row.caption,
-                         platform::BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft(row.caption, 226), row.y + 12, row.caption, platform::BLACK,
+                       kAnyPaperButInk));
     for (std::size_t i = 0; i < row.lines.size(); ++i) {
-      EXPECT_TRUE(
-          TextIsAt(279, row.y + 2 + 14 * static_cast<int>(i), row.lines[i], platform::YELLOW));
+      EXPECT_TRUE(TextIs(279, row.y + 2 + 14 * static_cast<int>(i), row.lines[i], platform::YELLOW,
+                         kAnyPaperButInk));
     }
   }
   if (!layout.debug) {
@@ -143,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         RedrawCase{"SearchWithoutMatch", true,
                    [](auto& s) {
                      // Title in the field dialog, a title nobody has, OK on "not found".
-                     s.Ctrl('S').Click(240, 141).Text("Nothing").Key(input::kEnterKey);
+                     s.Ctrl('S')
+                         .Click(kFieldClickX, FieldClickY('T'))
+                         .Text("Nothing")
+                         .Key(input::kEnterKey);
                      s.Key(input::kEnterKey);
                    },
                    true},
@@ -180,9 +188,9 @@ TEST_P(MainMenuNoData, ViewAndSearchShowTheNoDataBox) {
   ScreenTrace trace([&](const std::string& screen) {
     if (screen == "Error, no data in memory.") {
       ++boxes;
-      EXPECT_TRUE(TextIsAt(toolkit::CentredTextStart(320, test.first_line), 220, test.first_line,
-                           platform::BLACK));
-      EXPECT_TRUE(TextIsAt(216, 235, "to enter data into memory.", platform::BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft(test.first_line), 220, test.first_line, platform::BLACK,
+                         kAnyPaperButInk));
+      EXPECT_TRUE(TextIs(216, 235, "to enter data into memory.", platform::BLACK, kAnyPaperButInk));
     }
   });
   script().Ctrl(test.hotkey).Key(input::kEnterKey).Ctrl('Q').Ctrl('N');
@@ -212,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuTest, QuitAsksWhetherToSave) {
   ScreenTrace trace([](const std::string& screen) {
     if (screen == "Quit") {
-      EXPECT_TRUE(TextIsAt(264, 220, "Do you wish to", platform::BLACK));
-      EXPECT_TRUE(TextIsAt(280, 235, "save data?", platform::BLACK));
+      EXPECT_TRUE(TextIs(264, 220, "Do you wish to", platform::BLACK, kAnyPaperButInk));
+      EXPECT_TRUE(TextIs(280, 235, "save data?", platform::BLACK, kAnyPaperButInk));
     }
   });
   script().Ctrl('Q').Ctrl('N');

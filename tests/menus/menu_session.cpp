@@ -10,27 +10,17 @@
 #include "platform/bitmap_font.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "support/colour_checks.h"
 #include "support/fail_nth_call.h"
+#include "support/text_check.h"
 
 namespace menu_session {
 
 namespace {
 
+// Whether `text` stands at (x, y) in `colour`, whatever it was drawn over.
 bool Shows(int x, int y, const char* text, int colour) {
-  const int length = static_cast<int>(std::strlen(text));
-  for (int i = 0; i < length; ++i) {
-    const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(text[i]));
-    for (int row = 0; row < platform::kGlyphSize; ++row) {
-      for (int column = 0; column < platform::kGlyphSize; ++column) {
-        const bool set = platform::IsInk(glyph, row, column);
-        const bool coloured = platform::screen().Get(x + 8 * i + column, y + row) == colour;
-        if (set != coloured) {
-          return false;
-        }
-      }
-    }
-  }
-  return true;
+  return testing_support::ShowsText(x, y, text, colour, testing_support::kAnyPaperButInk);
 }
 
 // Whether `text` stands anywhere on the screen in `colour`.
@@ -60,17 +50,6 @@ bool ShowsAnywhere(const char* text, int colour) {
   return false;
 }
 
-bool HasColour(int left, int top, int right, int bottom, int colour) {
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      if (platform::screen().Get(x, y) == colour) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 // The menus' caption bars, where each one writes its caption.
 struct MenuCaption {
   const char* caption;
@@ -88,14 +67,6 @@ constexpr int kTitleX = 296;
 constexpr int kTitleY = 135;
 
 }  // namespace
-
-::testing::AssertionResult TextIsAt(int x, int y, const char* text, int colour) {
-  if (Shows(x, y, text, colour)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "\"" << text << "\" is not drawn in colour " << colour
-                                       << " at (" << x << ", " << y << ")";
-}
 
 std::string VisibleScreen() {
   const std::string noted = platform::CurrentScreen();
@@ -116,7 +87,7 @@ std::string ShownTitle(const std::vector<std::string>& candidates) {
     // that begins with it.
     const int after = kTitleX + 8 * static_cast<int>(title.size());
     if (Shows(kTitleX, kTitleY, title.c_str(), platform::RED) &&
-        !HasColour(after, kTitleY, after + 7, kTitleY + 7, platform::RED)) {
+        testing_support::NoPixelOf(after, kTitleY, after + 7, kTitleY + 7, platform::RED)) {
       return title;
     }
   }

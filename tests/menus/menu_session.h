@@ -1,6 +1,6 @@
 // Helpers for the menu tests: a look at the screen each time the program waits for the
-// user (which window is in front, which record the browser shows), 8x8 text at exact
-// pixels, and the start of a run at the main menu as the program's entry starts it.
+// user (which window is in front, which record the browser shows), and the start of a
+// run at the main menu as the program's entry starts it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +15,6 @@
 #include "support/wait_watcher.h"
 
 namespace menu_session {
-
-// Whether the 8x8 font's `text` is drawn with its top left corner at (x, y) in `colour`:
-// every set pixel of each glyph has that colour and no clear pixel has it.
-::testing::AssertionResult TextIsAt(int x, int y, const char* text, int colour);
 
 // The caption of the window the user sees in front: the window drawn last when its caption
 // is still on the screen, else the menu whose caption bar is showing, else "".

@@ -11,7 +11,7 @@
 #include "platform/graphics.h"
 #include "support/case_name.h"
 #include "support/store_files.h"
-#include "toolkit/text_layout.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -19,9 +19,11 @@ using menu_session::Options;
 using menu_session::RunMainMenu;
 using menu_session::RunMainMenuFailingCall;
 using menu_session::ScreenTrace;
-using menu_session::TextIsAt;
+using testing_support::CentredLeft;
 using testing_support::FolderEntries;
+using testing_support::kAnyPaperButInk;
 using testing_support::ReadFileBytes;
+using testing_support::TextIs;
 using testing_support::WriteFileBytes;
 
 const char* const kOptionsFile = "database.cfg";
@@ -30,7 +32,7 @@ const std::string kOptionsMenu = "Options Menu";
 // A message box's second line, "On" or "Off", or "" when it shows neither.
 std::string ReportedState() {
   for (const char* state : {"On", "Off"}) {
-    if (TextIsAt(toolkit::CentredTextStart(320, state), 235, state, platform::BLACK)) {
+    if (TextIs(CentredLeft(state), 235, state, platform::BLACK, kAnyPaperButInk)) {
       return state;
     }
   }
@@ -47,7 +49,7 @@ TEST_F(MenuTest, OptionsMenuShowsItsButtonsAndDescriptions) {
     SavePng("options_menu");
     EXPECT_EQ(Pixel(169, 110), platform::WHITE);
     EXPECT_EQ(Pixel(434, 375), platform::DARKGRAY);
-    EXPECT_TRUE(TextIsAt(253, 137, "Options Menu", platform::WHITE));
+    EXPECT_TRUE(TextIs(253, 137, "Options Menu", platform::WHITE, kAnyPaperButInk));
     const struct {
       const char* caption;
       int x;
@@ -57,8 +59,8 @@ TEST_F(MenuTest, OptionsMenuShowsItsButtonsAndDescriptions) {
     for (const auto& button : buttons) {
       SCOPED_TRACE(button.caption);
       EXPECT_EQ(Pixel(button.x, button.y), platform::WHITE);
-      EXPECT_TRUE(TextIsAt(toolkit::CentredTextStart(button.x + 32, button.caption), button.y + 12,
-                           button.caption, platform::BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft(button.caption, button.x + 32), button.y + 12, button.caption,
+                         platform::BLACK, kAnyPaperButInk));
     }
     const struct {
       int y;
@@ -69,7 +71,7 @@ TEST_F(MenuTest, OptionsMenuShowsItsButtonsAndDescriptions) {
                         {242, "Save options."},
                         {282, "View options."}};
     for (const auto& line : descriptions) {
-      EXPECT_TRUE(TextIsAt(294, line.y, line.text, platform::YELLOW));
+      EXPECT_TRUE(TextIs(294, line.y, line.text, platform::YELLOW, kAnyPaperButInk));
     }
   });
   script().Ctrl('O').Ctrl('M').Ctrl('Q').Ctrl('N');
@@ -98,8 +100,8 @@ TEST_P(OptionToggle, FlipsTheFlagInMemoryAndReportsIt) {
   std::vector<std::string> reports;
   ScreenTrace trace([&](const std::string& screen) {
     if (screen == test.caption) {
-      EXPECT_TRUE(TextIsAt(toolkit::CentredTextStart(320, test.first_line), 220, test.first_line,
-                           platform::BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft(test.first_line), 220, test.first_line, platform::BLACK,
+                         kAnyPaperButInk));
       reports.push_back(ReportedState());
     }
   });
@@ -152,13 +154,13 @@ TEST_F(MenuTest, CurrentShowsOnlyTheValueOneAsOn) {
     if (jokes.empty()) {
       SavePng("current_options");
     }
-    EXPECT_TRUE(TextIsAt(242, 135, "Internal jokes: ", platform::BLACK));
-    EXPECT_TRUE(TextIsAt(242, 150, "Title screen: ", platform::BLACK));
+    EXPECT_TRUE(TextIs(242, 135, "Internal jokes: ", platform::BLACK, kAnyPaperButInk));
+    EXPECT_TRUE(TextIs(242, 150, "Title screen: ", platform::BLACK, kAnyPaperButInk));
     for (const char* state : {"On", "Off"}) {
-      if (TextIsAt(369, 135, state, platform::BLUE)) {
+      if (TextIs(369, 135, state, platform::BLUE, kAnyPaperButInk)) {
         jokes.push_back(state);
       }
-      if (TextIsAt(354, 150, state, platform::BLUE)) {
+      if (TextIs(354, 150, state, platform::BLUE, kAnyPaperButInk)) {
         titles.push_back(state);
       }
     }
@@ -193,10 +195,8 @@ TEST_P(OptionHelp, ShowsTheTopicsBox) {
   int seen = 0;
   ScreenTrace trace([&](const std::string& screen) {
     EXPECT_EQ(screen, test.caption);
-    EXPECT_TRUE(
-        TextIsAt(toolkit::CentredTextStart(320, test.line1), 220, test.line1, platform::BLACK));
-    EXPECT_TRUE(
-        TextIsAt(toolkit::CentredTextStart(320, test.line2), 235, test.line2, platform::BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft(test.line1), 220, test.line1, platform::BLACK, kAnyPaperButInk));
+    EXPECT_TRUE(TextIs(CentredLeft(test.line2), 235, test.line2, platform::BLACK, kAnyPaperButInk));
     ++seen;
   });
   script().Key(input::kEnterKey);

@@ -16,6 +16,7 @@
 #include "platform/bios_keys.h"
 #include "store/program_info.h"
 #include "store/record_fields.h"
+#include "support/field_dialog_clicks.h"
 #include "support/search_oracle.h"
 
 namespace monkey {
@@ -36,8 +37,6 @@ void Outcome(const std::string& what) {
 // The places a click reaches in the field dialog, for the fields in its order.
 constexpr char kFieldLetters[] = {'T', 'L', 'C', 'V', 'Y', 'M', 'R', 'S'};
 static_assert(store::NamesEveryFieldOnce(kFieldLetters));
-constexpr int kFieldX = 230;
-constexpr int kFieldY[] = {140, 155, 170, 185, 200, 215, 230, 245};
 
 std::string FieldOf(const store::program_info& record, char letter) {
   return std::string(store::RecordFieldOf(letter).member.read(record));
@@ -292,7 +291,7 @@ class Story {
   }
   void ClickField(int index) {
     Step();
-    g_.Click(kFieldX, kFieldY[index]);
+    g_.Click(testing_support::kFieldClickX, testing_support::FieldClickY(kFieldLetters[index]));
   }
   // The picker: Next `index` times, then Select.
   void Pick(std::size_t index) {

@@ -13,7 +13,6 @@
 #include "platform/bit_image.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "screen_probe.h"
 #include "support/scripted_test.h"
 
 using namespace platform;

@@ -5,12 +5,15 @@
 #include <numbers>
 
 #include "platform/graphics.h"
-#include "screen_probe.h"
+#include "support/colour_checks.h"
 #include "support/scripted_test.h"
 
 using namespace platform;
 
 namespace {
+
+using testing_support::CountOf;
+using testing_support::PixelsOf;
 
 class FloodFillTest : public ScriptedTest {};
 
@@ -31,7 +34,7 @@ TEST_F(FloodFillTest, FillsInsideTheBorderOverEveryOtherColour) {
   setfillstyle(SOLID_FILL, YELLOW);
   floodfill(150, 125, RED);
   EXPECT_TRUE(RectIs(101, 101, 199, 149, YELLOW));
-  EXPECT_EQ(probe::CountOf(RED), 2 * 101 + 2 * 49);
+  EXPECT_EQ(CountOf(RED), 2 * 101 + 2 * 49);
   EXPECT_EQ(Pixel(300, 300), GREEN);
   EXPECT_EQ(Pixel(99, 125), BLACK);
 }
@@ -44,7 +47,7 @@ TEST_F(FloodFillTest, DiagonalGapInTheBorderHolds) {
   floodfill(200, 100, RED);
   EXPECT_EQ(Pixel(200, 100), YELLOW);
   EXPECT_EQ(Pixel(100, 200), BLACK) << "the fill leaked through a corner";
-  EXPECT_EQ(probe::CountOf(YELLOW), 199 * 198 / 2);
+  EXPECT_EQ(CountOf(YELLOW), 199 * 198 / 2);
 }
 
 TEST_F(FloodFillTest, SeedOnTheBorderOrOffTheScreenDoesNothing) {
@@ -80,8 +83,8 @@ TEST_F(FloodFillTest, LongWindingRegionFillsWithoutRunningOutOfStack) {
   }
   setfillstyle(SOLID_FILL, BLUE);
   floodfill(0, 0, RED);
-  EXPECT_EQ(probe::CountOf(BLACK), 0);
-  EXPECT_EQ(probe::CountOf(BLUE) + probe::CountOf(RED), 640 * 480);
+  EXPECT_EQ(CountOf(BLACK), 0);
+  EXPECT_EQ(CountOf(BLUE) + CountOf(RED), 640 * 480);
 }
 
 TEST_F(FloodFillTest, FaceFillsTheDiscInsideItsCircle) {
@@ -89,11 +92,11 @@ TEST_F(FloodFillTest, FaceFillsTheDiscInsideItsCircle) {
   circle(319, 239, 100);
   setfillstyle(SOLID_FILL, YELLOW);
   floodfill(319, 239, YELLOW);
-  for (const auto& [x, y] : probe::PixelsOf(YELLOW)) {
+  for (const auto& [x, y] : PixelsOf(YELLOW)) {
     EXPECT_LE(std::hypot(x - 319, y - 239), 100.6);
   }
   const double area = std::numbers::pi * 100 * 100;
-  EXPECT_NEAR(probe::CountOf(YELLOW), area, area * 0.02);
+  EXPECT_NEAR(CountOf(YELLOW), area, area * 0.02);
   EXPECT_TRUE(RectIs(319 - 70, 239 - 70, 319 + 70, 239 + 70, YELLOW));
 }
 

@@ -11,12 +11,15 @@
 
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
-#include "screen_probe.h"
+#include "support/colour_checks.h"
 #include "support/scripted_test.h"
 
 using namespace platform;
 
 namespace {
+
+using testing_support::Box;
+using testing_support::BoxOf;
 
 class GraphModeTest : public ScriptedTest {};
 
@@ -44,7 +47,7 @@ TEST_F(GraphModeTest, InitgraphClearsTheScreenAndRestoresTheStartSettings) {
   // its descender, rows 2..7 of its cell.
   setcolor(YELLOW);
   outtextxy(100, 100, "g");
-  const probe::Box ink = probe::BoxOf(YELLOW);
+  const Box ink = BoxOf(YELLOW);
   EXPECT_EQ(ink.left, 100);
   EXPECT_EQ(ink.right, 106);
   EXPECT_EQ(ink.top, 102);

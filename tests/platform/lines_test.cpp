@@ -9,13 +9,16 @@
 #include <utility>
 
 #include "platform/graphics.h"
-#include "screen_probe.h"
 #include "support/case_name.h"
+#include "support/colour_checks.h"
 #include "support/scripted_test.h"
 
 using namespace platform;
 
 namespace {
+
+using testing_support::CountOf;
+using testing_support::PixelsOf;
 
 class LinesTest : public ScriptedTest {};
 
@@ -49,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Octants, LineShapeTest,
 TEST_P(LineShapeTest, DrawsBothEndsOnePixelPerMajorStepOnTheIdealLine) {
   const Segment s = GetParam();
   line(s.x1, s.y1, s.x2, s.y2);
-  const auto pixels = probe::PixelsOf(WHITE);
+  const auto pixels = PixelsOf(WHITE);
   const int dx = s.x2 - s.x1;
   const int dy = s.y2 - s.y1;
   const int major = std::max(std::abs(dx), std::abs(dy));
@@ -74,10 +77,10 @@ TEST_P(LineShapeTest, DrawsBothEndsOnePixelPerMajorStepOnTheIdealLine) {
 TEST_P(LineShapeTest, ReverseLineDrawsTheSamePixels) {
   const Segment s = GetParam();
   line(s.x1, s.y1, s.x2, s.y2);
-  const auto forward = probe::PixelsOf(WHITE);
+  const auto forward = PixelsOf(WHITE);
   cleardevice();
   line(s.x2, s.y2, s.x1, s.y1);
-  EXPECT_EQ(probe::PixelsOf(WHITE), forward);
+  EXPECT_EQ(PixelsOf(WHITE), forward);
 }
 
 TEST_F(LinesTest, LinetoMovesThePositionAndLineDoesNot) {
@@ -91,7 +94,7 @@ TEST_F(LinesTest, LinetoMovesThePositionAndLineDoesNot) {
   EXPECT_TRUE(RectIs(20, 10, 20, 20, LIGHTGREEN));
   EXPECT_TRUE(RectIs(20, 20, 30, 20, LIGHTGREEN));
   EXPECT_TRUE(RectIs(100, 100, 110, 100, LIGHTGREEN));
-  EXPECT_EQ(probe::CountOf(LIGHTGREEN), 11 + 10 + 10 + 11);
+  EXPECT_EQ(CountOf(LIGHTGREEN), 11 + 10 + 10 + 11);
 }
 
 TEST_F(LinesTest, PixelsBeyondTheEdgeAreLeftOutWithoutWrapping) {

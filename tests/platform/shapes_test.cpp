@@ -5,12 +5,17 @@
 #include <numbers>
 
 #include "platform/graphics.h"
-#include "screen_probe.h"
+#include "support/colour_checks.h"
 #include "support/scripted_test.h"
 
 using namespace platform;
 
 namespace {
+
+using testing_support::Box;
+using testing_support::BoxOf;
+using testing_support::CountOf;
+using testing_support::PixelsOf;
 
 class ShapesTest : public ScriptedTest {};
 
@@ -29,13 +34,13 @@ TEST_F(ShapesTest, BarFillsBothCornersWithTheFillColourWhicheverWayRound) {
     setfillstyle(SOLID_FILL, BLUE);
     bar(c.left, c.top, c.right, c.bottom);
     EXPECT_TRUE(RectIs(10, 20, 30, 40, BLUE));
-    EXPECT_EQ(probe::CountOf(BLUE), 21 * 21);
-    EXPECT_EQ(probe::CountOf(RED), 0);
+    EXPECT_EQ(CountOf(BLUE), 21 * 21);
+    EXPECT_EQ(CountOf(RED), 0);
   }
   cleardevice();
   setfillstyle(SOLID_FILL, WHITE);
   bar(5, 5, 5, 5);
-  EXPECT_EQ(probe::CountOf(WHITE), 1);
+  EXPECT_EQ(CountOf(WHITE), 1);
   EXPECT_EQ(Pixel(5, 5), WHITE);
 }
 
@@ -45,7 +50,7 @@ TEST_F(ShapesTest, BarIsClippedAtTheScreenEdge) {
   bar(630, 470, 700, 500);
   EXPECT_TRUE(RectIs(0, 0, 5, 5, GREEN));
   EXPECT_TRUE(RectIs(630, 470, 639, 479, GREEN));
-  EXPECT_EQ(probe::CountOf(GREEN), 36 + 100);
+  EXPECT_EQ(CountOf(GREEN), 36 + 100);
 }
 
 TEST_F(ShapesTest, CircleTouchesItsFourExtremesAndIsSymmetric) {
@@ -54,12 +59,12 @@ TEST_F(ShapesTest, CircleTouchesItsFourExtremesAndIsSymmetric) {
   EXPECT_EQ(Pixel(kCx + 100, kCy), WHITE);
   EXPECT_EQ(Pixel(kCx, kCy + 100), WHITE);
   EXPECT_EQ(Pixel(kCx - 100, kCy), WHITE);
-  const probe::Box box = probe::BoxOf(WHITE);
+  const Box box = BoxOf(WHITE);
   EXPECT_EQ(box.left, kCx - 100);
   EXPECT_EQ(box.right, kCx + 100);
   EXPECT_EQ(box.top, kCy - 100);
   EXPECT_EQ(box.bottom, kCy + 100);
-  for (const auto& [x, y] : probe::PixelsOf(WHITE)) {
+  for (const auto& [x, y] : PixelsOf(WHITE)) {
     const int dx = x - kCx;
     const int dy = y - kCy;
     EXPECT_EQ(Pixel(kCx - dx, kCy + dy), WHITE);
@@ -71,11 +76,11 @@ TEST_F(ShapesTest, CircleTouchesItsFourExtremesAndIsSymmetric) {
 
 TEST_F(ShapesTest, SmallCircles) {
   circle(50, 50, 0);
-  EXPECT_EQ(probe::CountOf(WHITE), 1);
+  EXPECT_EQ(CountOf(WHITE), 1);
   EXPECT_EQ(Pixel(50, 50), WHITE);
   cleardevice();
   circle(50, 50, 1);
-  EXPECT_EQ(probe::CountOf(WHITE), 4) << "the four neighbours of the centre";
+  EXPECT_EQ(CountOf(WHITE), 4) << "the four neighbours of the centre";
   EXPECT_EQ(Pixel(50, 50), BLACK);
 }
 
@@ -88,14 +93,14 @@ double AngleOf(int x, int y, int cx, int cy) {
 TEST_F(ShapesTest, SmileArcHasItsLowestPointStraightBelowTheCentre) {
   const int arc_cy = kCy - 50;
   arc(kCx, arc_cy, 225, 315, 100);
-  const probe::Box box = probe::BoxOf(WHITE);
+  const Box box = BoxOf(WHITE);
   EXPECT_EQ(box.bottom, kCy + 50);
   EXPECT_EQ(Pixel(kCx, kCy + 50), WHITE);
   // The ends lie at 225 and 315 degrees: about 71 pixels left and right, 71 below.
   EXPECT_NEAR(box.left, kCx - 71, 1);
   EXPECT_NEAR(box.right, kCx + 71, 1);
   EXPECT_NEAR(box.top, arc_cy + 71, 1);
-  for (const auto& [x, y] : probe::PixelsOf(WHITE)) {
+  for (const auto& [x, y] : PixelsOf(WHITE)) {
     const double angle = AngleOf(x, y, kCx, arc_cy);
     EXPECT_GE(angle, 225.0);
     EXPECT_LE(angle, 315.0);
@@ -122,10 +127,10 @@ TEST_F(ShapesTest, ArcsCoverTheirAngleRangeOnly) {
   }
   cleardevice();
   arc(kCx, kCy, 0, 360, 50);
-  const auto whole = probe::PixelsOf(WHITE);
+  const auto whole = PixelsOf(WHITE);
   cleardevice();
   circle(kCx, kCy, 50);
-  EXPECT_EQ(probe::PixelsOf(WHITE), whole);
+  EXPECT_EQ(PixelsOf(WHITE), whole);
 }
 
 TEST_F(ShapesTest, FourSmileArcsMakeAFourPixelBand) {
@@ -151,12 +156,12 @@ TEST_F(ShapesTest, FillellipseOutlinesInTheColourAndFillsInTheFillColour) {
   EXPECT_EQ(Pixel(95, 100), BLACK);
   EXPECT_EQ(Pixel(105, 100), BLACK);
   EXPECT_TRUE(RectIs(97, 95, 103, 105, YELLOW)) << "the inside";
-  const probe::Box outline = probe::BoxOf(BLACK);
+  const Box outline = BoxOf(BLACK);
   EXPECT_EQ(outline.left, 95);
   EXPECT_EQ(outline.right, 105);
   EXPECT_EQ(outline.top, 90);
   EXPECT_EQ(outline.bottom, 110);
-  EXPECT_TRUE(probe::BoxOf(YELLOW).left > 95 && probe::BoxOf(YELLOW).right < 105);
+  EXPECT_TRUE(BoxOf(YELLOW).left > 95 && BoxOf(YELLOW).right < 105);
   // Each row of the ellipse is outline, then inside, then outline: nothing outside is painted.
   for (int y = 90; y <= 110; ++y) {
     int x = 94;
@@ -174,10 +179,10 @@ TEST_F(ShapesTest, EyeBecomesSolidBlackWhenFloodFilledInsideItsOutline) {
   fillellipse(kCx + 25, kCy - 25, 5, 10);
   setfillstyle(SOLID_FILL, BLACK);
   floodfill(kCx + 25, kCy - 25, BLACK);
-  const int black = probe::CountOf(BLACK);
+  const int black = CountOf(BLACK);
   EXPECT_TRUE(RectIs(kCx + 22, kCy - 33, kCx + 28, kCy - 17, BLACK));
-  EXPECT_EQ(probe::CountOf(YELLOW), 640 * 480 - black) << "the fill stayed inside the eye";
-  const probe::Box eye = probe::BoxOf(BLACK);
+  EXPECT_EQ(CountOf(YELLOW), 640 * 480 - black) << "the fill stayed inside the eye";
+  const Box eye = BoxOf(BLACK);
   EXPECT_EQ(eye.left, kCx + 20);
   EXPECT_EQ(eye.right, kCx + 30);
   EXPECT_EQ(eye.top, kCy - 35);
@@ -187,11 +192,11 @@ TEST_F(ShapesTest, EyeBecomesSolidBlackWhenFloodFilledInsideItsOutline) {
 TEST_F(ShapesTest, FlatEllipsesAreLines) {
   fillellipse(100, 100, 6, 0);
   EXPECT_TRUE(RectIs(94, 100, 106, 100, WHITE));
-  EXPECT_EQ(probe::CountOf(WHITE), 13);
+  EXPECT_EQ(CountOf(WHITE), 13);
   cleardevice();
   fillellipse(100, 100, 0, 4);
   EXPECT_TRUE(RectIs(100, 96, 100, 104, WHITE));
-  EXPECT_EQ(probe::CountOf(WHITE), 9);
+  EXPECT_EQ(CountOf(WHITE), 9);
 }
 
 }  // namespace

@@ -8,13 +8,19 @@
 #include "platform/bitmap_font.h"
 #include "platform/graphics.h"
 #include "platform/stroke_font.h"
-#include "screen_probe.h"
 #include "support/case_name.h"
+#include "support/colour_checks.h"
 #include "support/scripted_test.h"
+#include "support/text_check.h"
 
 using namespace platform;
 
 namespace {
+
+using testing_support::Box;
+using testing_support::BoxOf;
+using testing_support::CentredLeft;
+using testing_support::CountOf;
 
 class TextTest : public ScriptedTest {};
 
@@ -56,7 +62,7 @@ TEST_F(TextTest, BitmapTextCovers8nBy8PixelsFromThePoint) {
   cleardevice();
   outtextxy(100, 50, "__");
   EXPECT_TRUE(RectIs(100, 57, 115, 57, WHITE));
-  EXPECT_EQ(probe::CountOf(WHITE), 16);
+  EXPECT_EQ(CountOf(WHITE), 16);
 }
 
 TEST_F(TextTest, CentredTextStartsHalfItsWidthLeftAndFourPixelsUp) {
@@ -64,8 +70,7 @@ TEST_F(TextTest, CentredTextStartsHalfItsWidthLeftAndFourPixelsUp) {
   for (const std::string text : {"A", "OK", "Yes", "Not enough memory."}) {
     cleardevice();
     outtextxy(320, 100, text.c_str());
-    const int n = static_cast<int>(text.size());
-    EXPECT_TRUE(ShowsBitmapText(320 - 4 * n, 96, text, 1, WHITE));
+    EXPECT_TRUE(ShowsBitmapText(CentredLeft(text), 96, text, 1, WHITE));
   }
 }
 
@@ -89,7 +94,7 @@ TEST_F(TextTest, TextLeavesTheBackgroundBetweenStrokes) {
   setcolor(YELLOW);
   outtextxy(10, 10, "O");
   EXPECT_EQ(Pixel(10 + 3, 10 + 3), BLUE) << "the hole of the O";
-  EXPECT_EQ(probe::CountOf(YELLOW) + probe::CountOf(BLUE), 640 * 480);
+  EXPECT_EQ(CountOf(YELLOW) + CountOf(BLUE), 640 * 480);
 }
 
 TEST_F(TextTest, TextIsClippedAtTheEdgeWithoutWrapping) {
@@ -196,7 +201,7 @@ TEST_P(TitleLineTest, StrokedTitleLineIsWholeCentredAndLarge) {
   settextstyle(line.font, HORIZ_DIR, line.size);
   setcolor(line.colour);
   outtextxy(319, line.y, line.text);
-  const probe::Box ink = probe::BoxOf(line.colour);
+  const Box ink = BoxOf(line.colour);
   ASSERT_FALSE(ink.Empty());
   EXPECT_GT(ink.left, 0);
   EXPECT_LT(ink.right, 639);
@@ -212,7 +217,7 @@ TEST_P(TitleLineTest, StrokedTitleLineIsWholeCentredAndLarge) {
   EXPECT_GE(ink.top, line.y - height / 2 - 1);
   EXPECT_LE(ink.bottom, line.y - height / 2 + height + 1);
   EXPECT_GE(ink.bottom - ink.top, height * 2 / 3);
-  EXPECT_EQ(probe::CountOf(line.colour) + probe::CountOf(BLACK), 640 * 480)
+  EXPECT_EQ(CountOf(line.colour) + CountOf(BLACK), 640 * 480)
       << "strokes in the current colour only";
   SavePng(std::string("title_line_") + line.name);
 }
@@ -231,7 +236,7 @@ TEST_F(TextTest, StrokedTextGrowsWithItsSize) {
 TEST_F(TextTest, StrokedTextStartsAtThePointWhenLeftAndTopJustified) {
   settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
   outtextxy(100, 200, "H");
-  const probe::Box ink = probe::BoxOf(WHITE);
+  const Box ink = BoxOf(WHITE);
   // "H" has no descender: its ink is below the top of the box and within its advance.
   EXPECT_GE(ink.left, 100);
   EXPECT_LE(ink.right, 100 + textwidth("H"));

@@ -2,7 +2,6 @@
 // prompts and shown for the media buttons, entries cut to their fields, the record last.
 #include "screens/add_record.h"
 
-#include <cstring>
 #include <string>
 
 #include "input/event.h"
@@ -24,9 +23,9 @@ class AddRecordTest : public RecordScreenTest {
   // hidden; `entry` is typed into it and Enter ends it.
   void Prompt(const char* line1, const char* line2, const std::string& entry) {
     WhenWaiting([line1, line2] {
-      EXPECT_TRUE(TextIs(320 - 4 * 12, 191, "Add new data", WHITE, DARKGRAY));
-      EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(line1)), 220, line1, BLACK));
-      EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(line2)), 235, line2, BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft("Add new data"), 191, "Add new data", WHITE, DARKGRAY));
+      EXPECT_TRUE(TextIs(CentredLeft(line1), 220, line1, BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft(line2), 235, line2, BLACK));
       EXPECT_FALSE(PointerVisible());
     });
     script().Text(entry).Key(input::kEnterKey);
@@ -35,7 +34,8 @@ class AddRecordTest : public RecordScreenTest {
   // The media dialog comes next, with the pointer shown; `letter` presses a button.
   void Media(char letter) {
     WhenWaiting([] {
-      EXPECT_TRUE(TextIs(374 - 4 * 17, 127, "Add new dataMedia", WHITE, DARKGRAY));
+      EXPECT_TRUE(
+          TextIs(CentredLeft("Add new dataMedia", 374), 127, "Add new dataMedia", WHITE, DARKGRAY));
       EXPECT_TRUE(PointerVisible());
     });
     script().Ctrl(letter);

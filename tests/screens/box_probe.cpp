@@ -25,14 +25,14 @@ std::string ReadReport(const std::string& path) {
 }  // namespace
 
 BoxProbe::BoxProbe(script::ScriptBackend& inner, std::string folder)
-    : inner_(inner), folder_(std::move(folder)) {
+    : ForwardingBackend(inner), folder_(std::move(folder)) {
   std::filesystem::create_directories(folder_);
   platform::SetBackend(this);
 }
 
 void BoxProbe::Close() {
   WriteReport(folder_ + "/closed", "", 0);
-  inner_.Close();
+  inner().Close();
 }
 
 void BoxProbe::Wait(std::optional<std::uint64_t> deadline_ms) {
@@ -43,7 +43,7 @@ void BoxProbe::Wait(std::optional<std::uint64_t> deadline_ms) {
     const auto& pixels = platform::screen().pixels();
     WriteReport(folder_ + "/frame", reinterpret_cast<const char*>(pixels.data()), pixels.size());
   }
-  inner_.Wait(deadline_ms);
+  inner().Wait(deadline_ms);
 }
 
 SeenBox ReadSeenBox(const std::string& folder) {

@@ -9,25 +9,21 @@
 #include <vector>
 
 #include "backends/script/script_backend.h"
-#include "platform/backend.h"
+#include "support/forwarding_backend.h"
 
 namespace store_testing {
 
 using Frame = std::vector<std::uint8_t>;
 
-class BoxProbe : public platform::Backend {
+class BoxProbe : public testing_support::ForwardingBackend<> {
  public:
   // Installs itself as the active backend in front of `inner`; reports go to `folder`.
   BoxProbe(script::ScriptBackend& inner, std::string folder);
 
-  bool Open(std::string& reason) override { return inner_.Open(reason); }
   void Close() override;
   void Wait(std::optional<std::uint64_t> deadline_ms) override;
-  std::uint64_t NowMs() override { return inner_.NowMs(); }
-  void PresentChanges() override { inner_.PresentChanges(); }
 
  private:
-  script::ScriptBackend& inner_;
   std::string folder_;
   bool reported_ = false;
 };

@@ -2,7 +2,6 @@
 // lines of its own, in the order asked, and the record they make.
 #include "screens/create.h"
 
-#include <cstring>
 #include <string>
 
 #include "input/event.h"
@@ -24,16 +23,18 @@ class CreateTest : public RecordScreenTest {
   // it and Enter ends it.
   void Prompt(const char* line1, const char* line2, const std::string& entry) {
     WhenWaiting([line1, line2] {
-      EXPECT_TRUE(TextIs(320 - 4 * 13, 191, "Create Record", WHITE, DARKGRAY));
-      EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(line1)), 220, line1, BLACK));
-      EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(line2)), 235, line2, BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft("Create Record"), 191, "Create Record", WHITE, DARKGRAY));
+      EXPECT_TRUE(TextIs(CentredLeft(line1), 220, line1, BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft(line2), 235, line2, BLACK));
     });
     script().Text(entry).Key(input::kEnterKey);
   }
 
   // The media dialog comes next; `letter` presses a button.
   void Media(char letter) {
-    WhenWaiting([] { EXPECT_TRUE(TextIs(374 - 4 * 13, 127, "Create: Media", WHITE, DARKGRAY)); });
+    WhenWaiting([] {
+      EXPECT_TRUE(TextIs(CentredLeft("Create: Media", 374), 127, "Create: Media", WHITE, DARKGRAY));
+    });
     script().Ctrl(letter);
   }
 };

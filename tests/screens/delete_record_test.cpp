@@ -44,15 +44,18 @@ class DeleteRecordTest : public RecordScreenTest {
  protected:
   // Picks the record `steps` Next presses from the first, then the question appears.
   void PickAndExpectQuestion(int steps) {
-    WhenWaiting([] { EXPECT_TRUE(TextIs(342 - 4 * 13, 107, "Remove Record", WHITE, DARKGRAY)); });
+    WhenWaiting([] {
+      EXPECT_TRUE(TextIs(CentredLeft("Remove Record", 342), 107, "Remove Record", WHITE, DARKGRAY));
+    });
     for (int i = 0; i < steps; ++i) {
       script().Ctrl('N');
     }
     script().Ctrl('S');
     WhenWaiting([] {
-      EXPECT_TRUE(TextIs(320 - 4 * 13, 191, "Delete record", WHITE, DARKGRAY));
-      EXPECT_TRUE(TextIs(320 - 4 * 24, 220, "Are you sure you wish to", BLACK));
-      EXPECT_TRUE(TextIs(320 - 4 * 19, 235, "delete this record?", BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft("Delete record"), 191, "Delete record", WHITE, DARKGRAY));
+      EXPECT_TRUE(
+          TextIs(CentredLeft("Are you sure you wish to"), 220, "Are you sure you wish to", BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft("delete this record?"), 235, "delete this record?", BLACK));
     });
   }
 };
@@ -124,9 +127,11 @@ TEST_P(DeleteRecordNoTest, NoOrEscapeShowsNotDeletedAndKeepsTheRecord) {
     script().Ctrl('N');
   }
   WhenWaiting([] {
-    EXPECT_TRUE(TextIs(320 - 4 * 11, 191, "Not Deleted", WHITE, DARKGRAY));
-    EXPECT_TRUE(TextIs(320 - 4 * 28, 232, "Your record was not removed.", BLACK));
-    EXPECT_TRUE(TextIs(320 - 32 + 32 - 4 * 2, 164 + 108 + 12, "OK", BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft("Not Deleted"), 191, "Not Deleted", WHITE, DARKGRAY));
+    EXPECT_TRUE(TextIs(CentredLeft("Your record was not removed."), 232,
+                       "Your record was not removed.", BLACK));
+    // The OK button stands at 320 - 32 with its caption centred in its 64 pixels.
+    EXPECT_TRUE(TextIs(CentredLeft("OK", 320 - 32 + 32), 164 + 108 + 12, "OK", BLACK));
   });
   script().Key(input::kEnterKey);
 

@@ -10,6 +10,7 @@
 #include "input/event.h"
 #include "screens/record_screen_test.h"
 #include "support/case_name.h"
+#include "support/field_dialog_clicks.h"
 #include "support/store_files.h"
 
 namespace {
@@ -17,15 +18,11 @@ namespace {
 using platform::BLACK;
 using platform::DARKGRAY;
 using platform::WHITE;
+using testing_support::FieldClickY;
+using testing_support::kFieldClickX;
 using testing_support::MakeRecord;
 using testing_support::OwnedCatalogue;
 using testing_support::RecordFileBytes;
-
-constexpr int kFieldX = 230;
-
-int CentredOn320(const char* text) {
-  return 320 - 4 * static_cast<int>(std::strlen(text));
-}
 
 class EditRecordTest : public RecordScreenTest {
  protected:
@@ -42,7 +39,9 @@ class EditRecordTest : public RecordScreenTest {
 
   // Picks the second record in the picker, checking the picker's caption on the way.
   void PickSecond() {
-    WhenWaiting([] { EXPECT_TRUE(TextIs(342 - 4 * 11, 107, "Edit Record", WHITE, DARKGRAY)); });
+    WhenWaiting([] {
+      EXPECT_TRUE(TextIs(CentredLeft("Edit Record", 342), 107, "Edit Record", WHITE, DARKGRAY));
+    });
     script().Ctrl('N').Ctrl('S');
   }
 
@@ -63,7 +62,7 @@ class EditRecordTest : public RecordScreenTest {
 
 struct EditCase {
   const char* name;
-  int field_y;
+  char field;  // the letter of the field picked in the field dialog
   const char* caption;
   const char* current;
   const char* prompt;
@@ -80,13 +79,13 @@ class EditFieldTest : public EditRecordTest, public ::testing::WithParamInterfac
 TEST_P(EditFieldTest, ReplacesTheChosenFieldOnly) {
   const EditCase& c = GetParam();
   PickSecond();
-  script().Click(kFieldX, c.field_y);
+  script().Click(kFieldClickX, FieldClickY(c.field));
   WhenWaiting([&] {
-    EXPECT_TRUE(TextIs(CentredOn320(c.caption), 191, c.caption, WHITE, DARKGRAY));
-    EXPECT_TRUE(TextIs(CentredOn320(c.current), 220, c.current, BLACK));
-    EXPECT_TRUE(TextIs(CentredOn320(c.prompt), 235, c.prompt, BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft(c.caption), 191, c.caption, WHITE, DARKGRAY));
+    EXPECT_TRUE(TextIs(CentredLeft(c.current), 220, c.current, BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft(c.prompt), 235, c.prompt, BLACK));
     // The entry starts empty: the field is plain black.
-    EXPECT_TRUE(NoPixelOf(CentredOn320(c.current) - 20, 252, 400, 260, WHITE));
+    EXPECT_TRUE(NoPixelOf(CentredLeft(c.current) - 20, 252, 400, 260, WHITE));
     EXPECT_FALSE(PointerVisible());
   });
   script().Text(c.entry).Key(input::kEnterKey);
@@ -103,29 +102,29 @@ TEST_P(EditFieldTest, ReplacesTheChosenFieldOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, EditFieldTest,
     ::testing::Values(
-        EditCase{"Title", 140, "Edit Title", "Current: Second", "Enter new title name:", "Deux",
+        EditCase{"Title", 'T', "Edit Title", "Current: Second", "Enter new title name:", "Deux",
                  MakeRecord("Deux", "Beta", "Tool", "Amiga", "3.1", "CD-ROM", "1991", "20")},
-        EditCase{"Publisher", 155, "Edit PublisherName", "Current: Beta",
+        EditCase{"Publisher", 'L', "Edit PublisherName", "Current: Beta",
                  "Enter new publisher name:", "Delta",
                  MakeRecord("Second", "Delta", "Tool", "Amiga", "3.1", "CD-ROM", "1991", "20")},
-        EditCase{"ComputerType", 170, "Edit ComputerType", "Current: Amiga",
+        EditCase{"ComputerType", 'C', "Edit ComputerType", "Current: Amiga",
                  "Enter new computer tupe:", "Atari",
                  MakeRecord("Second", "Beta", "Tool", "Atari", "3.1", "CD-ROM", "1991", "20")},
-        EditCase{"Version", 185, "Edit Version", "Current: 3.1", "Enter new version:", "4.0",
+        EditCase{"Version", 'V', "Edit Version", "Current: 3.1", "Enter new version:", "4.0",
                  MakeRecord("Second", "Beta", "Tool", "Amiga", "4.0", "CD-ROM", "1991", "20")},
-        EditCase{"ProgramType", 200, "Edit Program Type", "Current: Tool",
+        EditCase{"ProgramType", 'Y', "Edit Program Type", "Current: Tool",
                  "Enter new program type:", "Utility",
                  MakeRecord("Second", "Beta", "Utility", "Amiga", "3.1", "CD-ROM", "1991", "20")},
-        EditCase{"CopyrightCutTo4", 230, "Edit Copyright", "Current: 1991",
+        EditCase{"CopyrightCutTo4", 'R', "Edit Copyright", "Current: 1991",
                  "Enter new copyright:", "19935",
                  MakeRecord("Second", "Beta", "Tool", "Amiga", "3.1", "CD-ROM", "1993", "20")},
         EditCase{
-            "Cost", 245, "Edit Cost", "Current: 20", "Enter new cost:", "123456789",
+            "Cost", 'S', "Edit Cost", "Current: 20", "Enter new cost:", "123456789",
             MakeRecord("Second", "Beta", "Tool", "Amiga", "3.1", "CD-ROM", "1991", "123456789")},
-        EditCase{"EmptyEntryEmptiesTheTitle", 140, "Edit Title", "Current: Second",
+        EditCase{"EmptyEntryEmptiesTheTitle", 'T', "Edit Title", "Current: Second",
                  "Enter new title name:", "",
                  MakeRecord("", "Beta", "Tool", "Amiga", "3.1", "CD-ROM", "1991", "20")},
-        EditCase{"EightyCharacterTitleKeeps19", 140, "Edit Title", "Current: Second",
+        EditCase{"EightyCharacterTitleKeeps19", 'T', "Edit Title", "Current: Second",
                  "Enter new title name:", std::string(80, 'T'),
                  MakeRecord(std::string(19, 'T').c_str(), "Beta", "Tool", "Amiga", "3.1", "CD-ROM",
                             "1991", "20")}),
@@ -147,8 +146,10 @@ TEST_F(EditRecordTest, CancelInTheFieldDialogChangesNothing) {
 
 TEST_F(EditRecordTest, MediaComesFromTheMediaButtons) {
   PickSecond();
-  script().Click(kFieldX, 215);
-  WhenWaiting([] { EXPECT_TRUE(TextIs(374 - 4 * 11, 127, "Edit: Media", WHITE, DARKGRAY)); });
+  script().Click(kFieldClickX, FieldClickY('M'));
+  WhenWaiting([] {
+    EXPECT_TRUE(TextIs(CentredLeft("Edit: Media", 374), 127, "Edit: Media", WHITE, DARKGRAY));
+  });
   script().Ctrl('F');
 
   screens::EditData(catalogue_.first());
@@ -166,8 +167,8 @@ TEST_F(EditRecordTest, WholeTitleWithoutNulShowsInTheCurrentLine) {
   std::memset(second->title, 'W', sizeof second->title);
   const std::string current = "Current: " + std::string(20, 'W');
   PickSecond();
-  script().Click(kFieldX, 140);
-  WhenWaiting([&] { EXPECT_TRUE(TextIs(CentredOn320(current.c_str()), 220, current, BLACK)); });
+  script().Click(kFieldClickX, FieldClickY('T'));
+  WhenWaiting([&] { EXPECT_TRUE(TextIs(CentredLeft(current.c_str()), 220, current, BLACK)); });
   script().Text("Fixed").Key(input::kEnterKey);
 
   screens::EditData(catalogue_.first());

@@ -2,7 +2,6 @@
 // way to cancel, and the caption made of the caller's prefix and "Media".
 #include "screens/media_dialog.h"
 
-#include <cstring>
 #include <string>
 
 #include "input/event.h"
@@ -19,15 +18,14 @@ using MediaDialogTest = RecordScreenTest;
 TEST_F(MediaDialogTest, ShowsSixButtonsAndThePrefixJoinedToMedia) {
   WhenWaiting([&] {
     // Caption centred on x 374 at y 127; "Search: " keeps its blank before "Media".
-    EXPECT_TRUE(TextIs(374 - 4 * 13, 127, "Search: Media", WHITE, DARKGRAY));
+    EXPECT_TRUE(TextIs(CentredLeft("Search: Media", 374), 127, "Search: Media", WHITE, DARKGRAY));
     const struct {
       const char* text;
       int x, y;
     } buttons[] = {{"A 3.5 HD", 274, 150},  {"B 3.5 DD", 379, 150}, {"C 5.25 HD", 274, 190},
                    {"D 5.25 DD", 379, 190}, {"E CD-ROM", 274, 230}, {"F Hd-Drv", 379, 230}};
     for (const auto& b : buttons) {
-      const int length = static_cast<int>(std::strlen(b.text));
-      EXPECT_TRUE(TextIs(b.x + 40 - 4 * length, b.y + 12, b.text, BLACK)) << b.text;
+      EXPECT_TRUE(TextIs(CentredLeft(b.text, b.x + 40), b.y + 12, b.text, BLACK)) << b.text;
     }
     EXPECT_TRUE(PointerVisible());
   });
@@ -38,8 +36,10 @@ TEST_F(MediaDialogTest, ShowsSixButtonsAndThePrefixJoinedToMedia) {
 }
 
 TEST_F(MediaDialogTest, CaptionRunsTheAddPrefixIntoMedia) {
-  WhenWaiting(
-      [&] { EXPECT_TRUE(TextIs(374 - 4 * 17, 127, "Add new dataMedia", WHITE, DARKGRAY)); });
+  WhenWaiting([&] {
+    EXPECT_TRUE(
+        TextIs(CentredLeft("Add new dataMedia", 374), 127, "Add new dataMedia", WHITE, DARKGRAY));
+  });
   script().Ctrl('B');
   const char prefix[] = "Add new data";
 
@@ -49,8 +49,8 @@ TEST_F(MediaDialogTest, CaptionRunsTheAddPrefixIntoMedia) {
 
 TEST_F(MediaDialogTest, OverlongPrefixIsCutToWhatACaptionHolds) {
   const std::string prefix(70, 'p');
-  WhenWaiting(
-      [&] { EXPECT_TRUE(TextIs(374 - 4 * 60, 127, std::string(60, 'p'), WHITE, kAnyPaper)); });
+  const std::string shown(60, 'p');
+  WhenWaiting([&] { EXPECT_TRUE(TextIs(CentredLeft(shown, 374), 127, shown, WHITE, kAnyPaper)); });
   script().Ctrl('E');
 
   EXPECT_EQ(screens::MediaButtons(prefix.c_str()), 'E');
@@ -80,7 +80,9 @@ TEST_F(MediaDialogTest, CtrlFIsTheSixthButtonAndCtrlCIsNotCancel) {
 
 TEST_F(MediaDialogTest, EscapeEnterAndClicksBesideTheButtonsAreIgnored) {
   script().Key(input::kEscapeKey).Key(input::kEnterKey).Ctrl('Z').Click(365, 166).Click(274, 166);
-  WhenWaiting([&] { EXPECT_TRUE(TextIs(374 - 4 * 13, 127, "Create: Media", WHITE, DARKGRAY)); });
+  WhenWaiting([&] {
+    EXPECT_TRUE(TextIs(CentredLeft("Create: Media", 374), 127, "Create: Media", WHITE, DARKGRAY));
+  });
   script().Ctrl('D');
 
   EXPECT_EQ(screens::MediaButtons("Create: "), 'D');

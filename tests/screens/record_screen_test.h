@@ -8,10 +8,15 @@
 #include "input/mouse.h"
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
+#include "support/colour_checks.h"
+#include "support/pattern.h"
 #include "support/probed_test.h"
 #include "support/text_check.h"
 
+using testing_support::CentredLeft;
 using testing_support::kAnyPaper;
+using testing_support::NoPixelOf;
+using testing_support::PaintPattern;
 using testing_support::TextIs;
 
 class RecordScreenTest : public ProbedTest {
@@ -30,20 +35,6 @@ class RecordScreenTest : public ProbedTest {
   }
 
   static bool PointerVisible() { return platform::mouse_driver().PointerVisible(); }
-
-  // Whether no pixel of the rectangle, corners included, has `colour`.
-  static ::testing::AssertionResult NoPixelOf(int left, int top, int right, int bottom,
-                                              int colour) {
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) {
-        if (Pixel(x, y) == colour) {
-          return ::testing::AssertionFailure()
-                 << "pixel (" << x << ", " << y << ") has colour " << colour;
-        }
-      }
-    }
-    return ::testing::AssertionSuccess();
-  }
 
   Frame before_;
 };

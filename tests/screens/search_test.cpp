@@ -13,6 +13,7 @@
 #include "screens/record_screen_test.h"
 #include "store/catalogue.h"
 #include "support/case_name.h"
+#include "support/field_dialog_clicks.h"
 #include "support/store_files.h"
 
 namespace {
@@ -21,13 +22,10 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::RED;
 using platform::WHITE;
+using testing_support::FieldClickY;
+using testing_support::kFieldClickX;
 using testing_support::MakeRecord;
 using testing_support::OwnedCatalogue;
-
-// Where to click in the field dialog for each field.
-constexpr int kFieldX = 230;
-constexpr int kTitleY = 140, kPublisherY = 155, kComputerY = 170, kVersionY = 185,
-              kSoftwareTypeY = 200, kMediaY = 215, kCopyrightY = 230, kCostY = 245;
 
 class SearchTest : public RecordScreenTest {
  protected:
@@ -75,9 +73,9 @@ class SearchTest : public RecordScreenTest {
   // The not-found box is on the screen; Enter closes it.
   void ExpectNotFound() {
     WhenWaiting([] {
-      EXPECT_TRUE(TextIs(320 - 4 * 11, 191, "Bad search:", WHITE, DARKGRAY));
-      EXPECT_TRUE(TextIs(320 - 4 * 10, 220, "Not Found!", BLACK));
-      EXPECT_TRUE(TextIs(320 - 4 * 10, 235, "Try again.", BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft("Bad search:"), 191, "Bad search:", WHITE, DARKGRAY));
+      EXPECT_TRUE(TextIs(CentredLeft("Not Found!"), 220, "Not Found!", BLACK));
+      EXPECT_TRUE(TextIs(CentredLeft("Try again."), 235, "Try again.", BLACK));
     });
     script().Key(input::kEnterKey);
   }
@@ -98,7 +96,7 @@ class SearchTest : public RecordScreenTest {
 
 struct TextCase {
   const char* name;
-  int field_y;
+  char field;  // the letter of the field picked in the field dialog
   const char* caption;
   const char* prompt;
   const char* key;
@@ -113,11 +111,10 @@ class SearchTextTest : public SearchTest, public ::testing::WithParamInterface<T
 
 TEST_P(SearchTextTest, FindsTheRecordsWhoseWholeFieldEqualsTheKey) {
   const TextCase& c = GetParam();
-  script().Click(kFieldX, c.field_y);
+  script().Click(kFieldClickX, FieldClickY(c.field));
   WhenWaiting([&] {
-    EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(c.caption)), 191, c.caption, WHITE,
-                       DARKGRAY));
-    EXPECT_TRUE(TextIs(320 - 4 * static_cast<int>(std::strlen(c.prompt)), 232, c.prompt, BLACK));
+    EXPECT_TRUE(TextIs(CentredLeft(c.caption), 191, c.caption, WHITE, DARKGRAY));
+    EXPECT_TRUE(TextIs(CentredLeft(c.prompt), 232, c.prompt, BLACK));
   });
   script().Text(c.key).Key(input::kEnterKey);
   if (c.found.empty()) {
@@ -138,83 +135,84 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, SearchTextTest,
     ::testing::Values(
         TextCase{"TitleInAnyCase",
-                 kTitleY,
+                 'T',
                  "Search: Title",
                  "Enter title name:",
                  "WINDOWS",
                  {"Windows", "windows"}},
-        TextCase{"TitleIsNoPrefixSearch", kTitleY, "Search: Title", "Enter title name:", "Win", {}},
+        TextCase{"TitleIsNoPrefixSearch", 'T', "Search: Title", "Enter title name:", "Win", {}},
         TextCase{"LongTitleKeyIsCutTo19",
-                 kTitleY,
+                 'T',
                  "Search: Title",
                  "Enter title name:",
                  "ABCDEFGHIJKLMNOPQRSTUVWXY",
                  {"ABCDEFGHIJKLMNOPQRS"}},
         TextCase{"Publisher",
-                 kPublisherY,
+                 'L',
                  "Search: Publisher",
                  "Enter publisher name:",
                  "microsoft",
                  {"Windows", "Windows NT"}},
         TextCase{"EmptyPublisher",
-                 kPublisherY,
+                 'L',
                  "Search: Publisher",
                  "Enter publisher name:",
                  "",
                  {"Deluxe Paint"}},
         // Amiga sorts before IBM but is another computer.
         TextCase{"ComputerByEquality",
-                 kComputerY,
+                 'C',
                  "Search: Computer",
                  "Enter computer type:",
                  "IBM",
                  {"Windows", "windows"}},
         TextCase{"ComputerInAnyCase",
-                 kComputerY,
+                 'C',
                  "Search: Computer",
                  "Enter computer type:",
                  "amiga",
                  {"Windows NT", "Deluxe Paint"}},
         TextCase{"ComputerSortingAfterEverything",
-                 kComputerY,
+                 'C',
                  "Search: Computer",
                  "Enter computer type:",
                  "Z",
                  {}},
         TextCase{"VersionWholeField",
-                 kVersionY,
+                 'V',
                  "Search: Version",
                  "Enter program version:",
                  "3.1",
                  {"Windows NT"}},
         TextCase{"SoftwareType",
-                 kSoftwareTypeY,
+                 'Y',
                  "Search: Type",
                  "Enter program type:",
                  "OPERATING SYSTEM",
                  {"Windows", "Windows NT"}},
         TextCase{"Copyright",
-                 kCopyrightY,
+                 'R',
                  "Search: Copyright",
                  "Enter copyright date:",
                  "1993",
                  {"Windows", "ABCDEFGHIJKLMNOPQRS"}},
         TextCase{"EmptyCopyright",
-                 kCopyrightY,
+                 'R',
                  "Search: Copyright",
                  "Enter copyright date:",
                  "",
                  {"Windows NT"}},
+        TextCase{"CostAsText", 'S', "Search: Cost", "Enter program price:", "99", {"Windows NT"}},
         TextCase{
-            "CostAsText", kCostY, "Search: Cost", "Enter program price:", "99", {"Windows NT"}},
-        TextCase{
-            "CostWithDollarIsOtherText", kCostY, "Search: Cost", "Enter program price:", "$99", {}},
-        TextCase{"EmptyCost", kCostY, "Search: Cost", "Enter program price:", "", {"windows"}}),
+            "CostWithDollarIsOtherText", 'S', "Search: Cost", "Enter program price:", "$99", {}},
+        TextCase{"EmptyCost", 'S', "Search: Cost", "Enter program price:", "", {"windows"}}),
     testing_support::CaseName{});
 
 TEST_F(SearchTest, MediaMatchesTheExactName) {
-  script().Click(kFieldX, kMediaY);
-  WhenWaiting([] { EXPECT_TRUE(TextIs(374 - 4 * 13, 127, "Search: Media", WHITE, DARKGRAY)); });
+  script().Click(kFieldClickX, FieldClickY('M'));
+  WhenWaiting([] {
+    EXPECT_TRUE(TextIs(CentredLeft("Search: Media", 374), 127, "Search: Media", WHITE, DARKGRAY));
+  });
   script().Ctrl('F');
   ExpectBrowsed({"windows"});
 
@@ -225,7 +223,7 @@ TEST_F(SearchTest, MediaMatchesTheExactName) {
 }
 
 TEST_F(SearchTest, MediaWithNoRecordGivesTheNotFoundBox) {
-  script().Click(kFieldX, kMediaY).Ctrl('C');
+  script().Click(kFieldClickX, FieldClickY('M')).Ctrl('C');
   ExpectNotFound();
 
   screens::SearchRecord(catalogue_.first());
@@ -238,9 +236,9 @@ TEST_F(SearchTest, CancelAnywhereEndsSilently) {
   // Cancel in the field dialog, Escape in the entry window, Cancel after typing.
   script().Key(input::kEscapeKey);
   screens::SearchRecord(catalogue_.first());
-  script().Click(kFieldX, kTitleY).Key(input::kEscapeKey);
+  script().Click(kFieldClickX, FieldClickY('T')).Key(input::kEscapeKey);
   screens::SearchRecord(catalogue_.first());
-  script().Click(kFieldX, kCostY).Text("107.25").Ctrl('C');
+  script().Click(kFieldClickX, FieldClickY('S')).Text("107.25").Ctrl('C');
   screens::SearchRecord(catalogue_.first());
 
   EXPECT_EQ(script().Pending(), 0u);
@@ -250,7 +248,7 @@ TEST_F(SearchTest, CancelAnywhereEndsSilently) {
 }
 
 TEST_F(SearchTest, EmptyCatalogueFindsNothing) {
-  script().Click(kFieldX, kTitleY).Key(input::kEnterKey);
+  script().Click(kFieldClickX, FieldClickY('T')).Key(input::kEnterKey);
   ExpectNotFound();
 
   screens::SearchRecord(nullptr);

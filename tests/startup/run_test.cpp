@@ -3,21 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "menus/startup.h"
-#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "support/case_name.h"
 #include "support/scripted_test.h"
 #include "support/store_files.h"
 #include "support/text_check.h"
+#include "support/wait_watcher.h"
 
 namespace {
 
@@ -120,48 +117,22 @@ TEST_F(RunTest, JokesTurnedOnInTheOptionsMenuShowTheFaceAtTheEndOfThatRun) {
   EXPECT_EQ(testing_support::ReadFileBytes("database.cfg"), kZeros);
 }
 
-// Looks at the screen and the pointer each time the program waits out a fixed time (the
-// title screen, the farewell window, the face), as opposed to waiting for the user.
-class TimedWaitWatcher : public platform::Backend {
- public:
-  explicit TimedWaitWatcher(std::function<void()> on_timed_wait)
-      : inner_(platform::ActiveBackend()), on_timed_wait_(std::move(on_timed_wait)) {
-    platform::SetBackend(this);
-  }
-  ~TimedWaitWatcher() override { platform::SetBackend(&inner_); }
-  TimedWaitWatcher(const TimedWaitWatcher&) = delete;
-  TimedWaitWatcher& operator=(const TimedWaitWatcher&) = delete;
-
-  bool Open(std::string& reason) override { return inner_.Open(reason); }
-  void Close() override { inner_.Close(); }
-  std::uint64_t NowMs() override { return inner_.NowMs(); }
-  void PresentChanges() override { inner_.PresentChanges(); }
-  void Wait(std::optional<std::uint64_t> deadline_ms) override {
-    if (deadline_ms) {
-      on_timed_wait_();
-    }
-    inner_.Wait(deadline_ms);
-  }
-
- private:
-  platform::Backend& inner_;
-  std::function<void()> on_timed_wait_;
-};
-
 // The end of a run: the pointer is hidden for good, the farewell window stands centred at
 // (186, 164) for two seconds and then gives back the main menu's image.
 TEST_F(RunTest, FarewellWindowStandsTwoSecondsWithThePointerHiddenAndGivesTheScreenBack) {
   WriteFileBytes("database.cfg", kZeros);
   std::vector<std::uint64_t> farewell_ms;
   bool pointer_ever_shown = false;
-  TimedWaitWatcher watcher([&] {
-    if (testing_support::TextIs(224, 220, "Thank you for using this", platform::BLACK) &&
-        testing_support::TextIs(216, 235, "Software Database program.", platform::BLACK)) {
-      farewell_ms.push_back(script().NowMs());
-      pointer_ever_shown |= platform::mouse_driver().PointerVisible();
-      EXPECT_TRUE(RectIs(186, 164, 186, 314, platform::WHITE));
-    }
-  });
+  testing_support::WaitWatcher watcher(
+      [&] {
+        if (testing_support::TextIs(224, 220, "Thank you for using this", platform::BLACK) &&
+            testing_support::TextIs(216, 235, "Software Database program.", platform::BLACK)) {
+          farewell_ms.push_back(script().NowMs());
+          pointer_ever_shown |= platform::mouse_driver().PointerVisible();
+          EXPECT_TRUE(RectIs(186, 164, 186, 314, platform::WHITE));
+        }
+      },
+      testing_support::WatchedWaits::kTimed);
   EXPECT_EQ(Run({}), 0);
   ASSERT_FALSE(farewell_ms.empty());
   EXPECT_EQ(farewell_ms.front(), 0u);

@@ -8,31 +8,25 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "backends/script/script_backend.h"
-#include "platform/backend.h"
+#include "support/forwarding_backend.h"
 
 namespace testing_support {
 
-class ProbingBackend : public platform::Backend {
+class ProbingBackend : public ForwardingBackend<script::ScriptBackend> {
  public:
-  explicit ProbingBackend(script::ScriptBackend& script) : script_(script) {}
+  explicit ProbingBackend(script::ScriptBackend& script) : ForwardingBackend(script) {}
 
   // Runs `check` when the program first waits after every script item written so far has
   // been delivered: the screen then shows what those items led to.
   void WhenWaiting(std::function<void()> check) {
-    probes_.push_back(Probe{delivered_ + script_.Pending(), std::move(check)});
+    probes_.push_back(Probe{delivered_ + inner().Pending(), std::move(check)});
   }
 
   // Checks that were never reached (the program ended, or waited, earlier than expected).
   std::size_t Unrun() const { return probes_.size(); }
-
-  bool Open(std::string& reason) override { return script_.Open(reason); }
-  void Close() override { script_.Close(); }
-  std::uint64_t NowMs() override { return script_.NowMs(); }
-  void PresentChanges() override { script_.PresentChanges(); }
 
   void Wait(std::optional<std::uint64_t> deadline_ms) override {
     while (!probes_.empty() && probes_.front().after_items == delivered_) {
@@ -40,9 +34,9 @@ class ProbingBackend : public platform::Backend {
       probes_.pop_front();
       probe.check();
     }
-    const std::size_t before = script_.Pending();
-    script_.Wait(deadline_ms);
-    delivered_ += before - script_.Pending();
+    const std::size_t before = inner().Pending();
+    inner().Wait(deadline_ms);
+    delivered_ += before - inner().Pending();
   }
 
  private:
@@ -51,7 +45,6 @@ class ProbingBackend : public platform::Backend {
     std::function<void()> check;
   };
 
-  script::ScriptBackend& script_;
   std::deque<Probe> probes_;
   std::size_t delivered_ = 0;
 };

@@ -1,44 +1,43 @@
 // WaitWatcher: while alive, stands in front of the active backend and calls a function each
-// time the program waits for input, before the next script item is delivered. Header-only.
+// time the program waits for input, before the next script item is delivered, or each time
+// it waits out a fixed time instead. Header-only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "platform/backend.h"
+#include "support/forwarding_backend.h"
 
 namespace testing_support {
 
-class WaitWatcher : public platform::Backend {
+// Which waits a WaitWatcher looks at: a wait without a deadline is a wait for the user; one
+// with a deadline waits out a fixed time (the title screen, the farewell window, the face).
+enum class WatchedWaits { kForTheUser, kTimed };
+
+class WaitWatcher : public ForwardingBackend<> {
  public:
-  explicit WaitWatcher(std::function<void()> on_wait)
-      : inner_(platform::ActiveBackend()), on_wait_(std::move(on_wait)) {
+  explicit WaitWatcher(std::function<void()> on_wait,
+                       WatchedWaits watched = WatchedWaits::kForTheUser)
+      : ForwardingBackend(platform::ActiveBackend()),
+        on_wait_(std::move(on_wait)),
+        watched_(watched) {
     platform::SetBackend(this);
   }
-  ~WaitWatcher() override { platform::SetBackend(&inner_); }
+  ~WaitWatcher() override { platform::SetBackend(&inner()); }
 
-  WaitWatcher(const WaitWatcher&) = delete;
-  WaitWatcher& operator=(const WaitWatcher&) = delete;
-
-  bool Open(std::string& reason) override { return inner_.Open(reason); }
-  void Close() override { inner_.Close(); }
-  std::uint64_t NowMs() override { return inner_.NowMs(); }
-  void PresentChanges() override { inner_.PresentChanges(); }
-
-  // Only a wait without a deadline is a wait for the user.
   void Wait(std::optional<std::uint64_t> deadline_ms) override {
-    if (!deadline_ms) {
+    if (deadline_ms.has_value() == (watched_ == WatchedWaits::kTimed)) {
       on_wait_();
     }
-    inner_.Wait(deadline_ms);
+    inner().Wait(deadline_ms);
   }
 
  private:
-  platform::Backend& inner_;
   std::function<void()> on_wait_;
+  WatchedWaits watched_;
 };
 
 }  // namespace testing_support

@@ -25,6 +25,7 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::LIGHTGRAY;
 using platform::WHITE;
+using testing_support::CentredLeft;
 using testing_support::TextIs;
 using toolkit_checks::EdgesAre;
 
@@ -72,7 +73,7 @@ TEST_F(ButtonTest, TheMarkIsTakenOutAndItsLetterUnderlined) {
     toolkit::Button button(20, 40, c.caption, 200);
     button.DrawWindow();
     const int length = static_cast<int>(std::string(c.shown).size());
-    const int text_left = 120 - 4 * length;
+    const int text_left = CentredLeft(c.shown, 120);
     EXPECT_TRUE(TextIs(text_left, 52, c.shown, BLACK, LIGHTGRAY)) << c.caption;
     for (int i = 0; i < length; ++i) {
       const int colour = i == c.underlined ? BLACK : LIGHTGRAY;

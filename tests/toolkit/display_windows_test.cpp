@@ -10,28 +10,34 @@
 #include "platform/bios_keys.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
-#include "support/wait_watcher.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/display_windows.h"
 #include "toolkit/toolkit_checks.h"
+#include "toolkit/windw.h"
 
 namespace {
 
 using platform::DARKGRAY;
 using platform::WHITE;
+using testing_support::CentredLeft;
 using testing_support::TextIs;
+using toolkit::kInnerFrame;
+using toolkit::kNoInnerFrame;
+using toolkit::kNoSaveBackground;
+using toolkit::kSaveBackground;
 using toolkit_checks::ButtonAt;
 using toolkit_checks::EdgesAre;
 
 class DisplayWindowsTest : public ScriptedTest {};
 
 TEST_F(DisplayWindowsTest, PickerButtonsStandFiftyPixelsAboveTheBottom) {
-  toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Select Record");
+  toolkit::EditDelWindw picker(217, 100, 250, 250, kInnerFrame, kSaveBackground, "Select Record");
   picker.DrawWindow();
   EXPECT_TRUE(EdgesAre(217, 100, 467, 350, WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIs(342 - 52, 127, "Select Record", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Select Record", 342), 127, "Select Record", WHITE, DARKGRAY));
   EXPECT_TRUE(ButtonAt(237, 300, "Next"));
   EXPECT_TRUE(ButtonAt(310, 300, "Prev"));
   EXPECT_TRUE(ButtonAt(383, 300, "Select"));
@@ -39,7 +45,7 @@ TEST_F(DisplayWindowsTest, PickerButtonsStandFiftyPixelsAboveTheBottom) {
 }
 
 TEST_F(DisplayWindowsTest, BrowserButtonsFollowItsNarrowerWidth) {
-  toolkit::ShowAllWindw browser(217, 100, 236, 250, 1, 1, "View Records");
+  toolkit::ShowAllWindw browser(217, 100, 236, 250, kInnerFrame, kSaveBackground, "View Records");
   browser.DrawWindow();
   EXPECT_TRUE(ButtonAt(230, 300, "Next"));
   EXPECT_TRUE(ButtonAt(303, 300, "Prev"));
@@ -48,7 +54,7 @@ TEST_F(DisplayWindowsTest, BrowserButtonsFollowItsNarrowerWidth) {
 }
 
 TEST_F(DisplayWindowsTest, InformationWindowHasOneCentredOkButton) {
-  toolkit::DisplayWindw info(170, 100, 300, 200, 1, 1, "About");
+  toolkit::DisplayWindw info(170, 100, 300, 200, kInnerFrame, kSaveBackground, "About");
   info.DrawWindow();
   EXPECT_TRUE(ButtonAt(288, 250, "OK"));
   SavePng("display_windw");
@@ -85,23 +91,17 @@ TEST_F(DisplayWindowsTest, PickerAndBrowserAnswerWithTheirButtonCodes) {
       return static_cast<toolkit::EditDelWindw&>(*window).GetButton();
     };
     if (c.browser) {
-      window = std::make_unique<toolkit::ShowAllWindw>(217, 100, 236, 250, 1, 1, "View");
+      window = std::make_unique<toolkit::ShowAllWindw>(217, 100, 236, 250, kInnerFrame,
+                                                       kSaveBackground, "View");
     } else {
-      window = std::make_unique<toolkit::EditDelWindw>(217, 100, 250, 250, 1, 1, "Pick");
+      window = std::make_unique<toolkit::EditDelWindw>(217, 100, 250, 250, kInnerFrame,
+                                                       kSaveBackground, "Pick");
     }
     window->DrawWindow();
     for (std::uint16_t key : c.keys) {
       script().Key(key);
     }
-    std::vector<std::uint8_t> first_wait;
-    int waits = 0;
-    testing_support::WaitWatcher observer([&] {
-      if (waits++ == 0) {
-        first_wait = Snapshot();
-      } else {
-        EXPECT_TRUE(RectMatches(0, 0, 639, 479, first_wait)) << "an ignored key drew";
-      }
-    });
+    toolkit_checks::IgnoredKeysDrawNothing ignored(c.browser ? "browser" : "picker");
     window->RunWindow();
     EXPECT_EQ(answer(), c.answer) << (c.browser ? "browser" : "picker") << " last key 0x"
                                   << std::hex << c.keys.back();
@@ -110,7 +110,7 @@ TEST_F(DisplayWindowsTest, PickerAndBrowserAnswerWithTheirButtonCodes) {
 }
 
 TEST_F(DisplayWindowsTest, ClicksPressTheButtonUnderThePointer) {
-  toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Pick");
+  toolkit::EditDelWindw picker(217, 100, 250, 250, kInnerFrame, kSaveBackground, "Pick");
   picker.DrawWindow();
   const int centres[] = {269, 342, 415};
   const int codes[] = {toolkit::kButtonNext, toolkit::kButtonPrev, toolkit::kButtonSelect};
@@ -135,7 +135,7 @@ TEST_F(DisplayWindowsTest, InformationWindowEndsWithOkEnterOrEscape) {
       {{0x001B}, false},
   };
   for (const Case& c : cases) {
-    toolkit::DisplayWindw info(170, 100, 300, 200, 0, 1, "About");
+    toolkit::DisplayWindw info(170, 100, 300, 200, kNoInnerFrame, kSaveBackground, "About");
     info.DrawWindow();
     for (std::uint16_t key : c.keys) {
       script().Key(key);
@@ -144,7 +144,7 @@ TEST_F(DisplayWindowsTest, InformationWindowEndsWithOkEnterOrEscape) {
     EXPECT_EQ(script().Pending(), 0u);
     EXPECT_EQ(platform::screen().TakeChanged(), c.animated) << std::hex << c.keys.back();
   }
-  toolkit::DisplayWindw info(170, 100, 300, 200, 0, 1, "About");
+  toolkit::DisplayWindw info(170, 100, 300, 200, kNoInnerFrame, kSaveBackground, "About");
   info.DrawWindow();
   script().Click(300, 200).Click(320, 266);
   info.RunWindow();
@@ -152,10 +152,11 @@ TEST_F(DisplayWindowsTest, InformationWindowEndsWithOkEnterOrEscape) {
 }
 
 TEST_F(DisplayWindowsTest, TheScreenComesBackOnlyWhenItWasSaved) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   {
-    auto* browser = new toolkit::ShowAllWindw(217, 100, 236, 250, 1, 1, "View");
+    auto* browser =
+        new toolkit::ShowAllWindw(217, 100, 236, 250, kInnerFrame, kSaveBackground, "View");
     browser->DrawWindow();
     script().Key(input::kEscapeKey);
     browser->RunWindow();
@@ -163,14 +164,14 @@ TEST_F(DisplayWindowsTest, TheScreenComesBackOnlyWhenItWasSaved) {
   }
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
   {
-    toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Pick");
+    toolkit::EditDelWindw picker(217, 100, 250, 250, kInnerFrame, kSaveBackground, "Pick");
     picker.DrawWindow();
     script().Ctrl('S');
     picker.RunWindow();
   }
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
   {
-    toolkit::DisplayWindw read_me(0, 0, 300, 200, 1, 0, "Read Me");
+    toolkit::DisplayWindw read_me(0, 0, 300, 200, kInnerFrame, kNoSaveBackground, "Read Me");
     read_me.DrawWindow();
     script().Key(input::kEnterKey);
     read_me.RunWindow();
@@ -180,12 +181,12 @@ TEST_F(DisplayWindowsTest, TheScreenComesBackOnlyWhenItWasSaved) {
 }
 
 TEST_F(DisplayWindowsTest, NeverDrawnWindowsTouchNothing) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   platform::screen().TakeChanged();
-  { toolkit::EditDelWindw picker(217, 100, 250, 250, 1, 1, "Pick"); }
-  delete new toolkit::ShowAllWindw(217, 100, 236, 250, 1, 1, "View");
-  { toolkit::DisplayWindw info(170, 100, 300, 200, 0, 1, "About"); }
+  { toolkit::EditDelWindw picker(217, 100, 250, 250, kInnerFrame, kSaveBackground, "Pick"); }
+  delete new toolkit::ShowAllWindw(217, 100, 236, 250, kInnerFrame, kSaveBackground, "View");
+  { toolkit::DisplayWindw info(170, 100, 300, 200, kNoInnerFrame, kSaveBackground, "About"); }
   EXPECT_FALSE(platform::screen().TakeChanged());
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
 }

@@ -9,6 +9,7 @@
 #include "input/event.h"
 #include "platform/bios_keys.h"
 #include "platform/graphics.h"
+#include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
 #include "toolkit/button_codes.h"
@@ -204,7 +205,7 @@ TEST_F(InputWindwTest, ItemWindowEndsOnlyWithEnterCharacter) {
 }
 
 TEST_F(InputWindwTest, BothWindowsPutBackTheScreen) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   {
     toolkit::InputWindw window("Add Program", "Program Name:", "");

@@ -14,9 +14,9 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
+#include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
-#include "support/wait_watcher.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/toolkit_checks.h"
@@ -27,6 +27,7 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::LIGHTGRAY;
 using platform::WHITE;
+using testing_support::CentredLeft;
 using testing_support::TextIs;
 using toolkit_checks::ButtonAt;
 using toolkit_checks::EdgesAre;
@@ -39,9 +40,9 @@ TEST_F(MessageBoxTest, ToggleJokeNoticeHasItsOkButtonCentredBelowTheText) {
   EXPECT_EQ(box.Left(), 205);
   EXPECT_EQ(box.Width(), 230);
   EXPECT_TRUE(EdgesAre(205, 164, 435, 314, WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIs(320 - 44, 191, "Toggle Joke", WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIs(320 - 52, 220, "Jokes are now", BLACK, LIGHTGRAY));
-  EXPECT_TRUE(TextIs(320 - 8, 235, "On", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Toggle Joke"), 191, "Toggle Joke", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Jokes are now"), 220, "Jokes are now", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("On"), 235, "On", BLACK, LIGHTGRAY));
   EXPECT_TRUE(ButtonAt(288, 272, "OK"));
   EXPECT_TRUE(TextIs(312, 284, "OK", BLACK, LIGHTGRAY));
   SavePng("ok_windw");
@@ -126,17 +127,7 @@ TEST_F(MessageBoxTest, AnswersComeFromTheirKeysAndButtons) {
     for (std::uint16_t key : c.keys) {
       script().Key(key);
     }
-    // Each ignored key leaves the screen as it was when the box began to wait.
-    std::vector<std::uint8_t> first_wait;
-    int waits = 0;
-    testing_support::WaitWatcher observer([&] {
-      if (waits++ == 0) {
-        first_wait = Snapshot();
-      } else {
-        EXPECT_TRUE(RectMatches(0, 0, 639, 479, first_wait))
-            << NameOf(c.box) << ": key " << waits - 1 << " changed the screen";
-      }
-    });
+    toolkit_checks::IgnoredKeysDrawNothing ignored(NameOf(c.box));
     box->RunWindow();
     EXPECT_EQ(box->GetButton(), c.answer)
         << NameOf(c.box) << " last key 0x" << std::hex << c.keys.back();
@@ -186,7 +177,7 @@ TEST_F(MessageBoxTest, ClicksThatArriveTogetherAreAllSeen) {
 }
 
 TEST_F(MessageBoxTest, EachBoxPutsBackTheScreenUnderIt) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   for (Box kind : {Box::kOK, Box::kYesNo, Box::kYesNoCan}) {
     {

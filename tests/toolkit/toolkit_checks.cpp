@@ -1,7 +1,8 @@
 // Checks shared by the toolkit tests.
 #include "toolkit/toolkit_checks.h"
 
-#include <cstring>
+#include <cstddef>
+#include <utility>
 
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
@@ -56,7 +57,7 @@ int EdgeColour(int left, int top, int right, int bottom, int x, int y, int light
   if (auto edges = EdgesAre(x, y, x + 64, y + 32, platform::WHITE, platform::DARKGRAY); !edges) {
     return edges;
   }
-  const int text_left = x + 32 - 4 * static_cast<int>(std::strlen(shown));
+  const int text_left = testing_support::CentredLeft(shown, x + 32);
   if (auto text =
           testing_support::TextIs(text_left, y + 12, shown, platform::BLACK, platform::LIGHTGRAY);
       !text) {
@@ -72,14 +73,6 @@ int EdgeColour(int left, int top, int right, int bottom, int x, int y, int light
   return ::testing::AssertionSuccess();
 }
 
-void DrawPattern() {
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      platform::putpixel(x, y, (x / 3 + y / 5 + x * y) % 16);
-    }
-  }
-}
-
 int ChangedOutside(const std::vector<std::uint8_t>& before, int left, int top, int right,
                    int bottom) {
   int changed = 0;
@@ -93,6 +86,22 @@ int ChangedOutside(const std::vector<std::uint8_t>& before, int left, int top, i
     }
   }
   return changed;
+}
+
+IgnoredKeysDrawNothing::IgnoredKeysDrawNothing(std::string what)
+    : what_(std::move(what)), watcher_([this] { AtWait(); }) {}
+
+void IgnoredKeysDrawNothing::AtWait() {
+  const auto& pixels = platform::screen().pixels();
+  if (waits_++ == 0) {
+    first_wait_.assign(pixels.begin(), pixels.end());
+    return;
+  }
+  int changed = 0;
+  for (std::size_t i = 0; i < first_wait_.size(); ++i) {
+    changed += pixels[i] != first_wait_[i];
+  }
+  EXPECT_EQ(changed, 0) << what_ << ": key " << waits_ - 1 << " changed the screen";
 }
 
 }  // namespace toolkit_checks

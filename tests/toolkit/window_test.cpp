@@ -11,6 +11,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "support/pattern.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
 #include "toolkit/cap_t_windw.h"
@@ -24,13 +25,18 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::LIGHTGRAY;
 using platform::WHITE;
+using testing_support::CentredLeft;
 using testing_support::TextIs;
+using toolkit::kInnerFrame;
+using toolkit::kNoInnerFrame;
+using toolkit::kNoSaveBackground;
+using toolkit::kSaveBackground;
 using toolkit_checks::EdgesAre;
 
 class WindowTest : public ScriptedTest {};
 
 TEST_F(WindowTest, PanelIsRaisedLightGrayWithEngravedInnerFrame) {
-  toolkit::Windw window(100, 50, 200, 120, 1, 0);
+  toolkit::Windw window(100, 50, 200, 120, kInnerFrame, kNoSaveBackground);
   window.DrawWindow();
 
   EXPECT_TRUE(EdgesAre(100, 50, 300, 170, WHITE, DARKGRAY));
@@ -49,14 +55,14 @@ TEST_F(WindowTest, PanelIsRaisedLightGrayWithEngravedInnerFrame) {
 }
 
 TEST_F(WindowTest, WithoutInnerFrameThePanelIsPlain) {
-  toolkit::Windw window(10, 10, 60, 40, 0, 0);
+  toolkit::Windw window(10, 10, 60, 40, kNoInnerFrame, kNoSaveBackground);
   window.DrawWindow();
   EXPECT_TRUE(EdgesAre(10, 10, 70, 50, WHITE, DARKGRAY));
   EXPECT_TRUE(RectIs(12, 12, 68, 48, LIGHTGRAY));
 }
 
 TEST_F(WindowTest, CaptionBarIsSunkenWithCentredWhiteCaption) {
-  toolkit::CapWindw window(100, 100, 301, 150, 0, 0, "Caption");
+  toolkit::CapWindw window(100, 100, 301, 150, kNoInnerFrame, kNoSaveBackground, "Caption");
   window.DrawWindow();
 
   // L 100, T 100, R 401: white left and top, black right and bottom.
@@ -76,14 +82,14 @@ TEST_F(WindowTest, CaptionBarIsSunkenWithCentredWhiteCaption) {
 
 TEST_F(WindowTest, CaptionIsCutToSixtyCharacters) {
   const std::string long_caption(70, 'W');
-  toolkit::CapWindw window(0, 0, 639, 100, 0, 0, long_caption.c_str());
+  toolkit::CapWindw window(0, 0, 639, 100, kNoInnerFrame, kNoSaveBackground, long_caption.c_str());
   EXPECT_EQ(std::string(window.Caption()), std::string(60, 'W'));
   window.DrawWindow();
   EXPECT_TRUE(TextIs(319 - 240, 27, window.Caption(), WHITE, DARKGRAY));
 }
 
 TEST_F(WindowTest, SetCaptionRedrawsOnlyTheCaptionBar) {
-  toolkit::CapWindw window(100, 100, 300, 150, 1, 0, "First caption");
+  toolkit::CapWindw window(100, 100, 300, 150, kInnerFrame, kNoSaveBackground, "First caption");
   window.DrawWindow();
   platform::setcolor(platform::RED);
   platform::line(130, 160, 370, 160);  // contents the caller drew
@@ -91,7 +97,7 @@ TEST_F(WindowTest, SetCaptionRedrawsOnlyTheCaptionBar) {
 
   window.SetCaption("Second");
   EXPECT_EQ(toolkit_checks::ChangedOutside(before, 120, 120, 380, 140), 0);
-  EXPECT_TRUE(TextIs(250 - 24, 127, "Second", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Second", 250), 127, "Second", WHITE, DARKGRAY));
   EXPECT_TRUE(RectIs(121, 121, 225, 139, DARKGRAY));
   EXPECT_STREQ(platform::CurrentScreen(), "Second");
 }
@@ -133,9 +139,9 @@ TEST_F(WindowTest, ShortTextsGiveTheSmallestCentredWindow) {
   EXPECT_TRUE(RectIs(436, 164, 436, 314, BLACK));
   EXPECT_TRUE(RectIs(205, 315, 435, 315, BLACK));
   EXPECT_TRUE(RectIs(226, 185, 414, 190, DARKGRAY));  // the caption bar above its text
-  EXPECT_TRUE(TextIs(320 - 16, 191, "Note", WHITE, DARKGRAY));
-  EXPECT_TRUE(TextIs(320 - 20, 220, "Hello", BLACK, LIGHTGRAY));
-  EXPECT_TRUE(TextIs(320 - 20, 235, "World", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Note"), 191, "Note", WHITE, DARKGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("Hello"), 220, "Hello", BLACK, LIGHTGRAY));
+  EXPECT_TRUE(TextIs(CentredLeft("World"), 235, "World", BLACK, LIGHTGRAY));
   SavePng("cap_t_windw_two_lines");
 }
 
@@ -172,7 +178,7 @@ TEST_F(WindowTest, WidthFollowsTheLongestText) {
 
 TEST_F(WindowTest, ALineOfFortySixCharactersStillFits) {
   const std::string line(46, 'x');
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   {
     toolkit::CapTWindw window("Big", line.c_str(), "");
@@ -181,7 +187,7 @@ TEST_F(WindowTest, ALineOfFortySixCharactersStillFits) {
     EXPECT_EQ(platform::imagesize(106, 164, 534, 314), 32622u);
     window.DrawWindow();
     EXPECT_TRUE(EdgesAre(106, 164, 534, 314, WHITE, DARKGRAY));
-    EXPECT_TRUE(TextIs(320 - 184, 232, line.c_str(), BLACK, LIGHTGRAY));
+    EXPECT_TRUE(TextIs(CentredLeft(line), 232, line.c_str(), BLACK, LIGHTGRAY));
   }
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
 }
@@ -203,9 +209,9 @@ TEST_F(WindowTest, ALineOfFortySevenCharactersEndsTheRun) {
 }
 
 TEST_F(WindowTest, DestroyingRestoresTheScreenExactly) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
-  auto* window = new toolkit::CapWindw(37, 21, 300, 200, 1, 1, "Saved");
+  auto* window = new toolkit::CapWindw(37, 21, 300, 200, kInnerFrame, kSaveBackground, "Saved");
   window->DrawWindow();
   EXPECT_TRUE(EdgesAre(37, 21, 337, 221, WHITE, DARKGRAY));
   delete window;
@@ -213,9 +219,9 @@ TEST_F(WindowTest, DestroyingRestoresTheScreenExactly) {
 }
 
 TEST_F(WindowTest, AWindowThatSavedNothingStaysOnTheScreen) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   {
-    toolkit::CapWindw window(50, 50, 100, 80, 0, 0, "Kept");
+    toolkit::CapWindw window(50, 50, 100, 80, kNoInnerFrame, kNoSaveBackground, "Kept");
     window.DrawWindow();
   }
   EXPECT_TRUE(EdgesAre(50, 50, 150, 130, WHITE, DARKGRAY));
@@ -223,7 +229,7 @@ TEST_F(WindowTest, AWindowThatSavedNothingStaysOnTheScreen) {
 }
 
 TEST_F(WindowTest, NeverDrawnWindowTouchesNothing) {
-  toolkit_checks::DrawPattern();
+  testing_support::PaintPattern();
   const Frame before = Snapshot();
   platform::screen().TakeChanged();
   { toolkit::CapTWindw window("Note", "Hello", ""); }
@@ -250,7 +256,7 @@ TEST_F(WindowTest, DrawingLeavesThePointerAsItFoundIt) {
 
 TEST_F(WindowTest, RunWindowOfTheBaseTakesOneEvent) {
   script().Text("a").Text("b");
-  toolkit::CapWindw window(10, 10, 300, 100, 0, 0, "One event");
+  toolkit::CapWindw window(10, 10, 300, 100, kNoInnerFrame, kNoSaveBackground, "One event");
   window.DrawWindow();
   window.RunWindow();
   EXPECT_EQ(script().Pending(), 1u);

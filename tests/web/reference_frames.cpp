@@ -21,6 +21,7 @@
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/pointer_image.h"
+#include "support/forwarding_backend.h"
 
 namespace {
 
@@ -47,26 +48,21 @@ void WriteFrame(const std::string& path) {
 
 // Stands in front of a script backend: takes the frames the steps ask for when the program
 // waits, and hands the other steps to the script one at a time.
-class FrameTaker : public platform::Backend {
+class FrameTaker : public testing_support::ForwardingBackend<script::ScriptBackend> {
  public:
-  FrameTaker(std::string folder, std::deque<std::string> steps)
-      : folder_(std::move(folder)), steps_(std::move(steps)) {}
-
-  bool Open(std::string& reason) override { return script_.Open(reason); }
-  void Close() override { script_.Close(); }
-  std::uint64_t NowMs() override { return script_.NowMs(); }
-  void PresentChanges() override { script_.PresentChanges(); }
+  FrameTaker(script::ScriptBackend& script, std::string folder, std::deque<std::string> steps)
+      : ForwardingBackend(script), folder_(std::move(folder)), steps_(std::move(steps)) {}
 
   void Wait(std::optional<std::uint64_t> deadline_ms) override {
     TakeFrames(deadline_ms.has_value());
-    if (!deadline_ms && script_.Pending() == 0) {
+    if (!deadline_ms && inner().Pending() == 0) {
       if (steps_.empty()) {
         std::exit(0);
       }
       Schedule(steps_.front());
       steps_.pop_front();
     }
-    script_.Wait(deadline_ms);
+    inner().Wait(deadline_ms);
   }
 
  private:
@@ -85,19 +81,18 @@ class FrameTaker : public platform::Backend {
   void Schedule(const std::string& step) {
     const std::string value = step.substr(step.find(':') + 1);
     if (step.starts_with("key:")) {
-      script_.Key(static_cast<std::uint16_t>(std::stoul(value, nullptr, 16)));
+      inner().Key(static_cast<std::uint16_t>(std::stoul(value, nullptr, 16)));
     } else if (step.starts_with("text:")) {
-      script_.Text(value);
+      inner().Text(value);
     } else if (step.starts_with("ctrl:") && value.size() == 1) {
-      script_.Ctrl(value[0]);
+      inner().Ctrl(value[0]);
     } else if (step.starts_with("click:") && value.find(',') != std::string::npos) {
-      script_.Click(std::stoi(value), std::stoi(value.substr(value.find(',') + 1)));
+      inner().Click(std::stoi(value), std::stoi(value.substr(value.find(',') + 1)));
     } else {
       Fail("unknown step " + step);
     }
   }
 
-  script::ScriptBackend script_;
   std::string folder_;
   std::deque<std::string> steps_;
 };
@@ -120,7 +115,8 @@ int main(int argc, char** argv) {
       steps.emplace_back(argv[i]);
     }
   }
-  FrameTaker backend(argv[1], std::move(steps));
+  script::ScriptBackend script_backend;
+  FrameTaker backend(script_backend, argv[1], std::move(steps));
   platform::SetBackend(&backend);
   return menus::ZandrelMain(static_cast<int>(program_args.size()), program_args.data());
 }

@@ -7,18 +7,23 @@
 #include <ostream>
 #include <string>
 
-#include "extras/extras_fixture.h"
 #include "platform/graphics.h"
 #include "support/case_name.h"
+#include "support/colour_checks.h"
+#include "support/probed_test.h"
 #include "support/store_files.h"
+#include "support/text_check.h"
 
 namespace {
 
 using platform::BLACK;
 using platform::LIGHTGREEN;
 using platform::WHITE;
+using testing_support::Box;
+using testing_support::BoxOf;
 using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
+using testing_support::TextIs;
 using testing_support::WriteFileBytes;
 
 constexpr int kPictureLeft = 239;
@@ -55,7 +60,7 @@ Picture ReadPicture(const std::string& bytes) {
   return Picture{word(0) + 1, word(2) + 1, bytes};
 }
 
-class TitleScreenTest : public ExtrasTest {
+class TitleScreenTest : public ProbedTest {
  protected:
   // Runs the title screen on the black screen graphics mode starts with; answers how long
   // it kept the screen, in virtual milliseconds.
