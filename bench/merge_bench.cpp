@@ -43,23 +43,14 @@ std::vector<store::program_info> Changed(std::vector<store::program_info> record
   return records;
 }
 
-std::vector<store::RecordDigest> Digests(const std::vector<store::program_info>& records) {
-  std::vector<store::RecordDigest> digests;
-  digests.reserve(records.size());
-  for (const store::program_info& record : records) {
-    digests.push_back(store::DigestRecord(record));
-  }
-  return digests;
-}
-
 void BM_Merge(benchmark::State& state) {
   const std::vector<store::program_info> base = MakeRecords(state.range(0));
-  const std::vector<store::RecordDigest> base_digests = Digests(base);
+  const std::vector<store::RecordDigest> base_digests = store::DigestEach(base);
   const std::vector<store::program_info> mine = Changed(base, 300, 1);
   const std::vector<store::program_info> theirs = Changed(base, 300, 2);
   for (auto _ : state) {
     const store::CatalogueMerge merge =
-        store::MergeCatalogues(base_digests, Digests(mine), Digests(theirs));
+        store::MergeCatalogues(base_digests, store::DigestEach(mine), store::DigestEach(theirs));
     benchmark::DoNotOptimize(merge.records.data());
   }
   state.SetComplexityN(state.range(0));
@@ -68,8 +59,8 @@ void BM_Merge(benchmark::State& state) {
 
 void BM_Diff(benchmark::State& state) {
   const std::vector<store::program_info> base = MakeRecords(state.range(0));
-  const std::vector<store::RecordDigest> base_digests = Digests(base);
-  const std::vector<store::RecordDigest> changed = Digests(Changed(base, 300, 1));
+  const std::vector<store::RecordDigest> base_digests = store::DigestEach(base);
+  const std::vector<store::RecordDigest> changed = store::DigestEach(Changed(base, 300, 1));
   for (auto _ : state) {
     const std::vector<store::RecordHunk> hunks = store::DiffRecords(base_digests, changed);
     benchmark::DoNotOptimize(hunks.data());

@@ -16,15 +16,6 @@ struct Versions {
   LoadedCatalogue right;
 };
 
-std::vector<store::RecordDigest> DigestsOf(const std::vector<store::program_info>& records) {
-  std::vector<store::RecordDigest> digests;
-  digests.reserve(records.size());
-  for (const store::program_info& record : records) {
-    digests.push_back(store::DigestRecord(record));
-  }
-  return digests;
-}
-
 // `name="value" ...` for every field, or for those that differ from `before` when given.
 std::string FieldsText(const store::program_info& record,
                        const store::program_info* before = nullptr) {
@@ -165,8 +156,8 @@ int RunDiff(const CommandLine& line, Io& io) {
     return kExitTrouble;
   }
   const Versions versions{std::move(*left), std::move(*right)};
-  const std::vector<Change> changes = ChangesOf(
-      store::DiffRecords(DigestsOf(versions.left.records), DigestsOf(versions.right.records)));
+  const std::vector<Change> changes = ChangesOf(store::DiffRecords(
+      store::DigestEach(versions.left.records), store::DigestEach(versions.right.records)));
   Output out(io.out);
   out.Start();
   if (format == "json") {

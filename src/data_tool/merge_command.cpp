@@ -10,15 +10,6 @@ namespace data_tool {
 
 namespace {
 
-std::vector<store::RecordDigest> DigestsOf(const std::vector<store::program_info>& records) {
-  std::vector<store::RecordDigest> digests;
-  digests.reserve(records.size());
-  for (const store::program_info& record : records) {
-    digests.push_back(store::DigestRecord(record));
-  }
-  return digests;
-}
-
 std::string Count(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -37,8 +28,9 @@ int RunThreeWay(const CommandLine& line, Io& io) {
   }
   const LoadedCatalogue& mine = versions[0];
   const LoadedCatalogue& theirs = versions[2];
-  const store::CatalogueMerge merge = store::MergeCatalogues(
-      DigestsOf(versions[1].records), DigestsOf(mine.records), DigestsOf(theirs.records));
+  const store::CatalogueMerge merge =
+      store::MergeCatalogues(store::DigestEach(versions[1].records),
+                             store::DigestEach(mine.records), store::DigestEach(theirs.records));
   std::vector<store::program_info> merged;
   merged.reserve(merge.records.size());
   for (const store::MergedRecord& record : merge.records) {

@@ -61,4 +61,13 @@ std::vector<RecordDigest> DigestList(const program_info* first) {
   return digests;
 }
 
+std::vector<RecordDigest> DigestEach(std::span<const program_info> records) {
+  std::vector<RecordDigest> digests;
+  digests.reserve(records.size());
+  for (const program_info& record : records) {
+    digests.push_back(DigestRecord(record));
+  }
+  return digests;
+}
+
 }  // namespace store

@@ -32,6 +32,9 @@ std::vector<RecordDigest> DigestRecords(std::span<const char> file_bytes);
 // The digests of the records of the list at `first`, in list order.
 std::vector<RecordDigest> DigestList(const program_info* first);
 
+// The digests of records held one after another (their links unused), in order.
+std::vector<RecordDigest> DigestEach(std::span<const program_info> records);
+
 struct RecordDigestHash {
   std::size_t operator()(const RecordDigest& digest) const {
     return static_cast<std::size_t>(digest.value);
