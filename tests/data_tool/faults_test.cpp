@@ -364,6 +364,25 @@ TEST_F(Faults, SqliteRowsImportBack) {
   }
 }
 
+// A database exported, edited with sqlite3, and read back as sqlite-utils prints its rows
+// (JSON, with the position column): the edit is in the catalogue.
+TEST_F(Faults, AnEditMadeInTheDatabaseComesBackThroughSqliteUtils) {
+  if (!data_tool_testing::HaveProgram("sqlite3") ||
+      !data_tool_testing::HaveProgram("sqlite-utils")) {
+    GTEST_SKIP() << "no sqlite3 or sqlite-utils command here";
+  }
+  ASSERT_EQ(RunTool({"export", "-o", "shelf.sqlite"}).status, 0);
+  ToolRun edited = RunShell(
+      "sqlite3 shelf.sqlite \"UPDATE programs SET cost = '1.00' WHERE position = 1\" && "
+      "sqlite-utils rows shelf.sqlite programs > rows.json");
+  ASSERT_EQ(edited.status, 0) << edited.out;
+  ToolRun run = RunTool({"import", "--replace", "rows.json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<store::program_info> expected = kShelf;
+  store::StoreField(expected[0].cost, "1.00");
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(expected));
+}
+
 TEST_F(Faults, ExitStatusesAndMessagesSayWhatHappened) {
   struct Case {
     std::string command;  // run in a shell, the tool as $Z
