@@ -9,6 +9,7 @@
 #include "store/catalogue.h"
 #include "store/file_ops.h"
 #include "store/file_result.h"
+#include "store/shared_folder.h"
 #include "store/unsaved_changes.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/message_boxes.h"
@@ -33,7 +34,8 @@ bool DataPresent(const store::program_info* first, int have_data) {
 
 CatalogueSession::CatalogueSession() {
   have_data_ = Open();
-  keep_unsaved_.emplace([this] { KeepWhatIsUnsaved(); });
+  keep_unsaved_.emplace([this] { KeepWhatIsUnsaved(); },
+                        [this] { return saved_.HasUnsavedChanges(first_); });
 }
 
 CatalogueSession::~CatalogueSession() {
@@ -42,6 +44,9 @@ CatalogueSession::~CatalogueSession() {
 }
 
 bool CatalogueSession::Save() {
+  // Where other copies of the program share the folder without file locks, the check and
+  // the write are one transaction, and the check sees what the others saved before it.
+  const store::SharedFolderTransaction transaction;
   // Another copy of the program, or another machine on a shared folder, saved since: its
   // records are lost unless the user says so.
   if (saved_.DataFileReplaced() &&

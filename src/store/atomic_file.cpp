@@ -217,6 +217,7 @@ void AbandonUnfinishedSaves() {
 }
 
 std::optional<char> AtomicFile::Open() {
+  transaction_.emplace();
   std::optional<std::string> target = FollowLinks(path_);
   if (!target) {
     return Fail(kOpenFailed);
@@ -287,6 +288,7 @@ std::optional<char> AtomicFile::Commit() {
   if (!ActiveFileOps().SyncFolder(SyncTarget(folder_))) {
     return Fail(kCloseFailed);
   }
+  transaction_.reset();
   return std::nullopt;
 }
 
@@ -303,6 +305,7 @@ void AtomicFile::Abandon() {
     ActiveFileOps().Remove(temporary_.c_str());
     temporary_.clear();
   }
+  transaction_.reset();
 }
 
 // The backup is a convenience: when it cannot be made the save still goes ahead, and the

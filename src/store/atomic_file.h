@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "store/shared_folder.h"
+
 namespace store {
 
 // The failure letters a save answers, as FileError shows them.
@@ -58,6 +60,9 @@ class AtomicFile {
   std::optional<Ownership> existing_;
   std::string temporary_;
   int fd_ = -1;
+  // From Open until the new file is in place or abandoned: no other copy of the program
+  // writes the folder meanwhile.
+  std::optional<SharedFolderTransaction> transaction_;
 };
 
 // Removes the new files of every replacement not yet committed, for a run that is ending
