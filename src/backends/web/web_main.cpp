@@ -5,9 +5,12 @@
 #include <string>
 
 #include "backends/web/browser_storage.h"
+#include "backends/web/kept_on_hide.h"
 #include "backends/web/web_backend.h"
 #include "menus/startup.h"
 #include "platform/backend.h"
+#include "store/shared_folder.h"
+#include "store/unsaved_changes.h"
 
 int main(int argc, char** argv) {
   std::string reason;
@@ -18,6 +21,12 @@ int main(int argc, char** argv) {
   web::WebBackend backend;
   platform::SetBackend(&backend);
   const int status = menus::ZandrelMain(argc, argv);
+  // The run ended by Quit, with the changes saved or declined: what the page kept of them
+  // when it was hidden is no longer wanted at the next visit.
+  if (web::KeptChangesOnHide()) {
+    const store::SharedFolderTransaction transaction;
+    store::RemoveKeptChanges();
+  }
   std::fflush(stdout);
   // The page hears of the end through the run-time's quit handler (browser_io.js).
   std::exit(status);
