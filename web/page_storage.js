@@ -193,11 +193,19 @@ const folderStorage = (() => {
     // waiting for the lock: for a page that may be gone before any answer comes, which the
     // browser completes all the same.
     storeNow: (path, bytes, modified, mode) => {
-      if (openedAhead === null) {
-        throw new Error('the browser\'s storage is not open');
-      }
-      openedAhead.transaction([kStore], 'readwrite').objectStore(kStore)
+      const store = (db) => db.transaction([kStore], 'readwrite').objectStore(kStore)
         .put({ timestamp: modified, mode: mode, contents: bytes }, path);
+      if (openedAhead !== null) {
+        store(openedAhead);
+        return;
+      }
+      // Not open yet: a page that is only hidden still has the time to open it.
+      openDatabase().then((db) => {
+        if (db !== null) {
+          store(db);
+          db.close();
+        }
+      });
     },
 
     // What makes `bytes` look like no catalogue: an empty list when it looks like one.

@@ -596,8 +596,11 @@ class WebPage(unittest.TestCase):
         b.add_record(OTHER_RECORD)
         b.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', "
                    "configurable: true}); document.dispatchEvent(new Event('visibilitychange'))")
-        kept = self.stored_file("data/program.dat.unsaved")
-        self.assertIsNotNone(kept, "a hidden page kept nothing")
+        deadline = time.monotonic() + 10
+        while (kept := self.stored_file("data/program.dat.unsaved")) is None:
+            self.assertLess(time.monotonic(), deadline, "a hidden page kept nothing: " +
+                            b.evaluate("document.getElementById('message').textContent"))
+            time.sleep(0.1)
         self.assertEqual(len(kept), 2 * RECORD_SIZE)
         # Back on the page, the user quits and declines the save: the copy goes too.
         b.evaluate("delete document.visibilityState")
@@ -823,11 +826,8 @@ class WebPage(unittest.TestCase):
         b = self.browser
         b.open(self.url + "?notitle")
         b.wait_idle("the main menu")
-        point = b.evaluate("(() => { const r = document.getElementById('full-screen')"
+        point = b.evaluate("(() => { const r = document.getElementById('download')"
                            ".getBoundingClientRect(); return [r.left + 4, r.top + 4]; })()")
-        # Leaving full screen at once: only where the keys go matters here.
-        b.evaluate("document.getElementById('full-screen').addEventListener('click', "
-                   "() => setTimeout(() => document.fullscreenElement && document.exitFullscreen(), 0))")
         for kind, buttons in [("mousePressed", 1), ("mouseReleased", 0)]:
             b.page.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
                         button="left", buttons=buttons, clickCount=1)
@@ -835,7 +835,10 @@ class WebPage(unittest.TestCase):
         self.assertEqual(b.evaluate("document.getElementById('focus-note').textContent"),
                          "Keys go to Zandrel.")
         b.evaluate("document.getElementById('download').focus()")
-        self.assertIn("click the picture", b.evaluate("document.getElementById('focus-note').textContent"))
+        b.wait_for("the note that the keys left the picture",
+                   "document.getElementById('focus-note').textContent.includes('click the picture')")
+        time.sleep(1)  # the download the click made, if any, leaves no events for later tests
+        b.browser.events.clear()
 
     def test_15_after_one_visit_the_page_starts_with_the_network_off(self):
         b = self.browser
@@ -855,6 +858,34 @@ class WebPage(unittest.TestCase):
             handler = functools.partial(QuietHandler, directory=ARGS.site)
             type(self).server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
             threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def test_16_a_catalogue_too_large_for_the_page_gives_a_message_and_the_next_visit_works(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        large = os.path.join(self.work, "large.dat")
+        record = self.saved_by_script[:RECORD_SIZE]
+        with open(large, "wb") as f:
+            piece = record * 100000
+            for _ in range((1 << 30) // len(piece) + 1):
+                f.write(piece)
+        self.choose_file(large)
+        b.page.wait_event("Page.javascriptDialogOpening", timeout=120)
+        b.page.call("Page.handleJavaScriptDialog", accept=True)
+        b.page.wait_event("Page.loadEventFired", timeout=300)
+        os.remove(large)
+        b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
+        self.assertIn("memory", b.evaluate("document.getElementById('failed-text').textContent"))
+        # The next visit starts nothing before the user chooses a way out.
+        b.page.events.clear()
+        b.page.call("Page.navigate", url=self.url + "?notitle")
+        b.page.wait_event("Page.loadEventFired")
+        b.wait_for("the ways out", "!document.getElementById('failed').hidden")
+        b.evaluate("document.getElementById('failed-aside').click()")
+        b.page.wait_event("Page.loadEventFired", timeout=120)
+        b.wait_idle("the main menu without the large catalogue", timeout=120)
+        self.assertIsNone(self.stored_file("data/program.dat"))
 
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
