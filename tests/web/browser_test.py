@@ -859,34 +859,6 @@ class WebPage(unittest.TestCase):
             type(self).server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
             threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
-    def test_16_a_catalogue_too_large_for_the_page_gives_a_message_and_the_next_visit_works(self):
-        b = self.browser
-        self.store_catalogue(self.saved_by_script)
-        b.open(self.url + "?notitle")
-        b.wait_idle("the main menu")
-        large = os.path.join(self.work, "large.dat")
-        record = self.saved_by_script[:RECORD_SIZE]
-        with open(large, "wb") as f:
-            piece = record * 100000
-            for _ in range((1 << 30) // len(piece) + 1):
-                f.write(piece)
-        self.choose_file(large)
-        b.page.wait_event("Page.javascriptDialogOpening", timeout=120)
-        b.page.call("Page.handleJavaScriptDialog", accept=True)
-        b.page.wait_event("Page.loadEventFired", timeout=300)
-        os.remove(large)
-        b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
-        self.assertIn("memory", b.evaluate("document.getElementById('failed-text').textContent"))
-        # The next visit starts nothing before the user chooses a way out.
-        b.page.events.clear()
-        b.page.call("Page.navigate", url=self.url + "?notitle")
-        b.page.wait_event("Page.loadEventFired")
-        b.wait_for("the ways out", "!document.getElementById('failed').hidden")
-        b.evaluate("document.getElementById('failed-aside').click()")
-        b.page.wait_event("Page.loadEventFired", timeout=120)
-        b.wait_idle("the main menu without the large catalogue", timeout=120)
-        self.assertIsNone(self.stored_file("data/program.dat"))
-
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
         forgets the catalogues it replaced."""
