@@ -15,6 +15,10 @@ void SetSharedFolderHooks(SharedFolderHooks hooks) {
   shared_folder_hooks = hooks;
 }
 
+bool SharedFolderTransactionOpen() {
+  return open_transactions > 0;
+}
+
 SharedFolderTransaction::SharedFolderTransaction() {
   if (open_transactions++ == 0 && shared_folder_hooks.begin != nullptr) {
     shared_folder_hooks.begin();

@@ -16,6 +16,9 @@ struct SharedFolderHooks {
 
 void SetSharedFolderHooks(SharedFolderHooks hooks);
 
+// Whether a transaction is open: a write of the folder is under way (it may be waiting).
+bool SharedFolderTransactionOpen();
+
 // One transaction, for the life of the object or until End. Transactions nest: only the
 // outermost waits for the lock and stores at its end, so a save that checks the data file
 // and then writes it holds the lock throughout.

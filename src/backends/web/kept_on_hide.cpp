@@ -37,9 +37,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_has_unsaved_changes() {
 }
 
 // Writes the unsaved changes to data/program.dat.unsaved in the page's memory; answers 1
-// when there were some to keep. Called while the program waits, never during a save.
+// when there were some to keep. A write of the folder under way (a save, suspended while
+// the browser stores it) is left to finish: keeping now would abandon its new file.
 extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_keep_unsaved_changes() {
-  if (!platform::TerminationWorkPending()) {
+  if (!platform::TerminationWorkPending() || store::SharedFolderTransactionOpen()) {
     return 0;
   }
   web::InMemoryFileOps in_memory;
