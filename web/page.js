@@ -123,7 +123,7 @@ async function showReplaced() {
         return;
       }
       try {
-        await folderStorage.putBack(entry.path);
+        await folderStorage.putBack(entry.key);
       } catch (error) {
         page.message('The catalogue could not be put back: ' + error);
         return;
@@ -134,7 +134,7 @@ async function showReplaced() {
     save.type = 'button';
     save.textContent = 'Download';
     save.addEventListener('click', async () => {
-      const bytes = await folderStorage.replacedBytes(entry.path);
+      const bytes = await folderStorage.replacedBytes(entry.key);
       if (bytes) {
         download(bytes, 'program.dat');
       }
@@ -180,8 +180,13 @@ function showFailure(text) {
 }
 
 function describeAbort(what) {
+  // A C++ exception that escaped the program reaches the page as its address alone.
+  if (typeof what === 'number') {
+    return 'Zandrel stopped on an error it could not handle; the catalogue may be too ' +
+           'large for this page\'s memory.';
+  }
   const text = String(what || '');
-  if (/memory|bad_alloc|Cannot enlarge|OOM/i.test(text)) {
+  if (/memory|bad_alloc|Cannot enlarge|OOM|allocation failed|Invalid array length/i.test(text)) {
     return 'Zandrel ran out of memory: the catalogue may be too large for this page.';
   }
   return 'Zandrel stopped with an error' + (text ? ': ' + text : '.');
@@ -338,10 +343,19 @@ document.addEventListener('visibilitychange', () => {
   }
 });
 // The end of a run unwinds the program's last wait with the run-time's ExitStatus; that is
-// the normal end, not an error for the console.
+// the normal end, not an error for the console. Any other error that escapes the program
+// (the browser refusing it memory as it resumes from a wait) ends it: the page says so
+// rather than leave the picture black.
 window.addEventListener('unhandledrejection', (event) => {
   if (event.reason && event.reason.name === 'ExitStatus') {
     event.preventDefault();
+  } else if (running()) {
+    showFailure(describeAbort(event.reason));
+  }
+});
+window.addEventListener('error', (event) => {
+  if (running() && event.error && event.error.name !== 'ExitStatus') {
+    showFailure(describeAbort(event.error));
   }
 });
 

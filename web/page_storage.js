@@ -10,11 +10,12 @@ const folderStorage = (() => {
   const kStore = 'FILE_DATA';
   const kDataFile = '/zandrel/data/program.dat';
   const kBackupFile = kDataFile + '.bak';
-  const kReplacedFolder = '/zandrel/data/replaced';
+  const kFileMode = 0o100644;
+  // The replaced catalogues have a database of their own: the program loads the whole of
+  // the folder's database into memory at every start.
+  const kReplacedDatabase = 'zandrel-replaced';
   // How many replaced catalogues the page keeps; the oldest goes first.
   const kReplacedKept = 5;
-  const kFileMode = 0o100644;
-  const kFolderMode = 0o040755;
 
   // The record's text fields and their widths in bytes; each ends with a NUL within its
   // width. The last 8 bytes of the 115 are the link area.
@@ -55,126 +56,139 @@ const folderStorage = (() => {
     });
   }
 
-  // Runs `work(store)` on the stored folder under the folder's lock.
-  async function withFolder(mode, work) {
-    const run = async () => {
-      const db = await openDatabase();
-      if (db === null) {
-        return work(null);
-      }
-      try {
-        const transaction = db.transaction([kStore], mode);
-        const done = new Promise((resolve, reject) => {
-          transaction.oncomplete = resolve;
-          transaction.onerror = () => reject(transaction.error);
-          transaction.onabort = () => reject(transaction.error);
-        });
-        const result = await work(transaction.objectStore(kStore));
-        await done;
-        return result;
-      } finally {
-        db.close();
-      }
-    };
-    return navigator.locks ? navigator.locks.request('zandrel-folder', run) : run();
+  function openReplacedDatabase() {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open(kReplacedDatabase, 1);
+      opening.onupgradeneeded = () => {
+        // What is listed, and the bytes, apart: a list reads no catalogue.
+        opening.result.createObjectStore('about');
+        opening.result.createObjectStore('bytes');
+      };
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+  }
+
+  // Runs `work` on the stores of one transaction of `db`, to its completion.
+  async function transact(db, names, mode, work) {
+    try {
+      const transaction = db.transaction(names, mode);
+      const done = new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+        transaction.onabort = () => reject(transaction.error);
+      });
+      const result = await work(...names.map((name) => transaction.objectStore(name)));
+      await done;
+      return result;
+    } finally {
+      db.close();
+    }
+  }
+
+  // `work(store)` on the folder's files, or on null when there are none yet.
+  async function onFolder(mode, work) {
+    const db = await openDatabase();
+    return db === null ? work(null) : transact(db, [kStore], mode, work);
+  }
+
+  async function onReplaced(mode, work) {
+    return transact(await openReplacedDatabase(), ['about', 'bytes'], mode, work);
+  }
+
+  // Under the lock every writer of the folder takes, the program's saves included.
+  function locked(work) {
+    return navigator.locks ? navigator.locks.request('zandrel-folder', work) : work();
   }
 
   function fileEntry(bytes) {
     return { timestamp: new Date(), mode: kFileMode, contents: bytes };
   }
 
-  // A replaced catalogue is named by the time it was replaced and why.
-  function describeReplaced(entry) {
-    const name = entry.path.slice(kReplacedFolder.length + 1);
-    const space = name.indexOf(' ');
-    entry.when = new Date(Number(name.slice(0, space)));
-    entry.why = name.slice(space + 1);
-  }
-
-  async function replacedEntries(store) {
-    const range = IDBKeyRange.bound(kReplacedFolder + '/', kReplacedFolder + '/\uffff');
-    const keys = await request(store.getAllKeys(range));
-    keys.sort();
-    return keys.map((path) => ({ path: path }));
-  }
-
-  // Moves the stored catalogue, if any, among the replaced ones, dropping the oldest beyond
-  // the number kept. Answers whether there was one.
-  async function keepReplaced(store, why) {
-    const current = await request(store.get(kDataFile));
+  // Copies the stored catalogue, if any, among the replaced ones, dropping the oldest
+  // beyond the number kept; answers its bytes, or null when there is none. The copy is
+  // complete before the caller changes the catalogue.
+  async function keepReplaced(why) {
+    const current = await onFolder('readonly', (store) => store && request(store.get(kDataFile)));
     if (!current || !current.contents || current.contents.length === 0) {
-      return false;
+      return null;
     }
-    if (!(await request(store.get(kReplacedFolder)))) {
-      store.put({ timestamp: new Date(), mode: kFolderMode }, kReplacedFolder);
-    }
-    // Fixed width, so the names sort by age.
-    const stamp = String(Date.now()).padStart(15, '0');
-    store.put(fileEntry(current.contents), kReplacedFolder + '/' + stamp + ' ' + why);
-    store.put(fileEntry(current.contents), kBackupFile);
-    const kept = await replacedEntries(store);
-    for (const old of kept.slice(0, Math.max(0, kept.length - kReplacedKept))) {
-      store.delete(old.path);
-    }
-    return true;
+    // Fixed width, so the keys sort by age.
+    const key = String(Date.now()).padStart(15, '0');
+    await onReplaced('readwrite', async (about, bytes) => {
+      about.put({ why: why, size: current.contents.length }, key);
+      bytes.put(current.contents, key);
+      const keys = await request(about.getAllKeys());
+      for (const old of keys.slice(0, Math.max(0, keys.length - kReplacedKept))) {
+        about.delete(old);
+        bytes.delete(old);
+      }
+    });
+    return current.contents;
+  }
+
+  // Makes `bytes` the catalogue (none, for null); the one it replaces stays as the backup.
+  function putCatalogue(bytes, replaced) {
+    return onFolder('readwrite', (store) => {
+      if (!store) {
+        throw new Error('the browser keeps no Zandrel folder yet');
+      }
+      if (replaced !== null) {
+        store.put(fileEntry(replaced), kBackupFile);
+      }
+      if (bytes === null) {
+        store.delete(kDataFile);
+      } else {
+        store.put(fileEntry(bytes), kDataFile);
+      }
+    });
   }
 
   return {
     recordSize: kRecordSize,
 
     // The stored catalogue's bytes, or null.
-    catalogue: () => withFolder('readonly', async (store) => {
+    catalogue: () => onFolder('readonly', async (store) => {
       const entry = store && (await request(store.get(kDataFile)));
       return entry ? entry.contents : null;
     }),
 
-    // The catalogues replaced here, oldest first: { path, when, why, size }.
-    replaced: () => withFolder('readonly', async (store) => {
-      if (!store) {
-        return [];
-      }
-      const entries = await replacedEntries(store);
-      for (const entry of entries) {
-        const stored = await request(store.get(entry.path));
-        describeReplaced(entry);
-        entry.size = stored && stored.contents ? stored.contents.length : 0;
-      }
-      return entries;
+    // The catalogues replaced here, oldest first: { key, when, why, size }.
+    replaced: () => onReplaced('readonly', async (about) => {
+      const keys = await request(about.getAllKeys());
+      const values = await request(about.getAll());
+      return keys.map((key, i) => ({ key: key, when: new Date(Number(key)), why: values[i].why,
+                                     size: values[i].size }));
     }),
 
-    replacedBytes: (path) => withFolder('readonly', async (store) => {
-      const entry = store && (await request(store.get(path)));
-      return entry ? entry.contents : null;
-    }),
+    replacedBytes: (key) => onReplaced('readonly', (about, bytes) => request(bytes.get(key))),
 
     // Makes `bytes` the catalogue; the one stored till now is kept among the replaced.
-    replaceCatalogue: (bytes, why) => withFolder('readwrite', async (store) => {
-      if (!store) {
-        throw new Error('the browser keeps no Zandrel folder yet');
-      }
-      await keepReplaced(store, why);
-      store.put(fileEntry(bytes), kDataFile);
+    replaceCatalogue: (bytes, why) => locked(async () => {
+      await putCatalogue(bytes, await keepReplaced(why));
     }),
 
     // Puts a replaced catalogue back; the current one joins the replaced.
-    putBack: (path) => withFolder('readwrite', async (store) => {
-      const entry = await request(store.get(path));
-      if (!entry) {
+    putBack: (key) => locked(async () => {
+      const bytes = await onReplaced('readonly', (about, stored) => request(stored.get(key)));
+      if (!bytes) {
         throw new Error('that catalogue is no longer kept');
       }
-      await keepReplaced(store, 'before putting back');
-      store.put(fileEntry(entry.contents), kDataFile);
-      store.delete(path);
+      await putCatalogue(bytes, await keepReplaced('before putting back'));
+      await onReplaced('readwrite', (about, stored) => {
+        about.delete(key);
+        stored.delete(key);
+      });
     }),
 
     // Takes the catalogue out of the program's way, among the replaced, so the next start
     // finds none. Answers whether there was one.
-    setCatalogueAside: () => withFolder('readwrite', async (store) => {
-      if (!store || !(await keepReplaced(store, 'set aside'))) {
-        return false;
+    setCatalogueAside: () => locked(async () => {
+      const replaced = await keepReplaced('set aside');
+      if (replaced !== null) {
+        await putCatalogue(null, replaced);
       }
-      store.delete(kDataFile);
-      return true;
+      return replaced !== null;
     }),
 
     // Opens the folder's database for storeNow ahead of need.

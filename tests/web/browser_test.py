@@ -674,6 +674,9 @@ class WebPage(unittest.TestCase):
         self.assertIn("(40 records)", names[0])
         self.assertIn("replaced by noise.dat", names[1])
         self.assertIn("(1 record)", names[1])
+        self.assertEqual(b.evaluate("Module.FS.readdir('/zandrel/data').sort()"),
+                         [".", "..", "program.dat", "program.dat.bak"],
+                         "the program's folder holds more than the catalogue and its backup")
         # Its question holds the click until answered, so the click comes after this call.
         b.evaluate("setTimeout(() => document.querySelectorAll('#replaced-list li')[1]"
                    ".querySelector('button').click())")
@@ -859,6 +862,39 @@ class WebPage(unittest.TestCase):
             type(self).server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
             threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
+    def test_16_a_catalogue_too_large_for_the_page_gives_a_message_and_the_next_visit_works(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        large = os.path.join(self.work, "large.dat")
+        piece = self.saved_by_script[:RECORD_SIZE] * 100000
+        with open(large, "wb") as f:
+            for _ in range((1 << 30) // len(piece) + 1):
+                f.write(piece)
+        try:
+            self.choose_file(large)
+            b.page.wait_event("Page.javascriptDialogOpening", timeout=120)
+            b.page.call("Page.handleJavaScriptDialog", accept=True)
+            b.page.wait_event("Page.loadEventFired", timeout=300)
+        finally:
+            os.remove(large)
+        for visit in ["the visit after the open", "the next visit"]:
+            with self.subTest(visit=visit):
+                b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
+                self.assertIn("memory", b.evaluate("document.getElementById('failed-text').textContent"))
+                self.assertEqual(b.evaluate("Module.zandrelIo.status.presents"), 0)
+                b.page.events.clear()
+                b.page.call("Page.navigate", url=self.url + "?notitle")
+                b.page.wait_event("Page.loadEventFired", timeout=120)
+        b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
+        b.evaluate("document.getElementById('failed-aside').click()")
+        b.page.wait_event("Page.loadEventFired", timeout=120)
+        b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded",
+                   timeout=120)
+        b.wait_idle("the main menu without the large catalogue", timeout=120)
+        self.assertIsNone(self.stored_file("data/program.dat"))
+
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
         forgets the catalogues it replaced."""
@@ -869,16 +905,9 @@ class WebPage(unittest.TestCase):
         b.evaluate(f"""(async () => {{
             const bytes = Uint8Array.from(atob('{encoded}'), (c) => c.charCodeAt(0));
             await folderStorage.replaceCatalogue(bytes, 'test');
-            for (const entry of await folderStorage.replaced()) {{
-              await new Promise((resolve) => {{
-                const open = indexedDB.open('/zandrel');
-                open.onsuccess = () => {{
-                  const t = open.result.transaction(['FILE_DATA'], 'readwrite');
-                  t.objectStore('FILE_DATA').delete(entry.path);
-                  t.oncomplete = () => {{ open.result.close(); resolve(); }};
-                }};
-              }});
-            }}
+            await new Promise((resolve) => {{
+              indexedDB.deleteDatabase('zandrel-replaced').onsuccess = resolve;
+            }});
             await new Promise((resolve) => {{
               const open = indexedDB.open('/zandrel');
               open.onsuccess = () => {{
