@@ -264,6 +264,9 @@ var Module = {
   stdin: () => null,
   print: (text) => { document.getElementById('output').textContent += text + '\n'; },
   printErr: (text) => { document.getElementById('output').textContent += text + '\n'; },
+  // The texts each new screen drew: captions, message lines, the record shown, the field
+  // being typed.
+  onScreenText: (text) => { document.getElementById('screen-text').textContent = text; },
   onProgramEnd: showEnd,
   onAbort: (what) => showFailure(describeAbort(what)),
 };

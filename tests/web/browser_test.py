@@ -895,6 +895,32 @@ class WebPage(unittest.TestCase):
         b.wait_idle("the main menu without the large catalogue", timeout=120)
         self.assertIsNone(self.stored_file("data/program.dat"))
 
+    def test_17_the_live_region_follows_the_screens(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        region = "document.getElementById('screen-text').textContent"
+        # (what the user does, what the region then holds). A screen put back as it was
+        # (the main menu after Escape) draws no text, and the region keeps the last words.
+        steps = [(lambda: None, ["Main Menu", "View all"]),
+                 (lambda: b.ctrl("V"), ["Word Writer", "Acme Soft"]),
+                 (b.escape, []),
+                 (lambda: b.ctrl("S"), ["Title", "Publisher"]),
+                 (b.escape, []),
+                 (lambda: b.ctrl("Q"), ["Quit", "save data?"])]
+        for act, texts in steps:
+            act()
+            b.wait_idle()
+            shown = b.evaluate(region)
+            for text in texts:
+                self.assertIn(text, shown)
+            self.assertNotIn("\n\n", shown)
+        self.assertEqual(b.evaluate("document.getElementById('screen-text')"
+                                    ".getAttribute('aria-live')"), "polite")
+        b.ctrl("C")
+        b.wait_idle()
+
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
         forgets the catalogues it replaced."""
