@@ -1,109 +1,378 @@
-// The page around the program: the two file controls, and the end of a run with the offer
-// to start again. Loaded before zandrel.js, which reads the Module set up here.
+// The page around the program: its start (and what to do when it cannot start), the file
+// controls and the catalogues they replaced, the guard of unsaved changes when the page is
+// closed or hidden, the notes on focus, keys and storage, and the end of a run with the
+// offer to start again. It loads zandrel.js itself, once the Module set up here is ready.
 'use strict';
 
-const kFolder = '/zandrel';
-const kDataFile = kFolder + '/data/program.dat';
-const kBackupFile = kDataFile + '.bak';
+// The words of the address the program takes as options; any other word (a shared link's
+// ?utm_source=…, ?fbclid=…) is no business of the program's.
+const kProgramOptions = ['notitle', 'nojoke', 'debug'];
+// Set while the program starts, under a name of this start's own, and cleared once it
+// waits for input or the page is left: a start that killed the page (a catalogue too large
+// for its memory) leaves it set, and the next visit asks before it starts again. Younger
+// ones are other tabs starting now.
+const kStartingPrefix = 'zandrel-starting-';
+const kStartGivenUpMs = 30000;
+const startKey = kStartingPrefix + Date.now() + '-' + Math.random().toString(36).slice(2);
+
+// Forgets the starts that never finished and answers whether there was one.
+function startNeverFinished() {
+  let found = false;
+  for (const key of Object.keys(localStorage)) {
+    const started = Number(key.slice(kStartingPrefix.length).split('-')[0]);
+    if (key.startsWith(kStartingPrefix) && Date.now() - started > kStartGivenUpMs) {
+      localStorage.removeItem(key);
+      found = true;
+    }
+  }
+  return found;
+}
 
 const page = {
+  started: false,
   ended: false,
-  // Whether the program has loaded the Zandrel folder from the browser's storage.
-  folderLoaded: () => Boolean(Module.zandrelIo && Module.zandrelIo.status.folderLoaded),
+  failed: false,
+  // Set when the page itself reloads after the user agreed, so it asks nothing more.
+  leaving: false,
   message: (text) => { document.getElementById('message').textContent = text; },
 };
 
-function keptCatalogue() {
-  try {
-    return Module.FS.readFile(kDataFile);
-  } catch (error) {
-    return null;
-  }
+const screenCanvas = document.getElementById('screen');
+
+function running() {
+  return page.started && !page.ended && !page.failed && Boolean(window.Module && Module.zandrelIo);
 }
 
-// Writes the folder back to the browser's storage.
-function storeFolder() {
-  return new Promise((resolve, reject) =>
-    Module.FS.syncfs(false, (error) => (error ? reject(error) : resolve())));
+function hasUnsavedChanges() {
+  return running() && typeof Module._zandrel_has_unsaved_changes === 'function' &&
+         Module._zandrel_has_unsaved_changes() !== 0;
 }
 
-// The chosen file becomes the catalogue: the kept one, if any, stays as the backup, the
-// folder is stored, and the program starts again on it.
-async function openDataFile(file) {
-  if (!page.folderLoaded()) {
-    page.message('Wait until Zandrel has started.');
-    return;
-  }
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  const kept = keptCatalogue();
-  if ((kept !== null || !page.ended) &&
-      !window.confirm('Replace the catalogue kept in this browser with "' + file.name +
-                      '"? Zandrel starts again on it; changes not saved with Quit are lost.')) {
-    return;
-  }
-  try {
-    if (kept !== null) {
-      Module.FS.writeFile(kBackupFile, kept);
-    }
-    Module.FS.writeFile(kDataFile, bytes);
-    await storeFolder();
-  } catch (error) {
-    page.message('The file could not be kept: ' + error);
-    return;
-  }
+function reloadPage() {
+  page.leaving = true;
   window.location.reload();
 }
 
-function downloadDataFile() {
-  const kept = page.folderLoaded() ? keptCatalogue() : null;
-  if (kept === null) {
-    page.message('No catalogue is kept in this browser yet.');
-    return;
-  }
+function download(bytes, name) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([kept], { type: 'application/octet-stream' }));
-  link.download = 'program.dat';
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.download = name;
   document.body.appendChild(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
+async function downloadDataFile() {
+  try {
+    const kept = await folderStorage.catalogue();
+    if (kept === null) {
+      page.message('No catalogue is kept in this browser yet.');
+      return;
+    }
+    download(kept, 'program.dat');
+  } catch (error) {
+    page.message('The catalogue could not be read from the browser: ' + error);
+  }
+}
+
+// The chosen file becomes the catalogue after a check, the kept one joins the replaced
+// catalogues, and the program starts again on it.
+async function openDataFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const problems = folderStorage.checkCatalogue(bytes);
+  const question = problems.length > 0
+    ? '"' + file.name + '" does not look like a Zandrel data file.\n\n' + problems.join('\n') +
+      '\n\nOpen it anyway? Zandrel starts again on it; the catalogue kept now stays among ' +
+      'the replaced catalogues, from where it can be put back.'
+    : 'Replace the catalogue kept in this browser with "' + file.name + '"? Zandrel starts ' +
+      'again on it; changes not saved with Quit are lost. The catalogue kept now stays ' +
+      'among the replaced catalogues.';
+  if (!window.confirm(question)) {
+    return;
+  }
+  try {
+    await folderStorage.replaceCatalogue(bytes, 'replaced by ' + file.name.replace(/[/\\]/g, '_'));
+  } catch (error) {
+    page.message('The file could not be kept: ' + error);
+    return;
+  }
+  reloadPage();
+}
+
+async function showReplaced() {
+  let entries;
+  try {
+    entries = await folderStorage.replaced();
+  } catch (error) {
+    return;
+  }
+  const list = document.getElementById('replaced-list');
+  list.replaceChildren();
+  for (const entry of entries.reverse()) {
+    const item = document.createElement('li');
+    const records = Math.floor(entry.size / folderStorage.recordSize);
+    item.append(entry.why + ', ' + entry.when.toLocaleString() + ' (' + records + (records === 1 ? ' record) ' : ' records) '));
+    const putBack = document.createElement('button');
+    putBack.type = 'button';
+    putBack.textContent = 'Put back';
+    putBack.addEventListener('click', async () => {
+      if (!window.confirm('Put back the catalogue kept ' + entry.when.toLocaleString() +
+                          '? Zandrel starts ' +
+                          'again on it; the catalogue kept now joins the replaced ones.')) {
+        return;
+      }
+      try {
+        await folderStorage.putBack(entry.key);
+      } catch (error) {
+        page.message('The catalogue could not be put back: ' + error);
+        return;
+      }
+      reloadPage();
+    });
+    const save = document.createElement('button');
+    save.type = 'button';
+    save.textContent = 'Download';
+    save.addEventListener('click', async () => {
+      const bytes = await folderStorage.replacedBytes(entry.key);
+      if (bytes) {
+        download(bytes, 'program.dat');
+      }
+    });
+    item.append(putBack, ' ', save);
+    list.append(item);
+  }
+  document.getElementById('replaced').hidden = entries.length === 0;
+}
+
 function showEnd(status) {
-  if (page.ended) {
+  if (page.ended || page.failed) {
+    return;
+  }
+  localStorage.removeItem(startKey);
+  // A run that ended before it ever waited for input could not start.
+  const waited = Module.zandrelIo && Module.zandrelIo.status.inputWaits > 0;
+  if (status !== 0 && !waited) {
+    showFailure('Zandrel could not start (status ' + status + ').');
     return;
   }
   page.ended = true;
-  document.getElementById('screen').hidden = true;
+  screenCanvas.hidden = true;
   document.getElementById('ended-text').textContent =
     status === 0 ? 'Zandrel has ended.' : 'Zandrel has ended (status ' + status + ').';
   document.getElementById('ended').hidden = false;
-  document.getElementById('start-again').focus();
+  document.getElementById('start-again').focus({ preventScroll: true });
+}
+
+// A start or a run that failed: what went wrong and the ways out, shown in place of the
+// picture.
+function showFailure(text) {
+  if (page.failed) {
+    return;
+  }
+  page.failed = true;
+  screenCanvas.hidden = true;
+  document.getElementById('ended').hidden = true;
+  const output = document.getElementById('output').textContent.trim();
+  document.getElementById('failed-text').textContent = text + (output ? ' ' + output : '');
+  document.getElementById('failed').hidden = false;
+  document.getElementById('failed-retry').focus({ preventScroll: true });
+}
+
+function describeAbort(what) {
+  // A C++ exception that escaped the program reaches the page as its address alone.
+  if (typeof what === 'number') {
+    return 'Zandrel stopped on an error it could not handle; the catalogue may be too ' +
+           'large for this page\'s memory.';
+  }
+  const text = String(what || '');
+  if (/memory|bad_alloc|Cannot enlarge|OOM|allocation failed|Invalid array length/i.test(text)) {
+    return 'Zandrel ran out of memory: the catalogue may be too large for this page.';
+  }
+  return 'Zandrel stopped with an error' + (text ? ': ' + text : '.');
+}
+
+function startProgram() {
+  if (page.started) {
+    return;
+  }
+  page.started = true;
+  localStorage.setItem(startKey, '1');
+  const script = document.createElement('script');
+  script.src = 'zandrel.js';
+  script.onerror = () => showFailure('The program could not be loaded.' + offlineHint());
+  document.body.appendChild(script);
+  const watch = setInterval(() => {
+    if (page.failed || page.ended) {
+      clearInterval(watch);
+    } else if (Module.zandrelIo && Module.zandrelIo.status.inputWaits > 0) {
+      localStorage.removeItem(startKey);
+      clearInterval(watch);
+      folderStorage.openAhead().catch(() => {});
+    }
+  }, 200);
+}
+
+function offlineHint() {
+  if (location.protocol === 'file:') {
+    return ' A page opened from a file cannot load it: serve the folder, for example with ' +
+           '"python3 -m http.server" in it, and open http://localhost:8000/.';
+  }
+  return navigator.onLine ? '' : ' The browser is offline and has no copy of the page yet.';
+}
+
+// Where the keys go: the note says when they no longer reach the program.
+function showFocus() {
+  const note = document.getElementById('focus-note');
+  const toProgram = document.activeElement === screenCanvas || touchKeys.typing();
+  note.textContent = !running() ? ''
+    : toProgram ? 'Keys go to Zandrel.' : 'Keys go to the page: click the picture to give them to Zandrel.';
+}
+
+// A click on one of the page's buttons gives the keys back to the program afterwards.
+function giveKeysBack() {
+  if (running() && !touchKeys.typing()) {
+    screenCanvas.focus({ preventScroll: true });
+  }
+}
+
+async function explainStorage() {
+  const note = document.getElementById('storage-note');
+  if (!navigator.storage || !navigator.storage.persist) {
+    return;
+  }
+  let persisted = false;
+  try {
+    persisted = (await navigator.storage.persisted()) || (await navigator.storage.persist());
+  } catch (error) {
+    persisted = false;
+  }
+  if (!persisted) {
+    note.textContent = 'This browser may clear what the page keeps when it runs short of ' +
+      'room, and a private window clears it when it closes: download the data file to keep ' +
+      'a copy of your own.';
+    note.hidden = false;
+  }
 }
 
 var Module = {
-  canvas: document.getElementById('screen'),
-  // Words of the address's query are the program's options: index.html?notitle&nojoke.
-  arguments: Array.from(new URLSearchParams(window.location.search).keys()),
+  canvas: screenCanvas,
+  arguments: Array.from(new URLSearchParams(window.location.search).keys())
+    .filter((word) => kProgramOptions.includes(word)),
+  // Nothing in the page types into the program's standard input: it reads end of file,
+  // never the browser's prompt.
+  stdin: () => null,
   print: (text) => { document.getElementById('output').textContent += text + '\n'; },
   printErr: (text) => { document.getElementById('output').textContent += text + '\n'; },
+  // The texts each new screen drew: captions, message lines, the record shown, the field
+  // being typed.
+  onScreenText: (text) => { document.getElementById('screen-text').textContent = text; },
   onProgramEnd: showEnd,
-  onAbort: () => showEnd(-1),
+  onAbort: (what) => showFailure(describeAbort(what)),
 };
 
 document.getElementById('open-file').addEventListener('change', (event) => {
   const file = event.target.files[0];
   event.target.value = '';
+  giveKeysBack();
   if (file) {
     openDataFile(file);
   }
 });
-document.getElementById('download').addEventListener('click', downloadDataFile);
-document.getElementById('start-again').addEventListener('click', () => window.location.reload());
+document.getElementById('download').addEventListener('click', () => {
+  downloadDataFile();
+  giveKeysBack();
+});
+document.getElementById('full-screen').addEventListener('click', () => {
+  if (Module.zandrelIo && Module.zandrelIo.toggleFullScreen) {
+    Module.zandrelIo.toggleFullScreen();
+  }
+  giveKeysBack();
+});
+document.getElementById('start-again').addEventListener('click', reloadPage);
+document.getElementById('failed-retry').addEventListener('click', reloadPage);
+document.getElementById('failed-download').addEventListener('click', downloadDataFile);
+document.getElementById('failed-aside').addEventListener('click', async () => {
+  try {
+    await folderStorage.setCatalogueAside();
+  } catch (error) {
+    page.message('The catalogue could not be set aside: ' + error);
+    return;
+  }
+  reloadPage();
+});
+for (const element of document.querySelectorAll('#panel button, #panel .button')) {
+  element.addEventListener('mouseup', () => setTimeout(giveKeysBack, 0));
+}
+for (const element of document.querySelectorAll('#touch-bar button')) {
+  // The bar's buttons leave the keys where they are (the phone's keyboard stays up).
+  element.addEventListener('mousedown', (event) => event.preventDefault());
+}
+document.addEventListener('focusin', showFocus);
+document.addEventListener('focusout', () => setTimeout(showFocus, 0));
+
+// Closing, reloading or leaving with unsaved changes asks the browser's own question.
+window.addEventListener('beforeunload', (event) => {
+  if (!page.leaving && hasUnsavedChanges()) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+});
+// A page being hidden may never come back: the program keeps its unsaved changes beside
+// the data file, as a termination signal makes it do on the desktop, and goes on. It
+// writes them at once in the page's memory, and the page hands them to the browser's
+// storage in one request, which the browser completes even when the page goes away.
+function keepUnsaved() {
+  if (page.leaving || !hasUnsavedChanges() || Module._zandrel_keep_unsaved_changes() === 0) {
+    return;
+  }
+  try {
+    const path = '/zandrel/data/program.dat.unsaved';
+    const stat = Module.FS.stat(path);
+    folderStorage.storeNow(path, Module.FS.readFile(path), stat.mtime, stat.mode);
+  } catch (error) {
+    page.message('The unsaved changes could not be kept: ' + error);
+  }
+}
+window.addEventListener('pagehide', () => {
+  keepUnsaved();
+  if (!page.failed) {
+    localStorage.removeItem(startKey);
+  }
+});
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') {
+    keepUnsaved();
+  }
+});
 // The end of a run unwinds the program's last wait with the run-time's ExitStatus; that is
-// the normal end, not an error for the console.
+// the normal end, not an error for the console. Any other error that escapes the program
+// (the browser refusing it memory as it resumes from a wait) ends it: the page says so
+// rather than leave the picture black.
 window.addEventListener('unhandledrejection', (event) => {
   if (event.reason && event.reason.name === 'ExitStatus') {
     event.preventDefault();
+  } else if (running()) {
+    showFailure(describeAbort(event.reason));
   }
 });
+window.addEventListener('error', (event) => {
+  if (running() && event.error && event.error.name !== 'ExitStatus') {
+    showFailure(describeAbort(event.error));
+  }
+});
+
+touchKeys.attach(screenCanvas);
+showReplaced();
+explainStorage();
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('service-worker.js').catch(() => {});
+}
+if (location.protocol === 'file:') {
+  showFailure('Zandrel cannot run from a page opened as a file.' + offlineHint());
+} else if (startNeverFinished()) {
+  showFailure('The last start of Zandrel in this browser did not finish: the page may have ' +
+              'run out of memory on the stored catalogue.');
+} else {
+  startProgram();
+}

@@ -2,12 +2,36 @@
 // canvas backend, the run, and the page told when the run ends.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "backends/web/browser_storage.h"
+#include "backends/web/kept_on_hide.h"
 #include "backends/web/web_backend.h"
 #include "menus/startup.h"
 #include "platform/backend.h"
+#include "store/shared_folder.h"
+#include "store/unsaved_changes.h"
+
+namespace {
+
+// The run, and the page told in words when the program meets what it cannot handle: a
+// browser tab has far less memory than a desktop, and a catalogue too large for it must
+// end in a message, not a black page.
+int RunCatching(int argc, char** argv) {
+  try {
+    return menus::ZandrelMain(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::printf("The page ran out of memory: the catalogue may be too large for it.\n");
+  } catch (const std::exception& error) {
+    std::printf("Zandrel stopped on an error: %s.\n", error.what());
+  }
+  std::fflush(stdout);
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string reason;
@@ -17,7 +41,13 @@ int main(int argc, char** argv) {
   }
   web::WebBackend backend;
   platform::SetBackend(&backend);
-  const int status = menus::ZandrelMain(argc, argv);
+  const int status = RunCatching(argc, argv);
+  // The run ended by Quit, with the changes saved or declined: what the page kept of them
+  // when it was hidden is no longer wanted at the next visit.
+  if (web::KeptChangesOnHide()) {
+    const store::SharedFolderTransaction transaction;
+    store::RemoveKeptChanges();
+  }
   std::fflush(stdout);
   // The page hears of the end through the run-time's quit handler (browser_io.js).
   std::exit(status);

@@ -24,6 +24,7 @@ constexpr std::chrono::seconds kGrace{2};
 std::atomic<int> requested_signal{0};
 std::atomic<bool> ending{false};
 std::function<void()> last_work;
+std::function<bool()> last_work_pending;
 
 std::mutex waker_mutex;
 void (*termination_waker)() = nullptr;
@@ -82,11 +83,23 @@ void EndIfTerminationRequested() {
   std::_Exit(128 + signal);
 }
 
-TerminationWork::TerminationWork(std::function<void()> work)
-    : previous_(std::exchange(last_work, std::move(work))) {}
+TerminationWork::TerminationWork(std::function<void()> work, std::function<bool()> pending)
+    : previous_(std::exchange(last_work, std::move(work))),
+      previous_pending_(std::exchange(last_work_pending, std::move(pending))) {}
 
 TerminationWork::~TerminationWork() {
   last_work = std::move(previous_);
+  last_work_pending = std::move(previous_pending_);
+}
+
+bool TerminationWorkPending() {
+  return last_work_pending && last_work_pending();
+}
+
+void RunTerminationWorkNow() {
+  if (last_work) {
+    last_work();
+  }
 }
 
 void SetTerminationWaker(void (*waker)()) {

@@ -27,17 +27,26 @@ void RequestTermination(int signal);
 void EndIfTerminationRequested();
 
 // The last work before a termination signal ends the run, for the life of the object (the
-// previous one comes back afterwards).
+// previous one comes back afterwards); `pending` answers whether the work would keep
+// anything now.
 class TerminationWork {
  public:
-  explicit TerminationWork(std::function<void()> work);
+  explicit TerminationWork(std::function<void()> work, std::function<bool()> pending = {});
   ~TerminationWork();
   TerminationWork(const TerminationWork&) = delete;
   TerminationWork& operator=(const TerminationWork&) = delete;
 
  private:
   std::function<void()> previous_;
+  std::function<bool()> previous_pending_;
 };
+
+// Whether the last work would keep anything now (the catalogue holds unsaved changes).
+bool TerminationWorkPending();
+
+// Runs the last work now and lets the run go on: a page that is being closed or hidden
+// keeps what a termination signal would keep, though it may yet come back.
+void RunTerminationWorkNow();
 
 // How the watcher wakes the program's thread where it sleeps waiting for input (the window
 // backend pushes an event); nullptr for none. Safe to change while the watcher runs.

@@ -6,6 +6,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/context.h"
+#include "platform/drawn_text.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/lines.h"
@@ -127,6 +128,7 @@ int textheight(const char* /*text*/) {
 // Text is always drawn along the line; the direction setting is kept but not used, since
 // nothing writes upward.
 void outtextxy(int x, int y, const char* text) {
+  TellDrawnText(text);
   const DrawingState& state = context().drawing;
   const TextStyle& style = state.text;
   const int left = JustifiedStart(x, textwidth(text), style.horizontal, LEFT_TEXT);

@@ -16,6 +16,7 @@
 #include "store/catalogue_lock.h"
 #include "store/file_ops.h"
 #include "store/file_result.h"
+#include "store/shared_folder.h"
 #include "store/unsaved_changes.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/message_boxes.h"
@@ -94,7 +95,8 @@ bool DataPresent(const store::program_info* first, int have_data) {
 
 CatalogueSession::CatalogueSession() {
   have_data_ = Open();
-  keep_unsaved_.emplace([this] { KeepWhatIsUnsaved(); });
+  keep_unsaved_.emplace([this] { KeepWhatIsUnsaved(); },
+                        [this] { return saved_.HasUnsavedChanges(first_); });
 }
 
 CatalogueSession::~CatalogueSession() {
@@ -103,26 +105,40 @@ CatalogueSession::~CatalogueSession() {
 }
 
 bool CatalogueSession::Save() {
-  store::CatalogueLock lock;
-  TakeLock(lock);
-  if (DataFileChanged()) {
-    // Another copy of the program, or another machine on a shared folder, saved since. The
-    // question waits for the user without the lock, so other writers are not kept waiting.
-    lock.Release();
-    if (!AnsweredYes("Data File Changed", "Another program changed the data.",
-                     "Do you wish to merge the changes?")) {
-      return false;
-    }
+  {
+    // Where copies of the program share the folder without file locks (two tabs of the web
+    // page), the check and the write are also one transaction of the folder, whose start
+    // sees what the others saved.
+    const store::SharedFolderTransaction transaction;
+    store::CatalogueLock lock;
     TakeLock(lock);
-    const store::CatalogueMerge merge = MergeDataFile();
-    screens::SaveAll(first_);
-    MatchedDataFile();
-    lock.Release();
-    TellMerge(merge);
-  } else {
+    if (!DataFileChanged()) {
+      screens::SaveAll(first_);
+      MatchedDataFile();
+      return Saved();
+    }
+  }
+  // Another copy of the program, or another machine on a shared folder, saved since. The
+  // question waits for the user with neither the lock nor the folder held, so other writers
+  // are not kept waiting; the merge then reads the data file as it is at that moment.
+  if (!AnsweredYes("Data File Changed", "Another program changed the data.",
+                   "Do you wish to merge the changes?")) {
+    return false;
+  }
+  store::CatalogueMerge merge;
+  {
+    const store::SharedFolderTransaction transaction;
+    store::CatalogueLock lock;
+    TakeLock(lock);
+    merge = MergeDataFile();
     screens::SaveAll(first_);
     MatchedDataFile();
   }
+  TellMerge(merge);
+  return Saved();
+}
+
+bool CatalogueSession::Saved() {
   if (saved_.restored()) {
     store::RemoveKeptChanges();
   }

@@ -59,6 +59,8 @@ class CatalogueSession {
 
   // The data file is now what the catalogue holds: after a load or a save.
   void MatchedDataFile();
+  // What follows a save in place: the kept changes are in the data file now. Answers true.
+  bool Saved();
   // Whether the data file holds other records than when it last matched the catalogue. A
   // file removed meanwhile holds no records of anyone's to keep, so it counts as unchanged.
   bool DataFileChanged() const;

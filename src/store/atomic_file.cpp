@@ -239,6 +239,7 @@ FileOps& AtomicFile::Ops() const {
 }
 
 FileResult AtomicFile::Open() {
+  transaction_.emplace();
   std::optional<std::string> target = FollowLinks(path_);
   if (!target) {
     return Fail(FileStep::kOpen, errno);
@@ -328,6 +329,7 @@ FileResult AtomicFile::Commit() {
   if (!Ops().SyncFolder(SyncTarget(folder_))) {
     return Fail(FileStep::kClose, errno);
   }
+  transaction_.reset();
   return FileResult::Success();
 }
 
@@ -346,6 +348,7 @@ void AtomicFile::Abandon() {
     temporary_.clear();
   }
   ReleaseClaim();
+  transaction_.reset();
 }
 
 void AtomicFile::ReleaseClaim() {

@@ -13,6 +13,8 @@
 
 #include "store/file_result.h"
 
+#include "store/shared_folder.h"
+
 namespace store {
 
 struct Context;
@@ -80,6 +82,9 @@ class AtomicFile {
   // A second descriptor of the new file that holds the lock marking it as a live save's,
   // from its creation until it is in place or removed: past the close of `fd_`.
   int claim_fd_ = -1;
+  // From Open until the new file is in place or abandoned: no other copy of the program
+  // writes the folder meanwhile.
+  std::optional<SharedFolderTransaction> transaction_;
 };
 
 // Removes the new files of every replacement of the current context not yet committed, for

@@ -11,10 +11,12 @@ opened from a file and downloaded back.
 
 import argparse
 import base64
+import copy
 import functools
 import http.server
 import json
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -29,6 +31,7 @@ import zlib
 import websocket
 
 WIDTH, HEIGHT = 640, 480
+RECORD_SIZE = 115
 PALETTE = [
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
@@ -158,6 +161,7 @@ class Browser:
         if port is None:
             with open(self.log_path) as f:
                 raise RuntimeError("chromium did not start:\n" + f.read()[-2000:])
+        self.port = port
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/version") as reply:
             self.browser = DevTools(json.load(reply)["webSocketDebuggerUrl"])
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as reply:
@@ -304,6 +308,42 @@ class Browser:
         self.page.call("Input.dispatchMouseEvent", type="mouseReleased", x=page_x, y=page_y,
                        button="left", buttons=0, clickCount=1)
 
+    def new_tab(self, url):
+        """A second page of the same browser (so the same storage), driven as this one."""
+        target = self.browser.call("Target.createTarget", url="about:blank")["targetId"]
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list") as reply:
+            socket_url = next(t["webSocketDebuggerUrl"] for t in json.load(reply)
+                              if t["id"] == target)
+        tab = copy.copy(self)
+        tab.page = DevTools(socket_url)
+        tab.target = target
+        tab.page.call("Page.enable")
+        tab.page.call("Runtime.enable")
+        tab.open(url)
+        return tab
+
+    def close_tab(self):
+        """Closes this tab as its close button does: its beforeunload question runs first."""
+        self.page.call("Page.close")
+
+    def tap(self, page_x, page_y):
+        self.page.call("Input.dispatchTouchEvent", type="touchStart",
+                       touchPoints=[{"x": page_x, "y": page_y}])
+        self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def tap_element(self, selector):
+        box = self.evaluate(f"(() => {{ const r = document.querySelector('{selector}')"
+                            ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                            " r.top + r.height / 2]; })()")
+        self.tap(*box)
+
+    def screen_point(self, x, y):
+        """The page point over the middle of screen pixel (x, y)."""
+        box = self.evaluate("(() => { const r = document.getElementById('screen')"
+                            ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
+        scale = box[2] / WIDTH
+        return box[0] + (x + 0.5) * scale, box[1] + (y + 0.5) * scale
+
     def add_record(self, record):
         """As add_record_steps, waiting for the program after each step."""
         self.ctrl("E")
@@ -382,7 +422,7 @@ class WebPage(unittest.TestCase):
                       f"the first at ({first % WIDTH}, {first // WIDTH}): page {actual[first]}, "
                       f"script {expected[first]}; both frames are in {self.out}")
 
-    def test_1_frames_match_and_the_catalogue_survives_quit_and_reload(self):
+    def test_01_frames_match_and_the_catalogue_survives_quit_and_reload(self):
         b = self.browser
         b.open(self.url)
         b.wait_for("the title screen", "Module.zandrelIo.status.presents > 0")
@@ -405,6 +445,9 @@ class WebPage(unittest.TestCase):
                    "!document.getElementById('ended').hidden", timeout=60)
         self.assertEqual(b.evaluate("document.getElementById('ended-text').textContent"),
                          "Zandrel has ended.")
+        self.assertEqual(b.evaluate("[getComputedStyle(document.getElementById('screen')).display,"
+                                    " window.scrollY]"), ["none", 0],
+                         "the ended run's picture stays, or the page scrolled away from it")
         self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script,
                          "the browser keeps other bytes than the program saves for the same keys")
 
@@ -420,7 +463,7 @@ class WebPage(unittest.TestCase):
         self.assertFrame("record_browser_after_reload", "record_browser")
         print(f"\nfirst frame {first_frame_ms:.0f} ms after the page's start", file=sys.stderr)
 
-    def test_2_the_catalogue_survives_a_browser_restart(self):
+    def test_02_the_catalogue_survives_a_browser_restart(self):
         self.restart_browser()
         b = self.browser
         b.open(self.url + "?notitle")
@@ -429,7 +472,7 @@ class WebPage(unittest.TestCase):
         b.wait_idle()
         self.assertFrame("record_browser_after_restart", "record_browser")
 
-    def test_3_an_opened_file_becomes_the_catalogue_and_downloads_byte_for_byte(self):
+    def test_03_an_opened_file_becomes_the_catalogue_and_downloads_byte_for_byte(self):
         b = self.browser
         b.open(self.url + "?notitle")
         b.wait_idle("the main menu")
@@ -455,7 +498,7 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.stored_file("data/program.dat.bak"), self.saved_by_script,
                          "the catalogue the opened file replaced is not kept as the backup")
 
-    def test_4_an_idle_page_waits_without_working(self):
+    def test_04_an_idle_page_waits_without_working(self):
         b = self.browser
         b.open(self.url + "?notitle")
         b.wait_idle("the main menu")
@@ -477,7 +520,7 @@ class WebPage(unittest.TestCase):
         with open(os.path.join(self.out, "web_page.png"), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
 
-    def test_5_an_options_save_is_in_the_browsers_storage_before_the_program_goes_on(self):
+    def test_05_an_options_save_is_in_the_browsers_storage_before_the_program_goes_on(self):
         # A page with room for twice the picture scales it by 2, and clicks still land on
         # the buttons under the pointer.
         b = self.browser
@@ -500,6 +543,414 @@ class WebPage(unittest.TestCase):
         self.assertFrame("options_saved")
         self.assertEqual(self.stored_file("database.cfg"), self.options_by_script)
         b.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_06_words_of_a_shared_link_leave_the_program_alone(self):
+        b = self.browser
+        b.open(self.url + "?utm_source=x&fbclid=y&gclid=z&notitle")
+        b.wait_idle("the main menu")
+        self.assertFalse([e for e in b.page.events if e["method"] == "Page.javascriptDialogOpening"],
+                         "the page asked something on start")
+        self.assertEqual(b.evaluate("Module.arguments"), ["notitle"])
+        self.assertFrame("main_menu_from_a_shared_link", "main_menu")
+
+    def test_07_closing_a_tab_with_unsaved_changes_asks_and_the_next_visit_restores_them(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        tab = b.new_tab(self.url + "?notitle")
+        tab.wait_idle("the main menu")
+        self.assertFalse(tab.evaluate("hasUnsavedChanges()"))
+        tab.add_record(OTHER_RECORD)
+        self.assertTrue(tab.evaluate("hasUnsavedChanges()"))
+        tab.close_tab()
+        dialog = tab.page.wait_event("Page.javascriptDialogOpening")
+        self.assertEqual(dialog["type"], "beforeunload")
+        tab.page.call("Page.handleJavaScriptDialog", accept=True)
+        deadline = time.monotonic() + 20
+        while self.stored_file("data/program.dat.unsaved") is None:
+            self.assertLess(time.monotonic(), deadline, "the closed tab kept no unsaved changes")
+            time.sleep(0.1)
+        tab.page.close()
+        self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script,
+                         "closing the tab changed the data file")
+
+        b.open(self.url + "?notitle")
+        b.wait_idle("the restore question")
+        b.ctrl("Y")  # Yes, restore
+        b.wait_idle("the main menu on the restored changes")
+        self.assertTrue(b.evaluate("hasUnsavedChanges()"))
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        saved = self.stored_file("data/program.dat")
+        self.assertEqual(len(saved), 2 * RECORD_SIZE)
+        self.assertIn(b"Word Writer", saved)
+        self.assertIn(b"Paint Box", saved)
+        self.assertIsNone(self.stored_file("data/program.dat.unsaved"))
+
+    def test_08_a_hidden_page_keeps_its_changes_and_a_quit_without_saving_drops_them(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        b.add_record(OTHER_RECORD)
+        b.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', "
+                   "configurable: true}); document.dispatchEvent(new Event('visibilitychange'))")
+        deadline = time.monotonic() + 10
+        while (kept := self.stored_file("data/program.dat.unsaved")) is None:
+            self.assertLess(time.monotonic(), deadline, "a hidden page kept nothing: " +
+                            b.evaluate("document.getElementById('message').textContent"))
+            time.sleep(0.1)
+        self.assertEqual(len(kept), 2 * RECORD_SIZE)
+        # Back on the page, the user quits and declines the save: the copy goes too.
+        b.evaluate("delete document.visibilityState")
+        b.ctrl("Q")
+        b.wait_idle()
+        b.ctrl("N")
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        self.assertIsNone(self.stored_file("data/program.dat.unsaved"))
+        self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
+
+    def test_09_a_save_after_another_tab_saved_asks_before_it_writes(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        tab = b.new_tab(self.url + "?notitle")
+        tab.wait_idle("the main menu in the second tab")
+        tab.add_record(OTHER_RECORD)
+        tab.ctrl("Q")
+        tab.wait_idle()
+        tab.click(*QUIT_YES)
+        tab.wait_for("the end of the second tab's run",
+                     "!document.getElementById('ended').hidden", timeout=60)
+        saved_by_tab = self.stored_file("data/program.dat")
+        self.assertIn(b"Paint Box", saved_by_tab)
+        tab.page.call("Page.close")
+        tab.page.close()
+
+        b.add_record(["Tax Helper", "Numbers Inc", "IBM", "Finance", "3.0", "1994", "29.95"])
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_idle("the question about the data file another tab changed")
+        self.assertTrue(b.evaluate("document.getElementById('ended').hidden"),
+                        "the save wrote over the other tab's save without a word")
+        b.escape()  # No: keep the other tab's save
+        b.wait_idle()
+        self.assertEqual(self.stored_file("data/program.dat"), saved_by_tab)
+
+    def test_10_a_file_that_is_no_catalogue_is_warned_about_and_the_catalogue_given_back(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        empty = os.path.join(self.work, "empty.dat")
+        noise = os.path.join(self.work, "noise.dat")
+        with open(empty, "wb"):
+            pass
+        with open(noise, "wb") as f:
+            f.write(bytes(random.Random(7).randrange(256) for _ in range(RECORD_SIZE * 40 + 7)))
+        for path, warning in [(empty, "It is empty."), (noise, "not a whole number")]:
+            with self.subTest(file=os.path.basename(path)):
+                self.choose_file(path)
+                dialog = b.page.wait_event("Page.javascriptDialogOpening")
+                self.assertIn("does not look like a Zandrel data file", dialog["message"])
+                self.assertIn(warning, dialog["message"])
+                b.page.call("Page.handleJavaScriptDialog", accept=False)
+                self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
+        # Two wrong files opened anyway: the real catalogue is still given back.
+        for path in [noise, empty]:
+            self.choose_file(path)
+            b.page.wait_event("Page.javascriptDialogOpening")
+            b.page.call("Page.handleJavaScriptDialog", accept=True)
+            b.page.wait_event("Page.loadEventFired")
+            b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded")
+        b.wait_for("the replaced catalogues", "!document.getElementById('replaced').hidden")
+        names = b.evaluate("Array.from(document.querySelectorAll('#replaced-list li'))"
+                           ".map((item) => item.textContent)")
+        self.assertEqual(len(names), 2, names)
+        self.assertIn("replaced by empty.dat", names[0])
+        self.assertIn("(40 records)", names[0])
+        self.assertIn("replaced by noise.dat", names[1])
+        self.assertIn("(1 record)", names[1])
+        self.assertEqual(b.evaluate("Module.FS.readdir('/zandrel/data').sort()"),
+                         [".", "..", "program.dat", "program.dat.bak"],
+                         "the program's folder holds more than the catalogue and its backup")
+        # Its question holds the click until answered, so the click comes after this call.
+        b.evaluate("setTimeout(() => document.querySelectorAll('#replaced-list li')[1]"
+                   ".querySelector('button').click())")
+        b.page.wait_event("Page.javascriptDialogOpening")
+        b.page.call("Page.handleJavaScriptDialog", accept=True)
+        b.page.wait_event("Page.loadEventFired")
+        b.wait_idle("the main menu on the catalogue put back")
+        self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("put_back_browser", "record_browser")
+
+    def test_11_a_start_that_never_finished_offers_the_ways_out(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        # What a start that killed its page leaves behind.
+        b.evaluate("localStorage.setItem('zandrel-starting-' + (Date.now() - 60000) + '-x', '1')")
+        b.page.events.clear()
+        b.page.call("Page.navigate", url=self.url + "?notitle")
+        b.page.wait_event("Page.loadEventFired")
+        b.wait_for("the message", "!document.getElementById('failed').hidden")
+        self.assertIn("did not finish", b.evaluate("document.getElementById('failed-text').textContent"))
+        self.assertFalse(b.evaluate("Boolean(window.Module && Module.zandrelIo)"),
+                         "the program started again")
+        self.assertEqual(self.download(), self.saved_by_script)
+        b.evaluate("document.getElementById('failed-aside').click()")
+        b.page.wait_event("Page.loadEventFired")
+        b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded")
+        b.wait_idle("the main menu without a catalogue")
+        self.assertIsNone(self.stored_file("data/program.dat"))
+        self.assertIn("set aside", b.evaluate("document.getElementById('replaced-list').textContent"))
+
+    def test_12_the_picture_is_centred_sharp_and_under_the_pointer_at_every_size(self):
+        # (name, CSS width and height, device pixel ratio, a phone with touch)
+        sizes = [("1280x800", 1280, 800, 1, False), ("1920x1080", 1920, 1080, 1, False),
+                 ("1536x864-at-125-percent", 1536, 864, 1.25, False),
+                 ("390x844-phone", 390, 844, 3, True), ("844x390-phone-landscape", 844, 390, 3, True)]
+        b = self.browser
+        for name, width, height, ratio, phone in sizes:
+            with self.subTest(size=name):
+                b.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                            deviceScaleFactor=ratio, mobile=phone)
+                b.page.call("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=5)
+                b.open(self.url + "?notitle")
+                b.wait_idle("the main menu")
+                box = b.evaluate("""(() => {
+                    const c = document.getElementById('screen').getBoundingClientRect();
+                    const s = document.getElementById('stage').getBoundingClientRect();
+                    return {left: c.left - s.left, top: c.top - s.top, width: c.width,
+                            height: c.height, stageWidth: s.width, stageHeight: s.height,
+                            pageLeft: c.left, pageTop: c.top};
+                })()""")
+                device_width = box["width"] * ratio
+                scale = device_width / WIDTH
+                # Layout works in 64ths of a CSS pixel.
+                self.assertAlmostEqual(box["height"] * ratio, scale * HEIGHT, delta=0.05)
+                self.assertAlmostEqual(scale * 2, round(scale * 2), delta=0.01,
+                                       msg=f"{name}: scale {scale} is no whole or half step")
+                self.assertAlmostEqual(box["pageLeft"] * ratio, round(box["pageLeft"] * ratio),
+                                       delta=0.05, msg=f"{name}: the picture sits between device pixels")
+                self.assertLessEqual(abs(2 * box["left"] + box["width"] - box["stageWidth"]), 2 / ratio + 0.01,
+                                     f"{name}: not centred across")
+                self.assertLessEqual(box["width"], box["stageWidth"] + 0.01)
+                self.assertLessEqual(box["height"], box["stageHeight"] + 0.01)
+                # The next whole or half step would not fit.
+                next_scale = scale + (0.5 if scale < 2 else 1)
+                self.assertTrue(WIDTH * next_scale > box["stageWidth"] * ratio + 0.01 or
+                                HEIGHT * next_scale > box["stageHeight"] * ratio + 0.01,
+                                f"{name}: scale {scale} where {next_scale} fits")
+                self.assertArrowAt(b, 300, 200)
+                # Near the corners the arrow's black edge may fall on black and hide its
+                # tip; a pointer mapped at the wrong scale would miss by far more.
+                self.assertArrowAt(b, 17, 401, slack=2)
+                self.assertArrowAt(b, 622, 12, slack=2)
+                shot = b.page.call("Page.captureScreenshot", format="png")
+                with open(os.path.join(self.out, f"web-{name}.png"), "wb") as f:
+                    f.write(base64.b64decode(shot["data"]))
+        b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        b.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def assertArrowAt(self, b, x, y, slack=0):
+        """A mouse move over screen pixel (x, y) puts the tip of the program's arrow there."""
+        def frame_with_pointer(px, py):
+            page_x, page_y = b.screen_point(px, py)
+            b.page.call("Input.dispatchMouseEvent", type="mouseMoved", x=page_x, y=page_y)
+            b.wait_for("the arrow moved", "Module.zandrelIo.pending() === 0")
+            time.sleep(0.2)
+            return b.canvas_frame()
+        away = frame_with_pointer(600 if x < 320 else 20, 450 if y < 240 else 20)
+        here = frame_with_pointer(x, y)
+        changed = [i for i in range(len(here)) if here[i] != away[i] and
+                   abs(i % WIDTH - x) < 40 and abs(i // WIDTH - y) < 40]
+        self.assertTrue(changed, "no arrow near the pointer")
+        tip = (min(i % WIDTH for i in changed), min(i // WIDTH for i in changed))
+        self.assertLessEqual(max(abs(tip[0] - x), abs(tip[1] - y)), slack,
+                             f"the arrow's tip is at {tip}, the pointer over {(x, y)}")
+
+    def test_13_a_touch_screen_adds_a_record_with_the_phones_keyboard(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.page.call("Emulation.setDeviceMetricsOverride", width=844, height=390,
+                    deviceScaleFactor=3, mobile=True)
+        b.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        try:
+            b.open(self.url + "?notitle")
+            b.wait_idle("the main menu")
+            self.assertFalse(b.evaluate("document.getElementById('touch-bar').hidden"))
+            b.tap_element("#touch-keyboard")
+            b.wait_for("the phone's keyboard", "document.activeElement.id === 'touch-input'")
+
+            def ctrl(letter):
+                b.tap_element("#touch-ctrl")
+                b.page.call("Input.insertText", text=letter)
+                b.wait_idle()
+
+            def enter():
+                b.page.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                            windowsVirtualKeyCode=13, text="\r")
+                b.page.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                            windowsVirtualKeyCode=13)
+                b.wait_idle()
+
+            ctrl("e")
+            ctrl("a")
+            for i, value in enumerate(OTHER_RECORD):
+                if i == 3:
+                    ctrl("b")
+                b.page.call("Input.insertText", text=value + "x")
+                b.wait_idle()
+                b.page.call("Input.dispatchKeyEvent", type="keyDown", key="Backspace",
+                            code="Backspace", windowsVirtualKeyCode=8)
+                b.page.call("Input.dispatchKeyEvent", type="keyUp", key="Backspace",
+                            code="Backspace", windowsVirtualKeyCode=8)
+                b.wait_idle()
+                enter()
+            ctrl("m")
+            b.tap_element("#touch-escape")
+            b.wait_idle()
+            ctrl("q")
+            b.tap(*b.screen_point(*QUIT_YES))
+            b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+            saved = self.stored_file("data/program.dat")
+            self.assertEqual(len(saved), 2 * RECORD_SIZE)
+            self.assertEqual(saved[RECORD_SIZE:RECORD_SIZE + 10], b"Paint Box\0")
+        finally:
+            b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+            b.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_14_a_click_on_a_page_button_gives_the_keys_back(self):
+        b = self.browser
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        point = b.evaluate("(() => { const r = document.getElementById('download')"
+                           ".getBoundingClientRect(); return [r.left + 4, r.top + 4]; })()")
+        for kind, buttons in [("mousePressed", 1), ("mouseReleased", 0)]:
+            b.page.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
+                        button="left", buttons=buttons, clickCount=1)
+        b.wait_for("the keys back on the picture", "document.activeElement.id === 'screen'")
+        self.assertEqual(b.evaluate("document.getElementById('focus-note').textContent"),
+                         "Keys go to Zandrel.")
+        b.evaluate("document.getElementById('download').focus()")
+        b.wait_for("the note that the keys left the picture",
+                   "document.getElementById('focus-note').textContent.includes('click the picture')")
+        time.sleep(1)  # the download the click made, if any, leaves no events for later tests
+        b.browser.events.clear()
+
+    def test_15_after_one_visit_the_page_starts_with_the_network_off(self):
+        b = self.browser
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        b.wait_for("the service worker in charge", "navigator.serviceWorker.controller !== null")
+        self.assertIsNotNone(b.evaluate("fetch('manifest.webmanifest').then((r) => r.json())"
+                                        ".then((m) => m.icons.length)", await_promise=True))
+        port = self.server.server_address[1]
+        self.server.shutdown()
+        self.server.server_close()
+        try:
+            b.open(self.url + "?notitle")
+            b.wait_idle("the main menu with the network off")
+            self.assertFrame("main_menu_offline", "main_menu")
+        finally:
+            handler = functools.partial(QuietHandler, directory=ARGS.site)
+            type(self).server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+            threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def test_16_a_catalogue_too_large_for_the_page_gives_a_message_and_the_next_visit_works(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        large = os.path.join(self.work, "large.dat")
+        piece = self.saved_by_script[:RECORD_SIZE] * 100000
+        with open(large, "wb") as f:
+            for _ in range((1 << 30) // len(piece) + 1):
+                f.write(piece)
+        try:
+            self.choose_file(large)
+            b.page.wait_event("Page.javascriptDialogOpening", timeout=120)
+            b.page.call("Page.handleJavaScriptDialog", accept=True)
+            b.page.wait_event("Page.loadEventFired", timeout=300)
+        finally:
+            os.remove(large)
+        for visit in ["the visit after the open", "the next visit"]:
+            with self.subTest(visit=visit):
+                b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
+                self.assertIn("memory", b.evaluate("document.getElementById('failed-text').textContent"))
+                self.assertEqual(b.evaluate("Module.zandrelIo.status.presents"), 0)
+                b.page.events.clear()
+                b.page.call("Page.navigate", url=self.url + "?notitle")
+                b.page.wait_event("Page.loadEventFired", timeout=120)
+        b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
+        b.evaluate("document.getElementById('failed-aside').click()")
+        b.page.wait_event("Page.loadEventFired", timeout=120)
+        b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded",
+                   timeout=120)
+        b.wait_idle("the main menu without the large catalogue", timeout=120)
+        self.assertIsNone(self.stored_file("data/program.dat"))
+
+    def test_17_the_live_region_follows_the_screens(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        region = "document.getElementById('screen-text').textContent"
+        # (what the user does, what the region then holds). A screen put back as it was
+        # (the main menu after Escape) draws no text, and the region keeps the last words.
+        steps = [(lambda: None, ["Main Menu", "View all"]),
+                 (lambda: b.ctrl("V"), ["Word Writer", "Acme Soft"]),
+                 (b.escape, []),
+                 (lambda: b.ctrl("S"), ["Title", "Publisher"]),
+                 (b.escape, []),
+                 (lambda: b.ctrl("Q"), ["Quit", "save data?"])]
+        for act, texts in steps:
+            act()
+            b.wait_idle()
+            shown = b.evaluate(region)
+            for text in texts:
+                self.assertIn(text, shown)
+            self.assertNotIn("\n\n", shown)
+        self.assertEqual(b.evaluate("document.getElementById('screen-text')"
+                                    ".getAttribute('aria-live')"), "polite")
+        b.ctrl("C")
+        b.wait_idle()
+
+    def store_catalogue(self, data):
+        """Makes `data` the catalogue kept in the browser, as the page's open does, and
+        forgets the catalogues it replaced."""
+        b = self.browser
+        if not b.evaluate("typeof folderStorage !== 'undefined'"):
+            b.open(self.url + "?notitle")
+        encoded = base64.b64encode(data).decode()
+        b.evaluate(f"""(async () => {{
+            const bytes = Uint8Array.from(atob('{encoded}'), (c) => c.charCodeAt(0));
+            await folderStorage.replaceCatalogue(bytes, 'test');
+            await new Promise((resolve) => {{
+              indexedDB.deleteDatabase('zandrel-replaced').onsuccess = resolve;
+            }});
+            await new Promise((resolve) => {{
+              const open = indexedDB.open('/zandrel');
+              open.onsuccess = () => {{
+                const t = open.result.transaction(['FILE_DATA'], 'readwrite');
+                t.objectStore('FILE_DATA').delete('/zandrel/data/program.dat.unsaved');
+                t.oncomplete = () => {{ open.result.close(); resolve(); }};
+              }};
+            }});
+        }})()""", await_promise=True)
+        b.evaluate("page.leaving = true")
+
+    def choose_file(self, path):
+        b = self.browser
+        document = b.page.call("DOM.getDocument")
+        picker = b.page.call("DOM.querySelector", nodeId=document["root"]["nodeId"],
+                             selector="#open-file")
+        b.page.call("DOM.setFileInputFiles", files=[path], nodeId=picker["nodeId"])
 
     def stored_file(self, name):
         """The file of the Zandrel folder as the browser's own storage holds it (not the

@@ -12,7 +12,10 @@ Module['zandrelIo'] = (function () {
   let context = null;
   let buttons = 0;
   let last = { x: 0, y: 0 };
-  const status = { folderLoaded: false, presents: 0, waitingForInput: false, firstFrameMs: null, inputWaits: 0 };
+  const status = { folderLoaded: false, presents: 0, waitingForInput: false, firstFrameMs: null, inputWaits: 0,
+                   scale: 1 };
+  // The lock of the stored folder while a transaction holds it (browser_storage.cpp).
+  const storage = { release: null, transactions: 0 };
 
   function push(event) {
     queue.push(event);
@@ -23,16 +26,38 @@ Module['zandrelIo'] = (function () {
     }
   }
 
-  // The largest whole scale, in device pixels, at which the picture fits beside the page's
-  // other lines; never below 1.
+  // The picture's size in device pixels for a room of `room` device pixels: whole steps of
+  // 640x480 when the room takes the picture at least twice or a single step fills most of
+  // it; otherwise the largest half step that fits (each screen pixel then one or two
+  // device pixels wide, in a fixed pattern), down to a quarter on the smallest screens.
+  function scaleFor(room) {
+    const fits = Math.min(room.width / kWidth, room.height / kHeight);
+    const whole = Math.floor(fits);
+    if (whole >= 2 || (whole === 1 && fits < 1.25)) {
+      return whole;
+    }
+    const step = fits >= 1 ? 0.5 : 0.25;
+    return Math.max(0.25, Math.floor(fits / step) * step);
+  }
+
+  // The picture centred in its stage (the canvas's parent, which the page sizes) and as
+  // large as fits, placed on whole device pixels so that it stays sharp. Runs again on every
+  // resize, which browser zoom and a change of display scaling cause too.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const box = canvas.parentElement.getBoundingClientRect();
-    const room = window.innerHeight - (canvas.getBoundingClientRect().top + window.scrollY) - 8;
-    const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / kWidth,
-                                                  room * ratio / kHeight)));
-    canvas.style.width = (kWidth * scale / ratio) + 'px';
-    canvas.style.height = (kHeight * scale / ratio) + 'px';
+    const stage = canvas.parentElement.getBoundingClientRect();
+    const room = { width: Math.floor(stage.width * ratio), height: Math.floor(stage.height * ratio) };
+    const scale = scaleFor(room);
+    const width = Math.round(kWidth * scale);
+    const height = Math.round(kHeight * scale);
+    // The stage's own offset on the device grid, so that the picture's edge lands on it.
+    const left = Math.round(stage.left * ratio);
+    const top = Math.round(stage.top * ratio);
+    canvas.style.width = (width / ratio) + 'px';
+    canvas.style.height = (height / ratio) + 'px';
+    canvas.style.left = ((left + Math.floor((room.width - width) / 2)) / ratio - stage.left) + 'px';
+    canvas.style.top = ((top + Math.max(0, Math.floor((room.height - height) / 2))) / ratio - stage.top) + 'px';
+    status.scale = scale;
   }
 
   // Page pixels over the canvas to the 640x480 screen, clamped to it.
@@ -71,14 +96,7 @@ Module['zandrelIo'] = (function () {
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       if (!event.repeat) {
-        if (document.fullscreenElement) {
-          document.exitFullscreen();
-        } else if (canvas.requestFullscreen) {
-          // In full screen a browser with the keyboard lock gives the page the Ctrl keys it
-          // otherwise keeps (Ctrl+N, Ctrl+T, Ctrl+W).
-          canvas.requestFullscreen().then(() => navigator.keyboard && navigator.keyboard.lock(),
-                                          () => {});
-        }
+        toggleFullScreen();
       }
       return;
     }
@@ -88,6 +106,19 @@ Module['zandrelIo'] = (function () {
       event.preventDefault();
     }
     push([kKey, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0, 0, event.key, event.code]);
+  }
+
+  // The stage goes full screen rather than the canvas, so the picture keeps its sharp scale
+  // and its place under the pointer. In full screen a browser with the keyboard lock gives
+  // the page the Ctrl keys it otherwise keeps (Ctrl+N, Ctrl+T, Ctrl+W).
+  function toggleFullScreen() {
+    const stage = canvas.parentElement;
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().then(() => navigator.keyboard && navigator.keyboard.lock(),
+                                     () => {});
+    }
   }
 
   function attach(element) {
@@ -108,14 +139,17 @@ Module['zandrelIo'] = (function () {
     canvas.addEventListener('blur', releaseAll);
     window.addEventListener('blur', releaseAll);
     window.addEventListener('resize', fit);
+    document.addEventListener('fullscreenchange', fit);
     fit();
     canvas.focus();
   }
 
   return {
     status: status,
+    storage: storage,
     attach: attach,
     fit: fit,
+    toggleFullScreen: toggleFullScreen,
     pending: () => queue.length,
     take: () => queue.shift(),
     // Resolves at the next event or after `timeoutMs` (never, when it is negative).

@@ -1,6 +1,11 @@
 // IDBFS under the Zandrel folder: FS.syncfs(true) fills the in-memory files from IndexedDB
 // at start; FS.syncfs(false) writes back what the first run adds to the folder. The program
 // waits for each through Asyncify.
+//
+// Every page of this site shares the stored folder, and FS.syncfs works on the whole of it:
+// a page that stored its stale copy would put back the files another page had replaced. So
+// each change of the folder is a transaction under one Web Lock ("zandrel-folder"), which
+// begins by loading the stored folder afresh and ends by storing the page's copy.
 #include "backends/web/browser_storage.h"
 
 #include <emscripten.h>
@@ -30,6 +35,32 @@ EM_ASYNC_JS(int, zandrel_mount_storage, (const char* folder), {
 EM_ASYNC_JS(int, zandrel_store_storage, (), {
   return await new Promise((resolve) => FS.syncfs(false, (error) => resolve(error ? 1 : 0)));
 });
+
+// Waits for the lock (which the browser gives back by itself when a page goes away), then
+// loads the stored folder over the copy in memory. Without the Web Locks API (a page not
+// served over https or from this machine) the page goes on unlocked.
+EM_ASYNC_JS(void, zandrel_begin_folder_transaction, (), {
+  const storage = Module['zandrelIo'].storage;
+  if (navigator.locks) {
+    await new Promise((granted) => navigator.locks.request('zandrel-folder', () =>
+      new Promise((release) => {
+        storage.release = release;
+        granted();
+      })));
+  }
+  ++storage.transactions;
+  await new Promise((resolve) => FS.syncfs(true, resolve));
+});
+
+EM_ASYNC_JS(void, zandrel_end_folder_transaction, (), {
+  const storage = Module['zandrelIo'].storage;
+  await new Promise((resolve) => FS.syncfs(false, resolve));
+  const release = storage.release;
+  storage.release = null;
+  if (release) {
+    release();
+  }
+});
 // clang-format on
 
 }  // namespace
@@ -50,7 +81,12 @@ bool LoadZandrelFolder(std::string& reason) {
     std::filesystem::copy_file(kShippedPicture, "grafx/disk.ima", error);
   }
   zandrel_store_storage();
+  store::SetSharedFolderHooks(SharedFolderHooksOfThePage());
   return true;
+}
+
+store::SharedFolderHooks SharedFolderHooksOfThePage() {
+  return {.begin = zandrel_begin_folder_transaction, .end = zandrel_end_folder_transaction};
 }
 
 }  // namespace web

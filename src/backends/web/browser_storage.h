@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "store/shared_folder.h"
+
 namespace web {
 
 // Where the folder is mounted; the program runs in it.
@@ -16,5 +18,9 @@ inline constexpr char kZandrelFolder[] = "/zandrel";
 // folder `data` and the shipped title picture. Answers false, with why in `reason`, when the
 // browser's storage cannot be read.
 bool LoadZandrelFolder(std::string& reason);
+
+// The shared folder's transaction in the page: under the Web Lock "zandrel-folder", from a
+// fresh load of the stored folder to the store of the page's copy. LoadZandrelFolder sets it.
+store::SharedFolderHooks SharedFolderHooksOfThePage();
 
 }  // namespace web

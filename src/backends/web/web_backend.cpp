@@ -6,9 +6,13 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
 
 #include "backends/common/frame_converter.h"
 #include "backends/web/key_mapping.h"
+#include "platform/drawn_text.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
 #include "platform/termination.h"
@@ -24,6 +28,23 @@ constexpr int kMoveEvent = 2;
 constexpr int kButtonsEvent = 3;
 
 constexpr int kTextSize = 32;
+
+// The texts drawn since the program last waited for the user, one a line: what the user's
+// last action put on the screen, for the page's live region. A full screen of them is far
+// below this.
+constexpr std::size_t kDrawnTextLimit = 4096;
+std::string drawn_texts;
+
+// Texts with neither letter nor digit (a cursor, a rule of dashes) say nothing to a reader.
+void KeepDrawnText(const char* text) {
+  const std::string_view view(text);
+  const bool says_something = std::any_of(view.begin(), view.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+  if (says_something && drawn_texts.size() + view.size() < kDrawnTextLimit) {
+    drawn_texts.append(view).push_back('\n');
+  }
+}
 
 // clang-format off
 EM_JS(int, zandrel_attach_canvas, (), {
@@ -41,6 +62,12 @@ EM_ASYNC_JS(void, zandrel_wait, (double timeout_ms), {
 
 EM_JS(void, zandrel_present, (const std::uint32_t* rgba), {
   Module['zandrelIo'].present(rgba);
+});
+
+EM_JS(void, zandrel_tell_screen_text, (const char* text), {
+  if (Module['onScreenText']) {
+    Module['onScreenText'](UTF8ToString(text));
+  }
 });
 
 // Takes the oldest queued event into `fields` (three numbers) and, for a key, its key and
@@ -69,12 +96,14 @@ bool WebBackend::Open(std::string& reason) {
     return false;
   }
   rgba_.assign(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight, 0);
+  platform::SetDrawnTextListener(KeepDrawnText);
   open_ = true;
   presentation_.RequestWhole();
   return true;
 }
 
 void WebBackend::Close() {
+  platform::SetDrawnTextListener(nullptr);
   open_ = false;
 }
 
@@ -86,6 +115,10 @@ void WebBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
   platform::EndIfTerminationRequested();
   if (open_) {
     PresentIfNeeded();
+  }
+  if (!deadline_ms && !drawn_texts.empty()) {
+    zandrel_tell_screen_text(drawn_texts.c_str());
+    drawn_texts.clear();
   }
   double timeout = -1;
   if (deadline_ms) {

@@ -1,0 +1,54 @@
+// Keeping the unsaved changes without waiting: the saves' syncs, which would suspend the
+// program to store the folder, do nothing for the while, and so does the shared folder's
+// transaction, which would wait for its lock.
+#include "backends/web/kept_on_hide.h"
+
+#include <emscripten.h>
+
+#include "backends/web/browser_storage.h"
+#include "platform/termination.h"
+#include "store/file_ops.h"
+#include "store/shared_folder.h"
+
+namespace web {
+
+namespace {
+
+bool kept_on_hide = false;
+
+// The file operations of a save that stays in memory.
+class InMemoryFileOps : public store::PosixFileOps {
+ public:
+  bool Sync(int) override { return true; }
+  bool SyncFolder(const char*) override { return true; }
+};
+
+}  // namespace
+
+bool KeptChangesOnHide() {
+  return kept_on_hide;
+}
+
+}  // namespace web
+
+// Asked by the page as it is closed, so the browser's own question guards unsaved changes.
+extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_has_unsaved_changes() {
+  return platform::TerminationWorkPending() ? 1 : 0;
+}
+
+// Writes the unsaved changes to data/program.dat.unsaved in the page's memory; answers 1
+// when there were some to keep. A write of the folder under way (a save, suspended while
+// the browser stores it) is left to finish: keeping now would abandon its new file.
+extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_keep_unsaved_changes() {
+  if (!platform::TerminationWorkPending() || store::SharedFolderTransactionOpen()) {
+    return 0;
+  }
+  web::InMemoryFileOps in_memory;
+  store::FileOps* previous = store::SetFileOps(&in_memory);
+  store::SetSharedFolderHooks({});
+  platform::RunTerminationWorkNow();
+  store::SetSharedFolderHooks(web::SharedFolderHooksOfThePage());
+  store::SetFileOps(previous);
+  web::kept_on_hide = true;
+  return 1;
+}

@@ -1,0 +1,260 @@
+// The Zandrel folder as the browser stores it, reached by the page itself: the catalogue,
+// the catalogues the page replaced, and the check of a file before it becomes the
+// catalogue. The page works on the stored files directly (IndexedDB, in the layout the
+// program's storage keeps) under the same Web Lock the program's saves take, so it needs
+// no running program and never writes a stale copy over another tab's save.
+'use strict';
+
+const folderStorage = (() => {
+  const kDatabase = '/zandrel';
+  const kStore = 'FILE_DATA';
+  const kDataFile = '/zandrel/data/program.dat';
+  const kBackupFile = kDataFile + '.bak';
+  const kFileMode = 0o100644;
+  // The replaced catalogues have a database of their own: the program loads the whole of
+  // the folder's database into memory at every start.
+  const kReplacedDatabase = 'zandrel-replaced';
+  // How many replaced catalogues the page keeps; the oldest goes first.
+  const kReplacedKept = 5;
+
+  // The record's text fields and their widths in bytes; each ends with a NUL within its
+  // width. The last 8 bytes of the 115 are the link area.
+  const kRecordSize = 115;
+  const kFieldWidths = [20, 20, 20, 10, 10, 12, 5, 10];
+  // How many records a check reads, spread over the file.
+  const kSampledRecords = 256;
+
+  // The database kept open for storeNow.
+  let openedAhead = null;
+
+  function request(operation) {
+    return new Promise((resolve, reject) => {
+      operation.onsuccess = () => resolve(operation.result);
+      operation.onerror = () => reject(operation.error);
+    });
+  }
+
+  // The folder's database, or null when the browser keeps none yet (a first visit).
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open(kDatabase);
+      let created = false;
+      opening.onupgradeneeded = () => {
+        created = true;
+        opening.transaction.abort();
+      };
+      opening.onsuccess = () => {
+        const db = opening.result;
+        if (!db.objectStoreNames.contains(kStore)) {
+          db.close();
+          resolve(null);
+          return;
+        }
+        resolve(db);
+      };
+      opening.onerror = () => (created ? resolve(null) : reject(opening.error));
+    });
+  }
+
+  function openReplacedDatabase() {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open(kReplacedDatabase, 1);
+      opening.onupgradeneeded = () => {
+        // What is listed, and the bytes, apart: a list reads no catalogue.
+        opening.result.createObjectStore('about');
+        opening.result.createObjectStore('bytes');
+      };
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+  }
+
+  // Runs `work` on the stores of one transaction of `db`, to its completion.
+  async function transact(db, names, mode, work) {
+    try {
+      const transaction = db.transaction(names, mode);
+      const done = new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+        transaction.onabort = () => reject(transaction.error);
+      });
+      const result = await work(...names.map((name) => transaction.objectStore(name)));
+      await done;
+      return result;
+    } finally {
+      db.close();
+    }
+  }
+
+  // `work(store)` on the folder's files, or on null when there are none yet.
+  async function onFolder(mode, work) {
+    const db = await openDatabase();
+    return db === null ? work(null) : transact(db, [kStore], mode, work);
+  }
+
+  async function onReplaced(mode, work) {
+    return transact(await openReplacedDatabase(), ['about', 'bytes'], mode, work);
+  }
+
+  // Under the lock every writer of the folder takes, the program's saves included.
+  function locked(work) {
+    return navigator.locks ? navigator.locks.request('zandrel-folder', work) : work();
+  }
+
+  function fileEntry(bytes) {
+    return { timestamp: new Date(), mode: kFileMode, contents: bytes };
+  }
+
+  // Copies the stored catalogue, if any, among the replaced ones, dropping the oldest
+  // beyond the number kept; answers its bytes, or null when there is none. The copy is
+  // complete before the caller changes the catalogue.
+  async function keepReplaced(why) {
+    const current = await onFolder('readonly', (store) => store && request(store.get(kDataFile)));
+    if (!current || !current.contents || current.contents.length === 0) {
+      return null;
+    }
+    // Fixed width, so the keys sort by age.
+    const key = String(Date.now()).padStart(15, '0');
+    await onReplaced('readwrite', async (about, bytes) => {
+      about.put({ why: why, size: current.contents.length }, key);
+      bytes.put(current.contents, key);
+      const keys = await request(about.getAllKeys());
+      for (const old of keys.slice(0, Math.max(0, keys.length - kReplacedKept))) {
+        about.delete(old);
+        bytes.delete(old);
+      }
+    });
+    return current.contents;
+  }
+
+  // Makes `bytes` the catalogue (none, for null); the one it replaces stays as the backup.
+  function putCatalogue(bytes, replaced) {
+    return onFolder('readwrite', (store) => {
+      if (!store) {
+        throw new Error('the browser keeps no Zandrel folder yet');
+      }
+      if (replaced !== null) {
+        store.put(fileEntry(replaced), kBackupFile);
+      }
+      if (bytes === null) {
+        store.delete(kDataFile);
+      } else {
+        store.put(fileEntry(bytes), kDataFile);
+      }
+    });
+  }
+
+  return {
+    recordSize: kRecordSize,
+
+    // The stored catalogue's bytes, or null.
+    catalogue: () => onFolder('readonly', async (store) => {
+      const entry = store && (await request(store.get(kDataFile)));
+      return entry ? entry.contents : null;
+    }),
+
+    // The catalogues replaced here, oldest first: { key, when, why, size }.
+    replaced: () => onReplaced('readonly', async (about) => {
+      const keys = await request(about.getAllKeys());
+      const values = await request(about.getAll());
+      return keys.map((key, i) => ({ key: key, when: new Date(Number(key)), why: values[i].why,
+                                     size: values[i].size }));
+    }),
+
+    replacedBytes: (key) => onReplaced('readonly', (about, bytes) => request(bytes.get(key))),
+
+    // Makes `bytes` the catalogue; the one stored till now is kept among the replaced.
+    replaceCatalogue: (bytes, why) => locked(async () => {
+      await putCatalogue(bytes, await keepReplaced(why));
+    }),
+
+    // Puts a replaced catalogue back; the current one joins the replaced.
+    putBack: (key) => locked(async () => {
+      const bytes = await onReplaced('readonly', (about, stored) => request(stored.get(key)));
+      if (!bytes) {
+        throw new Error('that catalogue is no longer kept');
+      }
+      await putCatalogue(bytes, await keepReplaced('before putting back'));
+      await onReplaced('readwrite', (about, stored) => {
+        about.delete(key);
+        stored.delete(key);
+      });
+    }),
+
+    // Takes the catalogue out of the program's way, among the replaced, so the next start
+    // finds none. Answers whether there was one.
+    setCatalogueAside: () => locked(async () => {
+      const replaced = await keepReplaced('set aside');
+      if (replaced !== null) {
+        await putCatalogue(null, replaced);
+      }
+      return replaced !== null;
+    }),
+
+    // Opens the folder's database for storeNow ahead of need.
+    openAhead: async () => {
+      const db = await openDatabase();
+      if (db !== null) {
+        db.onversionchange = () => {
+          db.close();
+          openedAhead = null;
+        };
+        openedAhead = db;
+      }
+    },
+
+    // Stores one file of the folder in one request on the database opened ahead, without
+    // waiting for the lock: for a page that may be gone before any answer comes, which the
+    // browser completes all the same.
+    storeNow: (path, bytes, modified, mode) => {
+      const store = (db) => db.transaction([kStore], 'readwrite').objectStore(kStore)
+        .put({ timestamp: modified, mode: mode, contents: bytes }, path);
+      if (openedAhead !== null) {
+        store(openedAhead);
+        return;
+      }
+      // Not open yet: a page that is only hidden still has the time to open it.
+      openDatabase().then((db) => {
+        if (db !== null) {
+          store(db);
+          db.close();
+        }
+      });
+    },
+
+    // What makes `bytes` look like no catalogue: an empty list when it looks like one.
+    checkCatalogue: (bytes) => {
+      if (bytes.length === 0) {
+        return ['It is empty.'];
+      }
+      const problems = [];
+      if (bytes.length % kRecordSize !== 0) {
+        problems.push('Its size, ' + bytes.length + ' bytes, is not a whole number of ' +
+                      kRecordSize + '-byte records.');
+      }
+      const records = Math.floor(bytes.length / kRecordSize);
+      const sampled = Math.min(records, kSampledRecords);
+      let unreadable = 0;
+      for (let i = 0; i < sampled; ++i) {
+        const start = Math.floor(i * records / sampled) * kRecordSize;
+        let field = start;
+        for (const width of kFieldWidths) {
+          const text = bytes.subarray(field, field + width);
+          const end = text.indexOf(0);
+          if (end < 0 || text.subarray(0, end).some((byte) => byte < 32 || byte === 127)) {
+            ++unreadable;
+            break;
+          }
+          field += width;
+        }
+      }
+      if (records === 0) {
+        problems.push('It holds not even one record.');
+      } else if (unreadable > 0) {
+        problems.push(unreadable + ' of the ' + sampled + ' records looked at are not ' +
+                      'readable as records.');
+      }
+      return problems;
+    },
+  };
+})();

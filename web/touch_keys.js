@@ -1,0 +1,112 @@
+// Keys for a touch screen: a hidden text field that brings up the phone's keyboard, whose
+// characters, Enter and Backspace go to the program as key presses on its canvas, and a bar
+// with Ctrl (held for the next letter, so Ctrl+letter works by two taps) and Escape.
+'use strict';
+
+const touchKeys = (() => {
+  let canvas = null;
+  let field = null;
+  let ctrlButton = null;
+  let ctrlHeld = false;
+  // Whether the phone's keyboard should stay up after a tap on the picture.
+  let typing = false;
+
+  // The program hears a key exactly as from a keyboard: the canvas's own key handler
+  // takes it.
+  function press(key, code, ctrl) {
+    canvas.dispatchEvent(new KeyboardEvent('keydown', {
+      key: key, code: code, ctrlKey: ctrl, bubbles: true, cancelable: true,
+    }));
+  }
+
+  function holdCtrl(held) {
+    ctrlHeld = held;
+    ctrlButton.setAttribute('aria-pressed', String(held));
+  }
+
+  function typeCharacter(character) {
+    if (ctrlHeld && /^[a-z]$/i.test(character)) {
+      press(character.toLowerCase(), 'Key' + character.toUpperCase(), true);
+      holdCtrl(false);
+      return;
+    }
+    press(character, '', false);
+  }
+
+  function showKeyboard() {
+    typing = true;
+    field.focus({ preventScroll: true });
+  }
+
+  // Text the phone's keyboard types; the field itself stays empty.
+  function onBeforeInput(event) {
+    event.preventDefault();
+    if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') {
+      for (const character of event.data || '') {
+        typeCharacter(character);
+      }
+    } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      press('Enter', 'Enter', false);
+    } else if (event.inputType === 'deleteContentBackward') {
+      press('Backspace', 'Backspace', false);
+    }
+  }
+
+  // Named keys and Ctrl+letter reach the field as key presses, not as text.
+  function onKeyDown(event) {
+    const named = ['Enter', 'Backspace', 'Escape', 'Tab'].includes(event.key);
+    const ctrlLetter = event.ctrlKey && /^Key[A-Z]$/.test(event.code);
+    if (named || ctrlLetter) {
+      event.preventDefault();
+      press(event.key, event.code || event.key, event.ctrlKey || ctrlHeld);
+      holdCtrl(false);
+    }
+  }
+
+  function onBlur() {
+    // A tap on the picture takes the focus to the canvas; the keyboard comes back after it.
+    if (typing) {
+      setTimeout(() => {
+        if (typing && document.activeElement === canvas) {
+          field.focus({ preventScroll: true });
+        }
+      }, 0);
+    }
+  }
+
+  return {
+    attach: (screen) => {
+      canvas = screen;
+      field = document.getElementById('touch-input');
+      ctrlButton = document.getElementById('touch-ctrl');
+      field.addEventListener('beforeinput', onBeforeInput);
+      field.addEventListener('keydown', onKeyDown);
+      field.addEventListener('blur', onBlur);
+      document.getElementById('touch-keyboard').addEventListener('click', () => {
+        if (typing && document.activeElement === field) {
+          typing = false;
+          field.blur();
+        } else {
+          showKeyboard();
+        }
+      });
+      ctrlButton.addEventListener('click', () => {
+        holdCtrl(!ctrlHeld);
+        if (typing) {
+          field.focus({ preventScroll: true });
+        }
+      });
+      document.getElementById('touch-escape').addEventListener('click', () => {
+        press('Escape', 'Escape', false);
+        if (typing) {
+          field.focus({ preventScroll: true });
+        }
+      });
+      // The bar shows on a screen with touch; a mouse user never needs it.
+      const touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+      document.getElementById('touch-bar').hidden = !touch;
+    },
+    // Whether the page's keys are going to the program through the phone's keyboard.
+    typing: () => typing && document.activeElement === field,
+  };
+})();
