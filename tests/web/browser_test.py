@@ -611,7 +611,7 @@ class WebPage(unittest.TestCase):
         self.assertIsNone(self.stored_file("data/program.dat.unsaved"))
         self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
 
-    def test_09_a_save_after_another_tab_saved_asks_before_it_writes(self):
+    def test_09_two_tabs_each_adding_a_record_keep_both(self):
         b = self.browser
         self.store_catalogue(self.saved_by_script)
         b.open(self.url + "?notitle")
@@ -636,9 +636,22 @@ class WebPage(unittest.TestCase):
         b.wait_idle("the question about the data file another tab changed")
         self.assertTrue(b.evaluate("document.getElementById('ended').hidden"),
                         "the save wrote over the other tab's save without a word")
-        b.escape()  # No: keep the other tab's save
+        b.escape()  # No: nothing is written
         b.wait_idle()
         self.assertEqual(self.stored_file("data/program.dat"), saved_by_tab)
+        # Quit again, Yes, and Yes to the merge: both tabs' records are kept.
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_idle("the merge question")
+        b.ctrl("Y")
+        b.wait_idle("the box that says what the merge brought")
+        b.enter()
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        merged = self.stored_file("data/program.dat")
+        self.assertIn(b"Paint Box", merged)
+        self.assertIn(b"Tax Helper", merged)
+        self.assertEqual(len(merged), len(saved_by_tab) + RECORD_SIZE)
 
     def test_10_a_file_that_is_no_catalogue_is_warned_about_and_the_catalogue_given_back(self):
         b = self.browser
@@ -674,8 +687,9 @@ class WebPage(unittest.TestCase):
         self.assertIn("(40 records)", names[0])
         self.assertIn("replaced by noise.dat", names[1])
         self.assertIn("(1 record)", names[1])
+        # Beside them only the writers' lock file, which every save leaves.
         self.assertEqual(b.evaluate("Module.FS.readdir('/zandrel/data').sort()"),
-                         [".", "..", "program.dat", "program.dat.bak"],
+                         [".", "..", "program.dat", "program.dat.bak", "program.dat.lock"],
                          "the program's folder holds more than the catalogue and its backup")
         # Its question holds the click until answered, so the click comes after this call.
         b.evaluate("setTimeout(() => document.querySelectorAll('#replaced-list li')[1]"

@@ -5,8 +5,11 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "backends/web/browser_storage.h"
 #include "platform/termination.h"
+#include "store/context.h"
 #include "store/file_ops.h"
 #include "store/shared_folder.h"
 
@@ -44,11 +47,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_keep_unsaved_changes() {
     return 0;
   }
   web::InMemoryFileOps in_memory;
-  store::FileOps* previous = store::SetFileOps(&in_memory);
+  store::Context& context = store::context();
+  store::FileOps* previous = std::exchange(context.file_ops, &in_memory);
   store::SetSharedFolderHooks({});
   platform::RunTerminationWorkNow();
   store::SetSharedFolderHooks(web::SharedFolderHooksOfThePage());
-  store::SetFileOps(previous);
+  context.file_ops = previous;
   web::kept_on_hide = true;
   return 1;
 }
