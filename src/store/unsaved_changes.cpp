@@ -314,6 +314,9 @@ std::vector<FoundCopy> FindKeptChanges() {
       }
     }
   }
+  // Whatever stands at this run's own name is no earlier run's copy.
+  const std::string own = NameOf(UnsavedCopyPath());
+  std::erase_if(paths, [&own](const std::string& path) { return NameOf(path) == own; });
   // The names carry the time they were made, so their order is the copies' order.
   std::sort(paths.begin(), paths.end(),
             [](const std::string& a, const std::string& b) { return NameOf(a) < NameOf(b); });

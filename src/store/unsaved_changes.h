@@ -53,8 +53,8 @@ struct FoundCopy {
   std::string path;
 };
 
-// The copies left for the data file at data/program.dat, in data/ and in the state folder,
-// oldest first.
+// The copies earlier runs left for the data file at data/program.dat, in data/ and in the
+// state folder, oldest first (whatever stands at this run's own name is none of them).
 std::vector<FoundCopy> FindKeptChanges();
 
 // Reads a copy into a new list as the data file is read, and what it started from: `base`
