@@ -1,8 +1,10 @@
 // check: whether the data file is sound, without changing it: a whole number of records,
-// every field ending within its width, known media names, every record readable.
+// every field ending within its width, known media names, every record readable; and the
+// copies of unsaved changes set aside beside it.
 #include "data_tool/commands.h"
 #include "data_tool/cp437.h"
 #include "data_tool/fields.h"
+#include "store/unsaved_changes.h"
 
 namespace data_tool {
 
@@ -42,6 +44,12 @@ int RunCheck(const CommandLine& line, Io& io) {
   if (loaded.extra_bytes > 0) {
     problem(std::to_string(loaded.extra_bytes) + " bytes after the last whole record: the size " +
             "is not a whole number of " + std::to_string(store::kRecordSize) + "-byte records");
+  }
+  // Unsaved changes a user set aside at a start stay until someone looks at them.
+  const std::size_t slash = file.path.rfind('/');
+  for (const std::string& copy :
+       store::SetAsideCopies(slash == std::string::npos ? "." : file.path.substr(0, slash))) {
+    io.out << copy << ": unsaved changes set aside at a start, never offered again\n";
   }
   const std::string records =
       std::to_string(loaded.records.size()) + (loaded.records.size() == 1 ? " record" : " records");
