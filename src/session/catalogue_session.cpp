@@ -302,9 +302,9 @@ bool CatalogueSession::KeepWhatIsUnsaved() const {
   }
   if (kept.in_state_folder) {
     std::fprintf(stderr,
-                 "zandrel: %s could not take the unsaved changes; they are kept in %s, and the "
-                 "next start in this folder offers them\n",
-                 store::UnsavedCopyPath().c_str(), kept.where.c_str());
+                 "zandrel: the unsaved changes could not be written in data/ (%s); they are "
+                 "kept in %s, and the next start in this folder offers them\n",
+                 std::strerror(kept.in_data.error), kept.where.c_str());
   }
   // What the copies restored in this run held is in this run's copy now.
   for (const store::FoundCopy& copy : restored_copies_) {

@@ -292,6 +292,7 @@ KeptCopy KeepUnsavedChanges(const program_info* first,
     kept.where = path;
     return kept;
   }
+  kept.in_data = kept.result;
   const std::string state = StateFolder();
   if (state.empty() || !MakeFolders(state)) {
     return kept;

@@ -35,6 +35,8 @@ struct KeptCopy {
   std::string where;
   bool in_state_folder = false;
   FileResult result;
+  // Why data/ could not take it, when it went to the state folder.
+  FileResult in_data;
 
   bool kept() const { return !where.empty(); }
 };
