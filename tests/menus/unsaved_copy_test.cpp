@@ -100,8 +100,10 @@ TEST_P(WhatStandsAtTheCopysName, NeverStopsTheChangesBeingKept) {
   test.make();
   RemoveAlpha(script());
   script().Signal(SIGTERM);
-  const char* told =
-      test.kept_in == KeptIn::kData ? "^$" : "kept in .*/state/zandrel/program.dat.unsaved-run";
+  const char* told = test.kept_in == KeptIn::kData
+                         ? "^$"
+                         : "could not be written in data/ \\(.+\\); they are kept in "
+                           ".*/state/zandrel/program.dat.unsaved-run";
   EXPECT_EXIT(
       {
         RefusingNewFiles full(InData, ENOSPC);
