@@ -2,11 +2,16 @@
 // own, whatever stands at its name, in data/ or else in the user's state folder; what a
 // restore does with a data file that changed since; and the changes of a save that failed.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -261,5 +266,84 @@ TEST_F(MenuTest, AFailedSaveKeepsTheChangesAndTheBackup) {
   EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), "older");
   EXPECT_EQ(ReadFileBytes(kCopy), kBravo);
 }
+
+}  // namespace
+
+namespace {
+
+// A real full disk and a real read-only folder in data/'s place, in a mount namespace of the
+// test's own (as root, or as a user of a user namespace): the copy goes to the state folder.
+enum class DataFolder { kFull, kReadOnly };
+
+// Makes data/ a full tmpfs or a read-only bind of itself, holding the data file; false when
+// the system allows neither namespace nor mount.
+bool MountDataFolder(DataFolder kind, const std::string& data_bytes) {
+  if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+    return false;
+  }
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return false;
+  }
+  if (kind == DataFolder::kReadOnly) {
+    return ::mount("data", "data", nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, "data", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+  if (::mount("tmpfs", "data", "tmpfs", 0, "size=64k") != 0) {
+    return false;
+  }
+  WriteFileBytes(kDataFile, data_bytes);
+  // Whatever room is left is taken.
+  const int filler = ::open("data/filler", O_WRONLY | O_CREAT, 0644);
+  const std::string block(4096, 'x');
+  while (::write(filler, block.data(), block.size()) > 0) {
+  }
+  ::close(filler);
+  return true;
+}
+
+// Whether a child may make such mounts here at all.
+bool MountsPossible() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class RealFailingDataFolder : public MenuTest, public ::testing::WithParamInterface<DataFolder> {};
+
+TEST_P(RealFailingDataFolder, SendsTheChangesToTheStateFolder) {
+  if (!MountsPossible()) {
+    GTEST_SKIP() << "this system allows no mount namespace, so no real full or read-only "
+                    "folder can be made; the file-operation seam covers the same path";
+  }
+  store::context().unsaved_copy_name = kCopy;
+  WriteFileBytes(kDataFile, kBoth);
+  RemoveAlpha(script());
+  script().Signal(SIGTERM);
+  EXPECT_EXIT(
+      {
+        if (!MountDataFolder(GetParam(), kBoth)) {
+          std::fprintf(stderr, "no mount\n");
+          std::_Exit(1);
+        }
+        store::configure cfg = Options(false);
+        RunMainMenu(cfg);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM),
+      GetParam() == DataFolder::kFull ? "No space left on device" : "Read-only file system");
+  // The mounts ended with the child; the data folder seen here is the one beneath them.
+  EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
+  EXPECT_EQ(ReadFileBytes("state/zandrel/program.dat.unsaved-run"), kBravo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, RealFailingDataFolder,
+                         ::testing::Values(DataFolder::kFull, DataFolder::kReadOnly),
+                         [](const ::testing::TestParamInfo<DataFolder>& folder) {
+                           return std::string(folder.param == DataFolder::kFull ? "FullDisk"
+                                                                                : "ReadOnlyFolder");
+                         });
 
 }  // namespace
