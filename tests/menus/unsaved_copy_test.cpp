@@ -347,3 +347,23 @@ INSTANTIATE_TEST_SUITE_P(Mounts, RealFailingDataFolder,
                          });
 
 }  // namespace
+
+namespace {
+
+// A copy too large to read (a sparse file claiming terabytes) is no crash: the box says it
+// cannot be read, the copy stays for later, and the data file is the catalogue.
+TEST_F(MenuTest, ACopyTooLargeToReadIsToldAndKept) {
+  WriteFileBytes(kDataFile, kBoth);
+  WriteFileBytes("data/program.dat.unsaved-1", "");
+  ASSERT_EQ(::truncate("data/program.dat.unsaved-1", off_t{1} << 43), 0);
+  ScreenTrace trace;
+  script().Ctrl('Y').Key(0x1C0D).Ctrl('Q').Ctrl('Y');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+  EXPECT_EQ(trace.screens(),
+            (std::vector<std::string>{"Unsaved Data", "Unsaved Data", "Main Menu", "Quit"}));
+  EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
+  EXPECT_TRUE(FileExists("data/program.dat.unsaved-1"));
+}
+
+}  // namespace
