@@ -138,9 +138,9 @@ FileResult WriteFreshFile(const std::string& path, const Likeness& like,
   if (!ops.Rename(temporary.c_str(), path.c_str())) {
     return fail(FileStep::kClose, errno, false);
   }
-  if (!ops.SyncFolder(FolderOf(path).c_str())) {
-    return FileResult::Failure(FileStep::kClose, errno);
-  }
+  // The file is in place now, so it counts as kept: writing it again elsewhere would only
+  // offer the same changes twice. The folder's sync is what a run that is ending can still do.
+  [[maybe_unused]] const bool synced = ops.SyncFolder(FolderOf(path).c_str());
   return FileResult::Success();
 }
 
@@ -210,7 +210,7 @@ std::optional<Note> ReadNote(const std::string& copy_path) {
   return note;
 }
 
-// Writes the note, then the copy, in `folder`; answers the copy's path.
+// Writes the note, then the copy at `path`; a copy that fails takes its note with it.
 FileResult WriteCopyIn(const std::string& path, const program_info* first,
                        const std::optional<std::vector<RecordDigest>>& base) {
   const Likeness like = LikeTheDataFile();

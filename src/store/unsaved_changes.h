@@ -49,8 +49,7 @@ struct KeptCopy {
 KeptCopy KeepUnsavedChanges(const program_info* first,
                             const std::optional<std::vector<RecordDigest>>& base);
 
-// One copy a start finds: its path and the records of the data file it started from, when
-// it says (a copy of an older version does not).
+// One copy a start finds, by its path (its note beside it is read with it).
 struct FoundCopy {
   std::string path;
 };
