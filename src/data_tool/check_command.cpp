@@ -1,11 +1,13 @@
 // check: whether the data file is sound, without changing it: a whole number of records,
-// every field ending within its width, known media names, every record readable.
+// every field ending within its width, known media names, every record readable; and what
+// lies beside it: conflict copies, and the copies of unsaved changes set aside.
 #include <filesystem>
 
 #include "data_tool/commands.h"
 #include "data_tool/cp437.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
+#include "store/unsaved_changes.h"
 
 namespace data_tool {
 
@@ -103,6 +105,12 @@ int RunCheck(const CommandLine& line, Io& io) {
   }
   MentionLeftoverNewFiles(file, io);
   MentionConflictCopies(file, io);
+  // Unsaved changes a user set aside at a start stay until someone looks at them.
+  const std::size_t slash = file.path.rfind('/');
+  for (const std::string& copy :
+       store::SetAsideCopies(slash == std::string::npos ? "." : file.path.substr(0, slash))) {
+    io.out << copy << ": unsaved changes set aside at a start, never offered again\n";
+  }
   const std::string records =
       std::to_string(loaded.records.size()) + (loaded.records.size() == 1 ? " record" : " records");
   if (problems == 0) {

@@ -3,9 +3,11 @@
 #include "platform/termination.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -20,39 +22,68 @@ namespace {
 
 // How long the watcher lets the program's thread take before ending the run itself.
 constexpr std::chrono::seconds kGrace{2};
+// How often the watcher looks whether work that must finish is still at work.
+constexpr long kLookEveryNs = 50'000'000;
 
 std::atomic<int> requested_signal{0};
 std::atomic<bool> ending{false};
-std::function<void()> last_work;
+std::atomic<int> work_to_finish{0};
+std::atomic<bool> last_work_done{false};
+std::function<bool()> last_work;
 std::function<bool()> last_work_pending;
 
 std::mutex waker_mutex;
 void (*termination_waker)() = nullptr;
 
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
 sigset_t TerminationSignals() {
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGHUP);
-  sigaddset(&signals, SIGINT);
+  for (int signal : kTerminationSignals) {
+    sigaddset(&signals, signal);
+  }
   return signals;
 }
 
+// The next of `signals` within the look interval; 0 when none came.
+int NextSignalSoon(const sigset_t& signals) {
+  const timespec interval{0, kLookEveryNs};
+  const int signal = sigtimedwait(&signals, nullptr, &interval);
+  return signal > 0 ? signal : 0;
+}
+
+// After the first signal: the same signal again ends the run at once; otherwise the run
+// ends by itself at its next wait, or by the watcher once the grace has passed with neither
+// the last work nor work that must finish under way.
 void Watch(sigset_t signals) {
-  int signal = 0;
-  if (sigwait(&signals, &signal) != 0) {
+  int first = 0;
+  if (sigwait(&signals, &first) != 0) {
     return;
   }
-  RequestTermination(signal);
-  std::this_thread::sleep_for(kGrace);
-  if (!ending.load()) {
-    ::_exit(128 + signal);
+  RequestTermination(first);
+  auto give_up = std::chrono::steady_clock::now() + kGrace;
+  for (;;) {
+    if (NextSignalSoon(signals) == first) {
+      ::_exit(128 + first);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (ending.load() || work_to_finish.load() > 0) {
+      give_up = now + kGrace;
+    } else if (now >= give_up) {
+      ::_exit(128 + first);
+    }
   }
+}
+
+int ExitStatusFor(int signal, bool kept) {
+  return kept ? 128 + signal : kNothingKeptStatus;
 }
 
 }  // namespace
 
 void CatchTerminationSignals() {
+  ::signal(SIGPIPE, SIG_IGN);
   const sigset_t signals = TerminationSignals();
   if (pthread_sigmask(SIG_BLOCK, &signals, nullptr) == 0) {
     std::thread(Watch, signals).detach();
@@ -68,24 +99,39 @@ void RequestTermination(int signal) {
   }
 }
 
+bool DoLastWork() {
+  if (last_work_done.exchange(true) || !last_work) {
+    return true;
+  }
+  return last_work();
+}
+
 void EndIfTerminationRequested() {
   const int signal = requested_signal.load();
   if (signal == 0 || ending.exchange(true)) {
     return;
   }
-  if (last_work) {
-    last_work();
-  }
+  const bool kept = DoLastWork();
   SetTerminationWaker(nullptr);
   if (HasBackend()) {
     ActiveBackend().Close();
   }
-  std::_Exit(128 + signal);
+  std::_Exit(ExitStatusFor(signal, kept));
 }
 
-TerminationWork::TerminationWork(std::function<void()> work, std::function<bool()> pending)
+void EndForLostDisplay() {
+  int none = 0;
+  requested_signal.compare_exchange_strong(none, SIGHUP);
+  ending.store(true);
+  const bool kept = DoLastWork();
+  std::_Exit(ExitStatusFor(requested_signal.load(), kept));
+}
+
+TerminationWork::TerminationWork(std::function<bool()> work, std::function<bool()> pending)
     : previous_(std::exchange(last_work, std::move(work))),
-      previous_pending_(std::exchange(last_work_pending, std::move(pending))) {}
+      previous_pending_(std::exchange(last_work_pending, std::move(pending))) {
+  last_work_done.store(false);
+}
 
 TerminationWork::~TerminationWork() {
   last_work = std::move(previous_);
@@ -100,6 +146,14 @@ void RunTerminationWorkNow() {
   if (last_work) {
     last_work();
   }
+}
+
+WorkToFinish::WorkToFinish() {
+  ++work_to_finish;
+}
+
+WorkToFinish::~WorkToFinish() {
+  --work_to_finish;
 }
 
 void SetTerminationWaker(void (*waker)()) {

@@ -1,9 +1,14 @@
 // The data file's load and save with their failures shown.
 #include "screens/catalogue_file.h"
 
+#include <sys/stat.h>
+
+#include "input/mouse.h"
+#include "platform/backend.h"
 #include "screens/file_error.h"
 #include "store/catalogue.h"
 #include "store/file_result.h"
+#include "toolkit/message_boxes.h"
 
 namespace screens {
 
@@ -12,10 +17,30 @@ namespace {
 // The name LoadAll's messages give the data file.
 constexpr const char* kLoadName = "program.dat";
 
+// A data file this large (some 146,000 records) takes long enough to read that the screen
+// must say the program is at work.
+constexpr off_t kLongReadBytes = off_t{16} << 20;
+
+bool LongRead() {
+  struct stat info;
+  return ::stat(store::kDataFilePath, &info) == 0 && info.st_size >= kLongReadBytes;
+}
+
+store::FileResult ReadWithNotice(store::program_info*& first) {
+  if (!LongRead()) {
+    return store::ReadDataFile(first);
+  }
+  const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
+  toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
+  notice.DrawWindow();
+  platform::PresentNow();
+  return store::ReadDataFile(first);
+}
+
 }  // namespace
 
 void LoadAll(store::program_info*& first) {
-  const store::FileResult result = store::ReadDataFile(first);
+  const store::FileResult result = ReadWithNotice(first);
   // A read that fails is no end of the file: the records after it would be lost at the
   // next save.
   if (!result.ok()) {

@@ -9,6 +9,7 @@ struct program_info;
 namespace screens {
 
 // Reads the whole data file into a new list; `first` is null when it holds no whole record.
+// A large file is read under the "Accessing Disk" notice.
 // A short last piece is ignored. A file that cannot be opened, read or closed is reported
 // under the name "program.dat" and stops the program: a read that fails is no end of the
 // file, for the records after it would be lost at the next save.

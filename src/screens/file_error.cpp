@@ -4,9 +4,11 @@
 #include "screens/file_error.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "platform/termination.h"
 #include "toolkit/message_boxes.h"
 
 namespace screens {
@@ -56,7 +58,12 @@ void FileError(char action, const char* name) {
     box.DrawWindow();
     box.RunWindow();
   }
+  // What the run changed and could not save is kept before it ends, as a signal keeps it.
+  const bool kept = platform::DoLastWork();
   platform::closegraph();
+  if (!kept) {
+    std::_Exit(platform::kNothingKeptStatus);
+  }
   platform::abort();
 }
 

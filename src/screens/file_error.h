@@ -6,8 +6,10 @@
 namespace screens {
 
 // Shows a box captioned "Error <verb><name> file." ('W' writing, 'R' reading, 'O' opening,
-// 'C' closing, any other letter no verb), waits for OK, leaves graphics mode and ends the
-// program with status 3. Nothing is saved on the way out.
+// 'C' closing, any other letter no verb), waits for OK, keeps the unsaved changes as a
+// termination signal would (platform::DoLastWork), leaves graphics mode and ends the program
+// with status 3 (platform::kNothingKeptStatus when the changes could be kept nowhere). The
+// data file is never written on the way out.
 [[noreturn]] void FileError(char action, const char* name);
 
 // FileError for the failed step of a store routine's result: the letter of that step

@@ -3,6 +3,8 @@
 #include "session/catalogue_session.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,26 @@ void TellMerge(const store::CatalogueMerge& merge) {
   input::mouse.HideMouse();
 }
 
+// The box for a copy of unsaved changes that cannot be read now (it is too large, or the
+// disk fails): the copy stays where it is.
+void TellUnreadableCopy() {
+  input::mouse.ShowMouse();
+  toolkit::OKWindw box("Unsaved Data", "The unsaved data cannot be read;", "it is kept for later.");
+  box.DrawWindow();
+  box.RunWindow();
+  input::mouse.HideMouse();
+}
+
+// Whether the data file now holds other records than `base`; a missing one holds none of
+// anyone's, so it does not count as changed.
+bool DataFileDiffersFrom(const std::vector<store::RecordDigest>& base) {
+  store::DataFileDigests now;
+  if (!store::DigestDataFile(store::kDataFilePath, now).ok()) {
+    return true;
+  }
+  return now.exists && now.records != base;
+}
+
 }  // namespace
 
 bool DataPresent(const store::program_info* first, int have_data) {
@@ -95,7 +117,7 @@ bool DataPresent(const store::program_info* first, int have_data) {
 
 CatalogueSession::CatalogueSession() {
   have_data_ = Open();
-  keep_unsaved_.emplace([this] { KeepWhatIsUnsaved(); },
+  keep_unsaved_.emplace([this] { return KeepWhatIsUnsaved(); },
                         [this] { return saved_.HasUnsavedChanges(first_); });
 }
 
@@ -105,6 +127,8 @@ CatalogueSession::~CatalogueSession() {
 }
 
 bool CatalogueSession::Save() {
+  // A signal meanwhile waits for the save's end, the run's next safe point.
+  const platform::WorkToFinish saving;
   {
     // Where copies of the program share the folder without file locks (two tabs of the web
     // page), the check and the write are also one transaction of the folder, whose start
@@ -140,7 +164,10 @@ bool CatalogueSession::Save() {
 
 bool CatalogueSession::Saved() {
   if (saved_.restored()) {
-    store::RemoveKeptChanges();
+    for (const store::FoundCopy& copy : restored_copies_) {
+      store::RemoveKeptChanges(copy);
+    }
+    restored_copies_.clear();
   }
   saved_.Matched(first_);
   return true;
@@ -160,7 +187,13 @@ void CatalogueSession::Create() {
 }
 
 int CatalogueSession::Open() {
-  if (RestoreKeptChanges()) {
+  bool restored = false;
+  for (const store::FoundCopy& copy : store::FindKeptChanges()) {
+    restored = RestoreKeptChanges(copy, !restored) || restored;
+  }
+  if (restored) {
+    saved_.Restored();
+    MatchedDataFile();
     return 1;
   }
   const int have_data = store::exist_file(store::kDataFilePath);
@@ -173,23 +206,40 @@ int CatalogueSession::Open() {
   return have_data;
 }
 
-bool CatalogueSession::RestoreKeptChanges() {
-  if (!store::HasKeptChanges()) {
-    return false;
-  }
+bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy) {
   input::mouse.ShowMouse();
   const bool restore =
       AnsweredYes("Unsaved Data", "Do you wish to restore the data", "that was not saved?");
   input::mouse.HideMouse();
-  // Kept changes that cannot be read are left for another start; the data file is loaded
-  // as usual.
-  if (restore && store::ReadKeptChanges(first_).ok()) {
-    saved_.Restored();
-    MatchedDataFile();
-    return true;
+  if (!restore) {
+    // Set aside, so it is never offered again; it stays for the user to look at.
+    [[maybe_unused]] const store::FileResult set_aside = store::SetKeptChangesAside(copy);
+    return false;
   }
-  store::Remove(first_);
-  return false;
+  store::program_info* kept = nullptr;
+  std::optional<std::vector<store::RecordDigest>> base;
+  if (!store::ReadKeptChanges(copy, kept, base).ok()) {
+    // Left for another start, when it may be read (or set aside).
+    store::Remove(kept);
+    TellUnreadableCopy();
+    return false;
+  }
+  if (first_copy) {
+    first_ = kept;
+    // The data file gained other changes since the copy was made: they join it.
+    if (base && DataFileDiffersFrom(*base)) {
+      store::program_info* theirs_first = nullptr;
+      screens::LoadAll(theirs_first);
+      TellMerge(MergeWith(*base, theirs_first));
+    }
+  } else {
+    // A copy of another run joins the catalogue restored so far; a copy that does not say
+    // what it started from counts as made from it.
+    const std::vector<store::RecordDigest> from = base ? *base : store::DigestList(first_);
+    TellMerge(MergeWith(from, kept));
+  }
+  restored_copies_.push_back(copy);
+  return true;
 }
 
 void CatalogueSession::LoadDataFile() {
@@ -216,10 +266,15 @@ bool CatalogueSession::DataFileChanged() const {
 store::CatalogueMerge CatalogueSession::MergeDataFile() {
   store::program_info* theirs_first = nullptr;
   screens::LoadAll(theirs_first);
+  return MergeWith(matched_.records, theirs_first);
+}
+
+store::CatalogueMerge CatalogueSession::MergeWith(const std::vector<store::RecordDigest>& base,
+                                                  store::program_info* theirs_first) {
   const std::vector<store::program_info*> mine = NodesOf(first_);
   const std::vector<store::program_info*> theirs = NodesOf(theirs_first);
   const store::CatalogueMerge merge =
-      store::MergeCatalogues(matched_.records, DigestsOf(mine), DigestsOf(theirs));
+      store::MergeCatalogues(base, DigestsOf(mine), DigestsOf(theirs));
   // The merged list is made of the nodes of both lists; those it leaves out are freed.
   std::vector<bool> mine_kept(mine.size());
   std::vector<bool> theirs_kept(theirs.size());
@@ -243,17 +298,35 @@ store::CatalogueMerge CatalogueSession::MergeDataFile() {
   return merge;
 }
 
-void CatalogueSession::KeepWhatIsUnsaved() const {
+bool CatalogueSession::KeepWhatIsUnsaved() const {
   store::AbandonUnfinishedSaves();
-  if (saved_.HasUnsavedChanges(first_)) {
-    // Writers of the catalogue take turns; but the run is ending, so the changes are kept
-    // even when another writer holds on to the lock.
-    store::CatalogueLock lock;
-    [[maybe_unused]] const store::FileResult locked =
-        lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(500));
-    // Nothing more can be done when this fails: the run is ending.
-    [[maybe_unused]] const store::FileResult kept = store::KeepUnsavedChanges(first_);
+  if (!saved_.HasUnsavedChanges(first_)) {
+    return true;
   }
+  // Writers of the catalogue take turns; but the run is ending, so the changes are kept
+  // even when another writer holds on to the lock.
+  store::CatalogueLock lock;
+  [[maybe_unused]] const store::FileResult locked =
+      lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(500));
+  const std::optional<std::vector<store::RecordDigest>> base =
+      matched_.exists ? std::optional(matched_.records) : std::nullopt;
+  const store::KeptCopy kept = store::KeepUnsavedChanges(first_, base);
+  if (!kept.kept()) {
+    std::fprintf(stderr, "zandrel: the unsaved changes could not be kept anywhere: %s\n",
+                 std::strerror(kept.result.error));
+    return false;
+  }
+  if (kept.in_state_folder) {
+    std::fprintf(stderr,
+                 "zandrel: the unsaved changes could not be written in data/ (%s); they are "
+                 "kept in %s, and the next start in this folder offers them\n",
+                 std::strerror(kept.in_data.error), kept.where.c_str());
+  }
+  // What the copies restored in this run held is in this run's copy now.
+  for (const store::FoundCopy& copy : restored_copies_) {
+    store::RemoveKeptChanges(copy);
+  }
+  return true;
 }
 
 }  // namespace session

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/termination.h"
 #include "store/catalogue_merge.h"
 #include "store/data_file_digests.h"
 #include "store/saved_state.h"
+#include "store/unsaved_changes.h"
 
 namespace store {
 struct program_info;
@@ -21,9 +23,10 @@ bool DataPresent(const store::program_info* first, int have_data);
 
 class CatalogueSession {
  public:
-  // Loads the catalogue: the unsaved changes a termination signal kept, when the user wants
-  // them back, else the data file when there is one. From then on, until the session ends,
-  // a termination signal keeps what the data file does not hold.
+  // Loads the catalogue: the data file when there is one, or the copies of unsaved changes
+  // earlier runs left, each as the user wants it back (merged with what the data file gained
+  // since it was made) or set aside. From then on, until the session ends, a termination
+  // signal, a lost display or a failed save keeps what the data file does not hold.
   CatalogueSession();
   // Frees the catalogue, however the run ends.
   ~CatalogueSession();
@@ -49,13 +52,14 @@ class CatalogueSession {
  private:
   // Answers have_data for the catalogue now in memory.
   int Open();
-  // Whether the kept unsaved changes are now the catalogue: there were some, the user
-  // wanted them back and they could be read.
-  bool RestoreKeptChanges();
+  // Offers one copy of unsaved changes; answers whether it is now part of the catalogue
+  // (the user wanted it back and it could be read). `first_copy`: no copy is restored yet.
+  bool RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy);
   void LoadDataFile();
-  // What a termination signal leaves: no half-written new file, and the catalogue kept
-  // beside the data file when it holds changes the data file does not.
-  void KeepWhatIsUnsaved() const;
+  // What the end of a run leaves: no half-written new file, and the catalogue kept as this
+  // run's copy when it holds changes the data file does not. Answers whether what had to be
+  // kept is kept; standard error says where when it went elsewhere than data/.
+  bool KeepWhatIsUnsaved() const;
 
   // The data file is now what the catalogue holds: after a load or a save.
   void MatchedDataFile();
@@ -66,12 +70,19 @@ class CatalogueSession {
   bool DataFileChanged() const;
   // Merges the data file as it is now into the catalogue; the lock must be held.
   store::CatalogueMerge MergeDataFile();
+  // Merges the list at `theirs_first` (taken over) into the catalogue, both changed from
+  // the version whose records are `base`.
+  store::CatalogueMerge MergeWith(const std::vector<store::RecordDigest>& base,
+                                  store::program_info* theirs_first);
 
   // The records of the data file when it last matched the catalogue: the merge's base.
   store::DataFileDigests matched_;
   store::program_info* first_ = nullptr;
   int have_data_ = 0;
   store::SavedState saved_;
+  // The copies of unsaved changes that went into the catalogue: removed once a save or this
+  // run's own copy holds what they hold.
+  std::vector<store::FoundCopy> restored_copies_;
   // Set once the catalogue is loaded, so a signal during the load keeps nothing half-read;
   // ended before the catalogue is freed.
   std::optional<platform::TerminationWork> keep_unsaved_;

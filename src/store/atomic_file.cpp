@@ -9,9 +9,10 @@
 //   5. create a new file beside the old one under a unique name (exclusive create), private
 //      until it has the old file's owner, group and mode (a first file takes the umask);
 //   6. write it, push it to the disk, close it;
-//   7. give the old file a second name and rename that over the backup, so the old
-//      contents stay reachable without ever leaving `path` or the backup missing;
-//   8. rename the new file over the old one in one step and sync the folder.
+//   7. give the old file a second name, so its contents stay reachable;
+//   8. rename the new file over the old one in one step, rename the old file's second name
+//      over the backup (only now, so a failed save leaves the backup as it was) and sync
+//      the folder.
 // A failure before step 8 leaves `path` exactly as it was and removes the new file.
 #include "store/atomic_file.h"
 
@@ -208,12 +209,10 @@ bool EnsureFolder(FileOps& ops, const std::string& folder) {
 
 // A copy for filesystems without hard links; reads the whole old file. Like any backup it is
 // a convenience (see KeepBackup), so a copy that fails only leaves the older backup.
-void CopyFile(const std::string& from, const std::string& to) {
+bool CopyFile(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.bad()) {
-    [[maybe_unused]] const FileResult copied = SaveFileAtomically(to, bytes);
-  }
+  return !in.bad() && SaveFileAtomically(to, bytes).ok();
 }
 
 }  // namespace
@@ -316,11 +315,18 @@ FileResult AtomicFile::Commit() {
   if (!Ops().Close(fd)) {
     return Fail(FileStep::kClose, errno);
   }
-  if (backup_path_) {
-    KeepBackup();
-  }
+  // The old file gets its second name before the new one takes its place, and that name
+  // becomes the backup only once it has: a save that fails leaves the backup as it was.
+  const std::string second_name = backup_path_ ? SecondNameOfOld() : std::string();
   if (!Ops().Rename(temporary_.c_str(), target_.c_str())) {
-    return Fail(FileStep::kClose, errno);
+    const int error = errno;
+    if (!second_name.empty()) {
+      Ops().Remove(second_name.c_str());
+    }
+    return Fail(FileStep::kClose, error);
+  }
+  if (!second_name.empty()) {
+    KeepBackup(second_name);
   }
   temporary_.clear();
   ReleaseClaim();
@@ -358,25 +364,30 @@ void AtomicFile::ReleaseClaim() {
 }
 
 // The backup is a convenience: when it cannot be made the save still goes ahead, and the
-// older backup, if any, stays. The old file keeps its own name throughout, and its second
-// name replaces the older backup in one step, so a backup of one generation or the other is
-// always there.
-void AtomicFile::KeepBackup() {
+// older backup, if any, stays. The old file keeps its own name until the new one replaces
+// it, and its second name replaces the older backup in one step, so a backup of one
+// generation or the other is always there. Answers the second name, empty for none.
+std::string AtomicFile::SecondNameOfOld() {
   if (!IsRegularFile(target_)) {
-    return;
+    return std::string();
   }
   const std::string& backup = *backup_path_;
   RemoveStaleTemporaries(Ops(), backup);
   std::string link;
-  if (!LinkUnderUnusedName(context_, target_, backup, link)) {
-    CopyFile(target_, backup);
-    return;
+  if (LinkUnderUnusedName(context_, target_, backup, link)) {
+    return link;
   }
+  // No hard links here: a copy under the second name instead.
+  link = NextUnusedName(context_.replacements, backup);
+  return CopyFile(target_, link) ? link : std::string();
+}
+
+void AtomicFile::KeepBackup(const std::string& second_name) {
   // A rename onto another name of the same file (the backup already is the old file, after
   // a save that failed late) does nothing and leaves the second name behind.
-  const bool moved = Ops().Rename(link.c_str(), backup.c_str());
-  if (!moved || IsRegularFile(link)) {
-    Ops().Remove(link.c_str());
+  const bool moved = Ops().Rename(second_name.c_str(), backup_path_->c_str());
+  if (!moved || IsRegularFile(second_name)) {
+    Ops().Remove(second_name.c_str());
   }
 }
 

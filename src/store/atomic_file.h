@@ -67,7 +67,9 @@ class AtomicFile {
   FileResult LearnExisting();
   // Abandons the replacement; answers `step` with `error`, the errno of the failing call.
   FileResult Fail(FileStep step, int error);
-  void KeepBackup();
+  // The second name of the old file, for the backup (empty for none).
+  std::string SecondNameOfOld();
+  void KeepBackup(const std::string& second_name);
   // Lets go of the new file's mark as a live save's.
   void ReleaseClaim();
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -53,7 +54,13 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
   if (file == nullptr) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }
-  FileResult result = ReadRecords(::fileno(file), first);
+  FileResult result;
+  // Memory the system refuses is no crash: the file is too large to read here.
+  try {
+    result = ReadRecords(::fileno(file), first);
+  } catch (const std::bad_alloc&) {
+    result = FileResult::Failure(FileStep::kRead, ENOMEM);
+  }
   if (std::fclose(file) != 0 && result.ok()) {
     result = FileResult::Failure(FileStep::kClose, errno);
   }

@@ -8,9 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include "store/context.h"
 
 namespace store {
 namespace {
@@ -38,12 +42,17 @@ std::string LockPathOf(const std::string& data_path) {
   return data_path + ".lock";
 }
 
-CatalogueLock::CatalogueLock(CatalogueLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+CatalogueLock::CatalogueLock(CatalogueLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      nested_(std::exchange(other.nested_, false)),
+      path_(std::move(other.path_)) {}
 
 CatalogueLock& CatalogueLock::operator=(CatalogueLock&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = std::exchange(other.fd_, -1);
+    nested_ = std::exchange(other.nested_, false);
+    path_ = std::move(other.path_);
   }
   return *this;
 }
@@ -55,6 +64,11 @@ CatalogueLock::~CatalogueLock() {
 FileResult CatalogueLock::Acquire(const std::string& data_path,
                                   std::chrono::milliseconds patience) {
   Release();
+  std::vector<std::string>& held_here = context().locks_held;
+  if (std::find(held_here.begin(), held_here.end(), data_path) != held_here.end()) {
+    nested_ = true;
+    return FileResult::Success();
+  }
   const std::string folder = FolderOf(data_path);
   if (!folder.empty() && mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     return FileResult::Failure(FileStep::kOpen, errno);
@@ -67,6 +81,8 @@ FileResult CatalogueLock::Acquire(const std::string& data_path,
   for (;;) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       fd_ = fd;
+      path_ = data_path;
+      held_here.push_back(path_);
       return FileResult::Success();
     }
     const int error = errno;
@@ -80,9 +96,14 @@ FileResult CatalogueLock::Acquire(const std::string& data_path,
 }
 
 void CatalogueLock::Release() {
+  nested_ = false;
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
+    std::vector<std::string>& held_here = context().locks_held;
+    if (auto at = std::find(held_here.begin(), held_here.end(), path_); at != held_here.end()) {
+      held_here.erase(at);
+    }
   }
 }
 

@@ -28,16 +28,22 @@ class CatalogueLock {
   // Takes the lock of the data file at `data_path`, creating its folder and lock file when
   // they are missing, and waiting up to `patience` while another writer holds it. A lock
   // that could not be had is the open failure (errno EWOULDBLOCK when another writer kept
-  // it).
+  // it). Within one store context the lock is shared: a second one for the same data file
+  // is held at once.
   FileResult Acquire(const std::string& data_path,
                      std::chrono::milliseconds patience = kLockPatience);
   // Lets the lock go (closing the lock file); nothing when it is not held.
   void Release();
 
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return fd_ >= 0 || nested_; }
 
  private:
   int fd_ = -1;
+  // Taken while another lock of this store context already holds the same data file's: a
+  // second flock of one process would wait for the first (the work at the end of a run
+  // that a save's failure interrupted).
+  bool nested_ = false;
+  std::string path_;
 };
 
 }  // namespace store

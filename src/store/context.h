@@ -1,9 +1,13 @@
 // Everything the store keeps while the program runs, in one object: the file operations a
 // test installed in place of the real ones, the blocks the catalogue's nodes live in, and
-// the replacements of files not yet committed with the count behind their unique names.
+// the replacements of files not yet committed with the count behind their unique names, the
+// name of the run's copy of unsaved changes and the writers' locks it holds.
 // All of it is reached through one pointer, so a new run (each test is one) starts from a
 // fresh context instead of inheriting what the one before left.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "store/atomic_file.h"
 #include "store/file_ops.h"
@@ -19,6 +23,10 @@ struct Context {
   FileOps* file_ops = nullptr;  // installed in place of the real operations (by tests), not owned
   NodeBlocks node_blocks;
   LiveReplacements replacements;
+  // The path of this run's copy of unsaved changes, chosen on first use (tests name one).
+  std::string unsaved_copy_name;
+  // The data files whose writers' lock a CatalogueLock of this context holds now.
+  std::vector<std::string> locks_held;
 };
 
 // The context the store works in: its own, made on first use, until SetContext names

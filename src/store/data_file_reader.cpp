@@ -37,6 +37,18 @@ constexpr bool kThreadsAvailable = true;
 constexpr std::size_t kRecordsPerPiece = 1024;
 constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
 
+// The most records a list may hold: their nodes must fit in the machine's memory, so a file
+// that says it is larger (a sparse file, a file under /proc that claims terabytes) is refused
+// as a failed read instead of exhausting the memory.
+std::size_t MostRecordsInMemory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long page_size = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) {
+    return SIZE_MAX / kNodeSlotBytes;
+  }
+  return static_cast<std::size_t>(pages) / kNodeSlotBytes * static_cast<std::size_t>(page_size);
+}
+
 struct PieceRead {
   std::size_t bytes = 0;
   int error = 0;  // the errno of a failed read, 0 when the piece is full or the file ended
@@ -201,12 +213,16 @@ void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::vector<Sli
 FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& first,
                     program_info* last) {
   ListBuilder list(first, last);
+  const std::size_t most = MostRecordsInMemory();
   const RecordsRead read =
-      ReadRecordsInPieces(read_at, fd, from, SIZE_MAX, [&list](std::size_t, const char* record) {
+      ReadRecordsInPieces(read_at, fd, from, most, [&list](std::size_t, const char* record) {
         auto* node = new program_info;
         DecodeRecord(record, *node);
         list.Append(node);
       });
+  if (read.error == 0 && most > from && from + read.records == most) {
+    return FileResult::Failure(FileStep::kRead, EFBIG);
+  }
   return read.error != 0 ? FileResult::Failure(FileStep::kRead, read.error) : FileResult::Success();
 }
 
@@ -218,6 +234,9 @@ FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
   const std::size_t measured = ::fstat(fd, &status) == 0 && status.st_size > 0
                                    ? static_cast<std::size_t>(status.st_size) / kRecordSize
                                    : 0;
+  if (measured > MostRecordsInMemory()) {
+    return FileResult::Failure(FileStep::kRead, EFBIG);
+  }
   const RunOfNodes nodes(measured);
   std::vector<Slice> slices = SlicesOf(nodes.memory());
   ReadSlices(read_at, fd, nodes, slices);

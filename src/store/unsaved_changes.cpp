@@ -1,25 +1,375 @@
-// The unsaved-changes file: the data file's own format under another name, without backup.
+// The copy of unsaved changes and the note beside it of what it started from:
+//   data/program.dat.unsaved-<run>        the records, in the data file's own format
+//   data/program.dat.unsaved-<run>.base   a few lines of text: the data file's full path and
+//                                         the digests of its records when the run last
+//                                         matched it, so a restore can merge with a data
+//                                         file that changed since
+// Both are written as new files and renamed into place, the note first, so a copy found is
+// always whole and its note, when it has one, is its own. A copy set aside is renamed
+// program.dat.set-aside-<run>, its note with it.
 #include "store/unsaved_changes.h"
 
-#include "store/catalogue.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "store/context.h"
 #include "store/file_ops.h"
 
 namespace store {
 
-FileResult KeepUnsavedChanges(const program_info* first) {
-  return WriteDataFile(first, kUnsavedChangesPath, nullptr);
+namespace {
+
+constexpr const char* kCopyPrefix = "program.dat.unsaved";
+constexpr const char* kSetAsidePrefix = "program.dat.set-aside";
+constexpr const char* kBaseSuffix = ".base";
+constexpr const char* kNoteHeading = "zandrel unsaved copy 1";
+
+// The records a copy encodes at once, as a save does.
+constexpr std::size_t kRecordsPerPiece = 8192;
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-bool HasKeptChanges() {
-  return exist_file(kUnsavedChangesPath) == 1;
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-FileResult ReadKeptChanges(program_info*& first) {
-  return ReadDataFile(first, kUnsavedChangesPath);
+// A data file's full path, as a copy in the state folder names the catalogue it belongs to.
+std::string FullPathOf(const std::string& data_file) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(data_file, error);
+  if (error) {
+    return data_file;
+  }
+  std::filesystem::path folder = std::filesystem::weakly_canonical(full.parent_path(), error);
+  return error ? full.string() : (folder / full.filename()).string();
 }
 
-void RemoveKeptChanges() {
-  ActiveFileOps().Remove(kUnsavedChangesPath);
+// A name for this run no other run takes: the time it was chosen, the machine and the
+// process, so two copies of the program, here or on another machine of a shared folder,
+// never meet.
+std::string RunName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  char host[64] = "";
+  if (::gethostname(host, sizeof host - 1) != 0) {
+    host[0] = '\0';
+  }
+  std::string name = std::string("data/") + kCopyPrefix + "-" + stamp + "-";
+  for (const char* c = host; *c != '\0'; ++c) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(*c)) || *c == '-';
+    name += plain ? *c : '_';
+  }
+  name += "-" + std::to_string(::getpid());
+  return name;
+}
+
+// What a new copy takes from the data file: its permission bits and its group, so a
+// private catalogue has a private copy. Without a data file, what a new file gets.
+struct Likeness {
+  mode_t mode = 0666;
+  gid_t group = static_cast<gid_t>(-1);
+  bool from_data_file = false;
+};
+
+Likeness LikeTheDataFile() {
+  Likeness like;
+  struct stat info;
+  if (::stat(kDataFilePath, &info) == 0 && S_ISREG(info.st_mode)) {
+    like.mode = info.st_mode & 0777;
+    like.group = info.st_gid;
+    like.from_data_file = true;
+  }
+  return like;
+}
+
+// Writes a new file and renames it over `path`: whatever stood there (a link, a FIFO, a file
+// of another user's) is replaced, never written through. `write` fills the open file.
+FileResult WriteFreshFile(const std::string& path, const Likeness& like,
+                          const std::function<FileResult(FileOps&, int)>& write) {
+  FileOps& ops = ActiveFileOps();
+  const std::string temporary = FolderOf(path) + "/." + NameOf(path) + ".tmp";
+  ops.Remove(temporary.c_str());  // one a killed run of this name left
+  // Private until it has the data file's mode; with no data file the umask decides.
+  const int fd = ops.OpenExclusive(temporary.c_str(), like.from_data_file ? 0600 : like.mode);
+  if (fd < 0) {
+    return FileResult::Failure(FileStep::kOpen, errno);
+  }
+  auto fail = [&](FileStep step, int error, bool open) {
+    if (open) {
+      ops.Close(fd);
+    }
+    ops.Remove(temporary.c_str());
+    return FileResult::Failure(step, error);
+  };
+  if (like.from_data_file &&
+      !ops.SetOwnerAndMode(fd, static_cast<uid_t>(-1), like.group, like.mode)) {
+    return fail(FileStep::kOpen, errno, true);
+  }
+  if (FileResult written = write(ops, fd); !written.ok()) {
+    return fail(written.failed, written.error, true);
+  }
+  if (!ops.Sync(fd)) {
+    return fail(FileStep::kWrite, errno, true);
+  }
+  if (!ops.Close(fd)) {
+    return fail(FileStep::kClose, errno, false);
+  }
+  if (!ops.Rename(temporary.c_str(), path.c_str())) {
+    return fail(FileStep::kClose, errno, false);
+  }
+  // The file is in place now, so it counts as kept: writing it again elsewhere would only
+  // offer the same changes twice. The folder's sync is what a run that is ending can still do.
+  [[maybe_unused]] const bool synced = ops.SyncFolder(FolderOf(path).c_str());
+  return FileResult::Success();
+}
+
+FileResult WriteRecords(FileOps& ops, int fd, const program_info* first) {
+  const std::unique_ptr<char[]> buffer(new char[kRecordsPerPiece * kRecordSize]);
+  std::size_t used = 0;
+  for (const program_info* node = first; node != nullptr; node = node->next) {
+    EncodeRecord(*node, buffer.get() + used);
+    used += kRecordSize;
+    if (used == kRecordsPerPiece * kRecordSize || node->next == nullptr) {
+      if (!ops.Write(fd, buffer.get(), used)) {
+        return FileResult::Failure(FileStep::kWrite, errno);
+      }
+      used = 0;
+    }
+  }
+  return FileResult::Success();
+}
+
+std::string NoteText(const std::optional<std::vector<RecordDigest>>& base) {
+  std::string text = std::string(kNoteHeading) + "\ndata file: " + FullPathOf(kDataFilePath) + "\n";
+  if (!base) {
+    return text + "based on: no data file\n";
+  }
+  text += "based on: " + std::to_string(base->size()) + " records\n";
+  char line[24];
+  for (const RecordDigest& digest : *base) {
+    std::snprintf(line, sizeof line, "%016" PRIx64 "\n", digest.value);
+    text += line;
+  }
+  return text;
+}
+
+// The note of a copy, read back: the data file it belongs to and what it started from.
+struct Note {
+  std::string data_file;
+  std::optional<std::vector<RecordDigest>> base;
+};
+
+std::optional<Note> ReadNote(const std::string& copy_path) {
+  std::ifstream in(copy_path + kBaseSuffix);
+  std::string heading, data_line, based_line;
+  if (!std::getline(in, heading) || heading != kNoteHeading || !std::getline(in, data_line) ||
+      !data_line.starts_with("data file: ") || !std::getline(in, based_line)) {
+    return std::nullopt;
+  }
+  Note note;
+  note.data_file = data_line.substr(std::string("data file: ").size());
+  unsigned long long count = 0;
+  if (std::sscanf(based_line.c_str(), "based on: %llu records", &count) != 1) {
+    return based_line == "based on: no data file" ? std::optional<Note>(note) : std::nullopt;
+  }
+  std::vector<RecordDigest> records;
+  std::string line;
+  while (records.size() < count && std::getline(in, line)) {
+    char* end = nullptr;
+    const std::uint64_t value = std::strtoull(line.c_str(), &end, 16);
+    if (line.size() != 16 || end != line.c_str() + 16) {
+      return std::nullopt;
+    }
+    records.push_back(RecordDigest{value});
+  }
+  if (records.size() != count) {
+    return std::nullopt;
+  }
+  note.base = std::move(records);
+  return note;
+}
+
+// Writes the note, then the copy at `path`; a copy that fails takes its note with it.
+FileResult WriteCopyIn(const std::string& path, const program_info* first,
+                       const std::optional<std::vector<RecordDigest>>& base) {
+  const Likeness like = LikeTheDataFile();
+  const std::string note = NoteText(base);
+  FileResult written = WriteFreshFile(path + kBaseSuffix, like, [&note](FileOps& ops, int fd) {
+    return ops.Write(fd, note.data(), note.size()) ? FileResult::Success()
+                                                   : FileResult::Failure(FileStep::kWrite, errno);
+  });
+  if (!written.ok()) {
+    return written;
+  }
+  written = WriteFreshFile(path, like,
+                           [first](FileOps& ops, int fd) { return WriteRecords(ops, fd, first); });
+  if (!written.ok()) {
+    ActiveFileOps().Remove((path + kBaseSuffix).c_str());
+  }
+  return written;
+}
+
+bool MakeFolders(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The copies in `folder` whose names begin with `prefix`, their notes and new files left out.
+std::vector<std::string> CopiesIn(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    const std::string path = folder + "/" + name;
+    const bool copy_name = name == prefix || name.starts_with(prefix + "-");
+    if (copy_name && !name.ends_with(kBaseSuffix) && IsRegularFile(path)) {
+      found.push_back(path);
+    }
+  }
+  return found;
+}
+
+// Whether a copy in the state folder belongs to the catalogue at `data_file`.
+bool BelongsTo(const std::string& copy_path, const std::string& data_file) {
+  const std::optional<Note> note = ReadNote(copy_path);
+  return note && note->data_file == FullPathOf(data_file);
+}
+
+}  // namespace
+
+std::string StateFolder() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+    return std::string(state) + "/zandrel";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::string(home) + "/.local/state/zandrel";
+  }
+  return std::string();
+}
+
+const std::string& UnsavedCopyPath() {
+  std::string& name = context().unsaved_copy_name;
+  if (name.empty()) {
+    name = RunName();
+  }
+  return name;
+}
+
+KeptCopy KeepUnsavedChanges(const program_info* first,
+                            const std::optional<std::vector<RecordDigest>>& base) {
+  KeptCopy kept;
+  const std::string& path = UnsavedCopyPath();
+  kept.result = WriteCopyIn(path, first, base);
+  if (kept.result.ok()) {
+    kept.where = path;
+    return kept;
+  }
+  kept.in_data = kept.result;
+  const std::string state = StateFolder();
+  if (state.empty() || !MakeFolders(state)) {
+    return kept;
+  }
+  const std::string elsewhere = state + "/" + NameOf(path);
+  kept.result = WriteCopyIn(elsewhere, first, base);
+  if (kept.result.ok()) {
+    kept.where = elsewhere;
+    kept.in_state_folder = true;
+  }
+  return kept;
+}
+
+std::vector<FoundCopy> FindKeptChanges() {
+  std::vector<std::string> paths = CopiesIn(FolderOf(kDataFilePath), kCopyPrefix);
+  if (const std::string state = StateFolder(); !state.empty()) {
+    for (std::string& path : CopiesIn(state, kCopyPrefix)) {
+      if (BelongsTo(path, kDataFilePath)) {
+        paths.push_back(std::move(path));
+      }
+    }
+  }
+  // Whatever stands at this run's own name is no earlier run's copy.
+  const std::string own = NameOf(UnsavedCopyPath());
+  std::erase_if(paths, [&own](const std::string& path) { return NameOf(path) == own; });
+  // The names carry the time they were made, so their order is the copies' order.
+  std::sort(paths.begin(), paths.end(),
+            [](const std::string& a, const std::string& b) { return NameOf(a) < NameOf(b); });
+  std::vector<FoundCopy> copies;
+  for (std::string& path : paths) {
+    copies.push_back(FoundCopy{std::move(path)});
+  }
+  return copies;
+}
+
+FileResult ReadKeptChanges(const FoundCopy& copy, program_info*& first,
+                           std::optional<std::vector<RecordDigest>>& base) {
+  base.reset();
+  if (std::optional<Note> note = ReadNote(copy.path)) {
+    base = note->base ? std::move(note->base) : std::vector<RecordDigest>{};
+  }
+  return ReadDataFile(first, copy.path.c_str());
+}
+
+void RemoveKeptChanges(const FoundCopy& copy) {
+  FileOps& ops = ActiveFileOps();
+  ops.Remove(copy.path.c_str());
+  ops.Remove((copy.path + kBaseSuffix).c_str());
+}
+
+FileResult SetKeptChangesAside(const FoundCopy& copy) {
+  const std::string name = NameOf(copy.path);
+  const std::string aside =
+      FolderOf(copy.path) + "/" + kSetAsidePrefix + name.substr(std::string(kCopyPrefix).size());
+  FileOps& ops = ActiveFileOps();
+  if (!ops.Rename(copy.path.c_str(), aside.c_str())) {
+    return FileResult::Failure(FileStep::kClose, errno);
+  }
+  // The note goes with it: in the state folder it says which catalogue the copy was of.
+  const std::string note = copy.path + kBaseSuffix;
+  if (!ops.Rename(note.c_str(), (aside + kBaseSuffix).c_str())) {
+    ops.Remove(note.c_str());
+  }
+  return FileResult::Success();
+}
+
+std::vector<std::string> SetAsideCopies(const std::string& data_folder) {
+  std::vector<std::string> found = CopiesIn(data_folder, kSetAsidePrefix);
+  if (const std::string state = StateFolder(); !state.empty()) {
+    for (std::string& path : CopiesIn(state, kSetAsidePrefix)) {
+      if (BelongsTo(path, data_folder + "/" + NameOf(kDataFilePath))) {
+        found.push_back(std::move(path));
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 }  // namespace store

@@ -1,28 +1,79 @@
-// The unsaved changes a termination signal leaves: the catalogue in memory, kept beside the
-// data file (which stays untouched) until the user restores it at the next start.
+// The unsaved changes a run leaves when it ends before they are saved (a termination signal,
+// a lost display, a save that failed): the catalogue in memory, kept as a copy of the
+// program's own beside the data file (which stays untouched), with the version of the data
+// file it started from, until the user restores it or sets it aside at a later start.
+//
+// Each run's copy has a name of its own, so two runs ended together never write over each
+// other. It goes to data/ when that folder can take it, else to the user's state folder.
 #pragma once
 
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "store/catalogue.h"
 #include "store/file_result.h"
+#include "store/record_digest.h"
 
 namespace store {
 
-struct program_info;
-
+// The name an older version of the program gave its one copy; still offered at the start.
 inline constexpr const char* kUnsavedChangesPath = "data/program.dat.unsaved";
 
-// Writes the list at `first` to the unsaved-changes file, replacing it atomically. Shows
-// nothing: nobody may be there to see it.
-FileResult KeepUnsavedChanges(const program_info* first);
+// The user's state folder for copies that data/ could not take:
+// ${XDG_STATE_HOME:-$HOME/.local/state}/zandrel; empty when neither variable is set.
+std::string StateFolder();
 
-// Whether unsaved changes were kept.
-bool HasKeptChanges();
+// The name of this run's copy in data/ ("data/program.dat.unsaved-<run>"), chosen on first use
+// and the same for the rest of the run (store::Context::unsaved_copy_name).
+const std::string& UnsavedCopyPath();
 
-// Reads the kept changes into a new list as the data file is read.
-FileResult ReadKeptChanges(program_info*& first);
+// Where a copy was written, or why it could not be: `where` is its path, empty when nothing
+// could be written, and `result` the failure of the last place tried.
+struct KeptCopy {
+  std::string where;
+  bool in_state_folder = false;
+  FileResult result;
+  // Why data/ could not take it, when it went to the state folder.
+  FileResult in_data;
 
-// Removes the kept changes, once they are saved in the data file. It answers nothing: a
-// copy that cannot be removed holds only what the data file holds now, and is offered again
-// at the next start.
-void RemoveKeptChanges();
+  bool kept() const { return !where.empty(); }
+};
+
+// Writes the list at `first` as this run's copy, with `base`, the records of the data file
+// the list started from (nothing when there was no data file). The copy is a new file
+// renamed over whatever stands at its name (never written through a link), with the data
+// file's mode and group. The caller holds the writers' lock. Shows nothing: nobody may be
+// there to see it.
+KeptCopy KeepUnsavedChanges(const program_info* first,
+                            const std::optional<std::vector<RecordDigest>>& base);
+
+// One copy a start finds, by its path (its note beside it is read with it).
+struct FoundCopy {
+  std::string path;
+};
+
+// The copies earlier runs left for the data file at data/program.dat, in data/ and in the
+// state folder, oldest first (whatever stands at this run's own name is none of them).
+std::vector<FoundCopy> FindKeptChanges();
+
+// Reads a copy into a new list as the data file is read, and what it started from: `base`
+// holds the records of that data file, an empty list when there was none, and nothing when
+// the copy does not say.
+FileResult ReadKeptChanges(const FoundCopy& copy, program_info*& first,
+                           std::optional<std::vector<RecordDigest>>& base);
+
+// Removes a copy and what it records, once its changes are saved in the data file or in a
+// newer copy. It answers nothing: a copy that cannot be removed holds nothing the data file
+// lacks, and is offered again at the next start.
+void RemoveKeptChanges(const FoundCopy& copy);
+
+// Sets a copy aside: renamed "program.dat.set-aside..." beside where it was, never offered
+// again, kept for the user to look at (`zandrel-data check` lists it).
+FileResult SetKeptChangesAside(const FoundCopy& copy);
+
+// The copies set aside for the data folder `data_folder`, there and in the state folder.
+std::vector<std::string> SetAsideCopies(const std::string& data_folder = "data");
 
 }  // namespace store

@@ -184,6 +184,17 @@ TEST_F(Commands, CheckNamesEachProblemAndNeverChangesTheFile) {
   }
 }
 
+TEST_F(Commands, CheckListsTheUnsavedChangesSetAside) {
+  WriteFileBytes(kDataFile, CatalogueBytes({kShelf[0]}));
+  WriteFileBytes("data/program.dat.set-aside-20261225-101500-host-42", CatalogueBytes({kShelf[1]}));
+  ToolRun run = RunTool({"check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("data/program.dat.set-aside-20261225-101500-host-42: unsaved changes set "
+                         "aside at a start, never offered again\n"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST_F(Commands, ImportAppendsReportsCutValuesAndUnknownMediaAndKeepsTheBackup) {
   WriteFileBytes("new.csv",
                  "cost,title,media\r\n"

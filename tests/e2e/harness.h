@@ -120,6 +120,8 @@ class Session {
   // Starts zandrel in the folder with these arguments and waits until its window is shown.
   ::testing::AssertionResult Start(const std::vector<std::string>& arguments = {});
   ChildProcess& program() { return program_; }
+  // The X server the window is on, to end it as a logout does.
+  ChildProcess& x_server() { return x_server_; }
   // The program's exit status once it has ended by itself within `timeout`.
   ::testing::AssertionResult ExitsWith(int status, std::chrono::milliseconds timeout = kScreenWait);
 

@@ -1,8 +1,13 @@
 // The catalogue through the real window: records added with the mouse and with the keyboard
 // and found again after a restart, a search, an edit and a removal, each checked on the
 // screen and in data/program.dat.
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/catalogue_file.h"
@@ -329,6 +334,55 @@ TEST_P(TwoCopies, OnOneFolderLoseNothingOfEachOther) {
                                                     : std::vector<Record>{paint_by_one, kSketch};
   EXPECT_EQ(one.ReadFile("data/program.dat"), CatalogueBytes({kWriter, first_work[0], first_work[1],
                                                               second_work[0], second_work[1]}));
+}
+
+// The copies of unsaved changes in the shared folder, by their contents, sorted.
+std::vector<std::string> UnsavedCopies(const Session& session) {
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(session.folder() / "data")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("program.dat.unsaved-") && !name.ends_with(".base")) {
+      copies.push_back(session.ReadFile("data/" + name).value_or(""));
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+// A logout ends two windows on one folder with a SIGTERM each, 50 ms apart: each keeps its
+// own copy, and neither overwrites the other's.
+TEST(TwoWindows, EndedByOneSignalEachKeepACopyEach) {
+  Session one;
+  Session two;
+  two.ShareFolderOf(one);
+  one.WriteFile("data/program.dat", CatalogueBytes({kWriter}));
+  ASSERT_TRUE(screens::StartAtMainMenu(one));
+  ASSERT_TRUE(screens::StartAtMainMenu(two));
+  ASSERT_TRUE(AddWithKeyboard(one, kSketch));
+  ASSERT_TRUE(AddWithKeyboard(two, kNotes));
+  one.program().Signal(SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  two.program().Signal(SIGTERM);
+  ASSERT_TRUE(one.ExitsWith(128 + SIGTERM));
+  ASSERT_TRUE(two.ExitsWith(128 + SIGTERM));
+
+  EXPECT_EQ(one.ReadFile("data/program.dat"), CatalogueBytes({kWriter}));
+  std::vector<std::string> expected{CatalogueBytes({kWriter, kSketch}),
+                                    CatalogueBytes({kWriter, kNotes})};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(UnsavedCopies(one), expected);
+}
+
+// The X server going away (a logout) is a hang-up: the changes are kept.
+TEST(LostDisplay, KeepsTheChangesAndEndsAsAHangUp) {
+  Session session;
+  session.WriteFile("data/program.dat", CatalogueBytes({kWriter}));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
+  ASSERT_TRUE(AddWithKeyboard(session, kSketch));
+  session.x_server().Kill();
+  ASSERT_TRUE(session.ExitsWith(128 + SIGHUP));
+  EXPECT_EQ(session.ReadFile("data/program.dat"), CatalogueBytes({kWriter}));
+  EXPECT_EQ(UnsavedCopies(session), std::vector<std::string>{CatalogueBytes({kWriter, kSketch})});
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TwoCopies,

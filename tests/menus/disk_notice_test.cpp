@@ -1,14 +1,20 @@
 // The "Accessing Disk" notice is on the screen while the disk works: it is presented before
-// the first file operation of the work it announces, not only at the next wait for input.
+// the first file operation of the work it announces, not only at the next wait for input;
+// and a long load is read under it.
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "input/event.h"
 #include "menu_session.h"
 #include "store/file_ops.h"
 #include "support/case_name.h"
 #include "support/fail_nth_call.h"
+#include "support/store_files.h"
 
 namespace {
 
@@ -58,5 +64,29 @@ INSTANTIATE_TEST_SUITE_P(
         // OK on an empty program name ends the new file at once.
         DiskWork{"Create", [](script::ScriptBackend& s) { s.Ctrl('C').Key(input::kEnterKey); }}),
     testing_support::CaseName{});
+
+// A data file large enough to take a while is read under the notice; a small one is not,
+// so the usual start shows nothing more.
+class LoadNotice : public MenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoadNotice, IsPresentedForALargeDataFileOnly) {
+  const bool large = GetParam();
+  const off_t records = large ? (off_t{16} << 20) / 115 + 1 : 3;
+  testing_support::WriteFileBytes("data/program.dat", "");
+  ASSERT_EQ(::truncate("data/program.dat", records * 115), 0);
+  std::vector<std::string> presented;
+  script().SetPresentWatcher(
+      [&presented](const std::string& screen) { presented.push_back(screen); });
+  script().Ctrl('Q').Ctrl('N');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+  script().SetPresentWatcher(nullptr);
+  EXPECT_EQ(std::count(presented.begin(), presented.end(), "Accessing Disk"), large ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LoadNotice, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& size) {
+                           return std::string(size.param ? "Large" : "Small");
+                         });
 
 }  // namespace

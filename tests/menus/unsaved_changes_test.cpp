@@ -8,6 +8,7 @@
 
 #include "input/event.h"
 #include "menu_session.h"
+#include "store/context.h"
 #include "support/case_name.h"
 #include "support/store_files.h"
 
@@ -24,7 +25,19 @@ using testing_support::RecordFileBytes;
 using testing_support::WriteFileBytes;
 
 const char* const kDataFile = "data/program.dat";
+// A copy an older version of the program left, and the name this run's copy takes.
 const char* const kUnsaved = "data/program.dat.unsaved";
+const char* const kCopy = "data/program.dat.unsaved-run";
+const char* const kSetAside = "data/program.dat.set-aside";
+
+// Every test names its run's copy, so it can look at what is there.
+class UnsavedTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    store::context().unsaved_copy_name = kCopy;
+  }
+};
 
 const std::string kBoth = RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo")});
 const std::string kBravo = RecordFileBytes({MakeRecord("Bravo")});
@@ -42,7 +55,7 @@ struct SignalAt {
   bool keeps_changes;  // the unsaved-changes file holds the catalogue (Bravo) afterwards
 };
 
-class SignalEndsTheRun : public MenuTest, public ::testing::WithParamInterface<SignalAt> {};
+class SignalEndsTheRun : public UnsavedTest, public ::testing::WithParamInterface<SignalAt> {};
 
 TEST_P(SignalEndsTheRun, WithItsStatusKeepingOnlyWhatIsUnsaved) {
   const SignalAt& test = GetParam();
@@ -54,10 +67,12 @@ TEST_P(SignalEndsTheRun, WithItsStatusKeepingOnlyWhatIsUnsaved) {
 
   EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
   if (test.keeps_changes) {
-    EXPECT_EQ(ReadFileBytes(kUnsaved), kBravo);
-    // The writers' lock file stays beside the data file once a writer took the lock.
-    EXPECT_EQ(FolderEntries("data"),
-              (std::vector<std::string>{"program.dat", "program.dat.lock", "program.dat.unsaved"}));
+    EXPECT_EQ(ReadFileBytes(kCopy), kBravo);
+    // The writers' lock file stays beside the data file once a writer took the lock; the
+    // copy's note says what it started from.
+    EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.lock",
+                                                               "program.dat.unsaved-run",
+                                                               "program.dat.unsaved-run.base"}));
   } else {
     EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
   }
@@ -97,10 +112,11 @@ struct Restore {
   char answer;  // to the restore question
   char quit;    // to the Quit question
   std::string data_after;
-  bool kept_after;  // whether the unsaved-changes file is still there
+  bool kept_after;       // whether the copy is still there to be offered
+  bool set_aside_after;  // whether it was set aside
 };
 
-class RestoreAtStart : public MenuTest, public ::testing::WithParamInterface<Restore> {};
+class RestoreAtStart : public UnsavedTest, public ::testing::WithParamInterface<Restore> {};
 
 TEST_P(RestoreAtStart, OffersTheKeptChangesBeforeTheMenu) {
   const Restore& test = GetParam();
@@ -114,22 +130,27 @@ TEST_P(RestoreAtStart, OffersTheKeptChangesBeforeTheMenu) {
   EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Unsaved Data", "Main Menu", "Quit"}));
   EXPECT_EQ(ReadFileBytes(kDataFile), test.data_after);
   EXPECT_EQ(FileExists(kUnsaved), test.kept_after);
+  EXPECT_EQ(FileExists(kSetAside), test.set_aside_after);
+  if (test.set_aside_after) {
+    EXPECT_EQ(ReadFileBytes(kSetAside), kBravo);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RestoreAtStart,
     ::testing::Values(
         // Yes: the kept catalogue reaches the data file at Quit→Yes, which removes it.
-        Restore{"YesThenSave", 'Y', 'Y', kBravo, false},
+        Restore{"YesThenSave", 'Y', 'Y', kBravo, false, false},
         // Not saved yet: offered again next time.
-        Restore{"YesThenQuitWithoutSaving", 'Y', 'N', kBoth, true},
-        // No: the data file is loaded as usual and the question comes again next time.
-        Restore{"NoThenSave", 'N', 'Y', kBoth, true}),
+        Restore{"YesThenQuitWithoutSaving", 'Y', 'N', kBoth, true, false},
+        // No: the data file is loaded as usual and the copy is set aside, never offered
+        // again.
+        Restore{"NoThenSave", 'N', 'Y', kBoth, false, true}),
     testing_support::CaseName{});
 
 // Nothing is loaded yet while the question waits, so a signal there keeps nothing: both
 // files stay as they were and the question comes again next time.
-TEST_F(MenuTest, ASignalAtTheRestoreQuestionLeavesBothFilesAsTheyWere) {
+TEST_F(UnsavedTest, ASignalAtTheRestoreQuestionLeavesBothFilesAsTheyWere) {
   WriteFileBytes(kDataFile, kBoth);
   WriteFileBytes(kUnsaved, kBravo);
   script().Signal(SIGTERM);
@@ -142,7 +163,7 @@ TEST_F(MenuTest, ASignalAtTheRestoreQuestionLeavesBothFilesAsTheyWere) {
             (std::vector<std::string>{"program.dat", "program.dat.unsaved"}));
 }
 
-TEST_F(MenuTest, RestoredChangesAreTheCatalogueInMemory) {
+TEST_F(UnsavedTest, RestoredChangesAreTheCatalogueInMemory) {
   WriteFileBytes(kDataFile, kBoth);
   WriteFileBytes(kUnsaved, kBravo);
   // Restore, then remove the only record (Bravo) and save: nothing of Alpha comes back.

@@ -85,6 +85,20 @@ std::vector<std::string> LeftoverTemporaries(const fs::path& folder) {
   return left;
 }
 
+// The copies of unsaved changes a session left in data/, by name.
+std::vector<fs::path> UnsavedCopies(const fs::path& folder) {
+  std::vector<fs::path> copies;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder / "data", error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.starts_with("program.dat.unsaved") && !name.ends_with(".base")) {
+      copies.push_back(entry->path());
+    }
+  }
+  return copies;
+}
+
 bool WholeRecords(const fs::path& path) {
   std::error_code error;
   return !fs::exists(path) || fs::file_size(path, error) % 115 == 0;
@@ -112,10 +126,15 @@ std::string Judge(const Session& session, int status) {
   for (const std::string& left : LeftoverTemporaries(folder)) {
     wrong << "temporary left: " << left << "; ";
   }
-  for (const char* file :
-       {"data/program.dat", "data/program.dat.unsaved", "data/program.dat.bak"}) {
+  for (const char* file : {"data/program.dat", "data/program.dat.bak"}) {
     if (!WholeRecords(folder / file)) {
       wrong << file << " is not whole records; ";
+    }
+  }
+  const std::vector<fs::path> copies = UnsavedCopies(folder);
+  for (const fs::path& copy : copies) {
+    if (!WholeRecords(copy)) {
+      wrong << copy.filename().string() << " is not whole records; ";
     }
   }
   if (session.kind == monkey::Kind::kStory) {
@@ -127,6 +146,17 @@ std::string Judge(const Session& session, int status) {
       wrong << "the backup is not the file the session started with; ";
     } else if (outcome == "not saved" && now != initial) {
       wrong << "data/program.dat changed though Quit→No; ";
+    } else if (outcome.starts_with("signal ")) {
+      // Ended by a signal or a lost display: the data file as it was, and the catalogue in
+      // memory (the model) in the run's one copy when it differs from the file.
+      const std::string expected = Read(folder / monkey::kExpectedFile);
+      if (now != initial) {
+        wrong << "data/program.dat changed though the run was ended; ";
+      } else if (expected == initial && !copies.empty()) {
+        wrong << "a copy was kept though nothing changed; ";
+      } else if (expected != initial && (copies.size() != 1 || Read(copies.front()) != expected)) {
+        wrong << copies.size() << " copies kept, expected one holding the model; ";
+      }
     } else if (outcome != "saved" && outcome != "not saved") {
       wrong << "the story did not end with Quit (" << outcome << "); ";
     }

@@ -14,6 +14,7 @@
 #include "menus/startup.h"
 #include "platform/backend.h"
 #include "platform/bios_keys.h"
+#include "platform/termination.h"
 #include "store/program_info.h"
 #include "store/record_fields.h"
 #include "support/field_dialog_clicks.h"
@@ -206,7 +207,8 @@ class Wild {
   }
 
   void Signal() {
-    const int signal = g_.OneOf(std::vector<int>{SIGTERM, SIGHUP, SIGINT});
+    const int signal =
+        g_.OneOf(std::vector<int>{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM});
     Outcome("signal " + std::to_string(signal));
     signalled_ = true;
     g_.Signal(signal);
@@ -243,7 +245,11 @@ class Story {
       return AnswerSearch();
     }
     if (g_.events() >= budget_) {
-      Quit(true);
+      if (g_.Chance(0.3)) {
+        EndAbruptly();
+      } else {
+        Quit(true);
+      }
       return true;
     }
     const int pick = g_.Between(0, 99);
@@ -425,6 +431,23 @@ class Story {
       g_.Note("story: quit, cancel");
       g_.Key(kEscape, "escape");
     }
+  }
+
+  // The run ends as a logout or a kill ends it: by a termination signal, or the display
+  // going away. The catalogue in memory is the model, and what must be kept.
+  void EndAbruptly() {
+    WriteFile(kExpectedFile, Encoded(model_));
+    ended_ = true;
+    if (g_.Chance(0.2)) {
+      g_.Note("story: the display goes away");
+      Outcome("signal " + std::to_string(SIGHUP));
+      platform::EndForLostDisplay();
+    }
+    const int signal =
+        g_.OneOf(std::vector<int>{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2});
+    g_.Note("story: signal " + std::to_string(signal));
+    Outcome("signal " + std::to_string(signal));
+    g_.Signal(signal);
   }
 
   Generator& g_;

@@ -70,15 +70,28 @@ TEST_P(TerminationSignal, EndsTheRunWithinASecondWithItsStatus) {
   EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
 }
 
-INSTANTIATE_TEST_SUITE_P(StartUp, TerminationSignal,
-                         ::testing::Values(Moment{"notitle", SIGTERM, 500},  // main menu
-                                           Moment{"notitle", SIGHUP, 500},
-                                           Moment{"notitle", SIGINT, 500},
-                                           Moment{"nojoke", SIGTERM, 300}),  // title screen
-                         [](const ::testing::TestParamInfo<Moment>& moment) {
-                           return std::string(moment.param.argument) + "_" +
-                                  std::to_string(moment.param.signal) + "_" +
-                                  std::to_string(moment.param.after_ms) + "ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, TerminationSignal,
+    ::testing::Values(Moment{"notitle", SIGTERM, 500},  // main menu
+                      Moment{"notitle", SIGHUP, 500}, Moment{"notitle", SIGINT, 500},
+                      Moment{"notitle", SIGQUIT, 500}, Moment{"notitle", SIGUSR1, 500},
+                      Moment{"notitle", SIGUSR2, 500}, Moment{"notitle", SIGALRM, 500},
+                      Moment{"nojoke", SIGTERM, 300}),  // title screen
+    [](const ::testing::TestParamInfo<Moment>& moment) {
+      return std::string(moment.param.argument) + "_" + std::to_string(moment.param.signal) + "_" +
+             std::to_string(moment.param.after_ms) + "ms";
+    });
+
+// A write to a closed pipe fails as a write; it never ends the run.
+TEST(SignalPipe, IsIgnored) {
+  TempFolder folder;
+  const pid_t child = StartZandrel("notitle");
+  ASSERT_GT(child, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::kill(child, SIGPIPE), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::kill(child, SIGTERM), 0);
+  EXPECT_EQ(ExitStatusWithin(child, std::chrono::milliseconds(1000)), 128 + SIGTERM);
+}
 
 }  // namespace

@@ -115,3 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName{});
 
 }  // namespace
+
+namespace {
+
+// A sparse file that says it holds more records than the machine has memory for is the
+// reading failure, at once, and leaves no node behind.
+TEST(ReadDataFileTest, AFileTooLargeForMemoryIsTheReadingFailure) {
+  TempFolder folder;
+  WriteFileBytes("data/program.dat", "");
+  ASSERT_EQ(::truncate("data/program.dat", off_t{1} << 43), 0);
+  const std::size_t blocks_before = store::HeldNodeBlocks();
+  OwnedCatalogue catalogue;
+  const store::FileResult result = store::ReadDataFile(catalogue.first());
+  EXPECT_EQ(result.failed, store::FileStep::kRead);
+  EXPECT_EQ(result.error, EFBIG);
+  EXPECT_EQ(catalogue.first(), nullptr);
+  EXPECT_EQ(store::HeldNodeBlocks(), blocks_before);
+}
+
+}  // namespace

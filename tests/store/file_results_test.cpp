@@ -82,7 +82,8 @@ TEST(FileResults, APictureOf64KOrMoreIsRefusedBeforeItIsRead) {
 }
 
 // Every failing call of a save answers its step with the call's errno, and leaves the
-// previous file whole; calls whose failure a save survives answer success.
+// previous file and the backup as they were; calls whose failure a save survives answer
+// success.
 TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
   TempFolder folder;
   const std::string old_file = RecordFileBytes({MakeRecord("Old")});
@@ -98,6 +99,7 @@ TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
   for (std::size_t index = 0; index < operations.size(); ++index) {
     SCOPED_TRACE("call " + std::to_string(index + 1) + " (" + operations[index] + ") fails");
     WriteFileBytes("data/program.dat", old_file);
+    WriteFileBytes("data/program.dat.bak", "older");
     store::FailNthCall ops(static_cast<int>(index) + 1);
     store::FileResult result;
     {
@@ -112,6 +114,8 @@ TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
     EXPECT_EQ(result.error, EIO);
     if (std::string(operations[index]) != "sync folder") {
       EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
+      // A save that failed has not moved the backup on.
+      EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), "older");
     }
   }
 }

@@ -61,6 +61,15 @@ std::vector<std::string> Leftovers() {
   return left;
 }
 
+bool LeftoverHolds(const std::string& bytes) {
+  for (const std::string& name : Leftovers()) {
+    if (WholeFile(("data/" + name).c_str()) == bytes) {
+      return true;
+    }
+  }
+  return false;
+}
+
 int Kills() {
   const char* wanted = std::getenv("ZANDREL_KILLS");
   return wanted != nullptr ? std::atoi(wanted) : 40;
@@ -120,7 +129,10 @@ TEST(KilledSave, LeavesTheOldCatalogueOrTheNewOneAndASaneBackup) {
     ASSERT_TRUE(now == old || now == fresh) << "the data file is neither catalogue";
     ASSERT_TRUE(backup == older || backup == old) << "the backup is no generation of them";
     if (now == fresh) {
-      EXPECT_TRUE(backup == old) << "the new file is in place, so the old one is the backup";
+      // The old file becomes the backup once the new one is in place; a kill between the
+      // two renames leaves it under its second name, beside the older backup.
+      EXPECT_TRUE(backup == old || (backup == older && LeftoverHolds(old)))
+          << "the new file is in place, so the old one is the backup";
     }
     (now == fresh ? new_kept : old_kept) += 1;
     // A killed save may leave its new file and the old file's second name, never more.

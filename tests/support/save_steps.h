@@ -28,9 +28,9 @@ inline store::FileStep ExpectedStep(const std::vector<const char*>& operations, 
   if (operation == "write" || operation == "sync") {
     return FileStep::kWrite;
   }
-  // A rename right after a link moves the backup into place; failing, it only leaves the
-  // older backup, and the save goes on.
-  if (operation == "rename" && index > 0 && std::string(operations[index - 1]) == "link") {
+  // The rename after the one that put the new file in place moves the backup into place;
+  // failing, it only leaves the older backup, and the save is done.
+  if (operation == "rename" && index > 0 && std::string(operations[index - 1]) == "rename") {
     return FileStep::kNone;
   }
   if (operation == "close" || operation == "rename") {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@
 
 namespace testing_support {
 
-// Makes a fresh folder, makes it the current one, and on destruction goes back and removes
-// it with everything in it.
+// Makes a fresh folder, makes it the current one with its own "state" folder inside as the
+// user's state folder (XDG_STATE_HOME), and on destruction goes back and removes it with
+// everything in it.
 class TempFolder {
  public:
   TempFolder();
@@ -34,6 +36,7 @@ class TempFolder {
  private:
   std::string path_;
   std::string previous_;
+  std::optional<std::string> previous_state_;
 };
 
 // The whole file as bytes; an empty string when it cannot be read (check FileExists).
@@ -81,9 +84,20 @@ inline TempFolder::TempFolder() {
     return;
   }
   path_ = pattern;
+  // The user's state folder, where unsaved changes go when data/ cannot take them, is the
+  // test's too: no test writes to the real one.
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr) {
+    previous_state_ = state;
+  }
+  ::setenv("XDG_STATE_HOME", (path_ + "/state").c_str(), 1);
 }
 
 inline TempFolder::~TempFolder() {
+  if (previous_state_) {
+    ::setenv("XDG_STATE_HOME", previous_state_->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
   if (::chdir(previous_.c_str()) != 0) {
     ADD_FAILURE() << "cannot go back to " << previous_;
   }

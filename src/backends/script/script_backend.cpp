@@ -88,6 +88,9 @@ void ScriptBackend::PresentChanges() {
   if (presentation_.TakeChanges()) {
     ++presents_;
     presented_screen_ = platform::CurrentScreen();
+    if (present_watcher_) {
+      present_watcher_(presented_screen_);
+    }
   }
 }
 

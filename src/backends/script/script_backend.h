@@ -57,6 +57,11 @@ class ScriptBackend : public platform::Backend {
   // pointer changed; and the window drawn last when the latest of them happened.
   int presents() const { return presents_; }
   const std::string& presented_screen() const { return presented_screen_; }
+  // Called with the window drawn last at every present, for a test that follows what was
+  // shown while the program did not wait (a notice over disk work); nullptr for none.
+  void SetPresentWatcher(std::function<void(const std::string& screen)> watcher) {
+    present_watcher_ = std::move(watcher);
+  }
 
   // Writes the framebuffer through the palette as a PNG, with the mouse pointer drawn on
   // top when the driver shows it and `with_pointer` is set. Answers false on a write error.
@@ -88,6 +93,7 @@ class ScriptBackend : public platform::Backend {
   backends::Presentation presentation_;
   int presents_ = 0;
   std::string presented_screen_;
+  std::function<void(const std::string&)> present_watcher_;
   std::uint64_t now_ms_ = 0;
 };
 

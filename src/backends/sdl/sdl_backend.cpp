@@ -11,6 +11,7 @@
 
 #include "backends/sdl/display_check.h"
 #include "backends/sdl/key_mapping.h"
+#include "backends/sdl/lost_display.h"
 #include "backends/sdl/screenshot.h"
 #include "build_info/version.h"
 #include "platform/framebuffer.h"
@@ -82,6 +83,7 @@ bool SdlBackend::Open(std::string& reason) {
   full_screen_ = false;
   presentation_.RequestWhole();
   platform::SetTerminationWaker(WakeEventWait);
+  EndAtLostXConnection();
   return true;
 }
 
@@ -158,6 +160,9 @@ void SdlBackend::Present(const backends::Frame& frame) {
 void SdlBackend::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      if (WaylandConnectionLost(window_)) {
+        platform::EndForLostDisplay();
+      }
       platform::PushCloseRequest();
       break;
     case SDL_KEYDOWN:
