@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   // when it was hidden is no longer wanted at the next visit.
   if (web::KeptChangesOnHide()) {
     const store::SharedFolderTransaction transaction;
-    store::RemoveKeptChanges();
+    store::RemoveKeptChanges(store::FoundCopy{store::UnsavedCopyPath()});
   }
   std::fflush(stdout);
   // The page hears of the end through the run-time's quit handler (browser_io.js).
