@@ -156,6 +156,13 @@ function showEnd(status) {
     showFailure('Zandrel could not start (status ' + status + ').');
     return;
   }
+  // Status 3 is a file the program could not open, read or write (its box said which): the
+  // stored catalogue may be the cause, too large or damaged, so the ways out are offered.
+  if (status === 3) {
+    showFailure('Zandrel could not read or write its catalogue (status 3); it may be too ' +
+                'large for this page\'s memory, or damaged.');
+    return;
+  }
   page.ended = true;
   screenCanvas.hidden = true;
   document.getElementById('ended-text').textContent =

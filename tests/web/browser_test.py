@@ -895,9 +895,12 @@ class WebPage(unittest.TestCase):
             os.remove(large)
         for visit in ["the visit after the open", "the next visit"]:
             with self.subTest(visit=visit):
+                # The program tells the reading failure in its own box; OK ends the run, and
+                # the page then offers the ways out.
+                b.wait_idle("the reading failure's box", timeout=300)
+                b.enter()
                 b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
                 self.assertIn("memory", b.evaluate("document.getElementById('failed-text').textContent"))
-                self.assertEqual(b.evaluate("Module.zandrelIo.status.presents"), 0)
                 b.page.events.clear()
                 b.page.call("Page.navigate", url=self.url + "?notitle")
                 b.page.wait_event("Page.loadEventFired", timeout=120)
