@@ -267,6 +267,7 @@ var Module = {
   // The texts each new screen drew: captions, message lines, the record shown, the field
   // being typed.
   onScreenText: (text) => { document.getElementById('screen-text').textContent = text; },
+  onTextEntry: (open) => touchKeys.entryWaits(open),
   onProgramEnd: showEnd,
   onAbort: (what) => showFailure(describeAbort(what)),
 };
