@@ -36,11 +36,18 @@ PALETTE = [
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 ]
-# Buttons the tests click, inside their faces: the save question's Yes, the main menu's
-# Option and the options menu's Title.
+# Buttons the tests click or tap, inside their faces: the save question's Yes, the main
+# menu's Option and the options menu's Title.
 QUIT_YES = (247, 288)
 MAIN_OPTION = (226, 236)
 OPTIONS_TITLE = (240, 215)
+# And for a touch screen: the main menu's E.R.A. and Quit, the E.R.A. menu's Add and Menu,
+# the media dialog's "3.5 DD".
+MAIN_ERA = (226, 196)
+MAIN_QUIT = (226, 316)
+ERA_ADD = (286, 256)
+ERA_MENU = (286, 296)
+MEDIA_35_DD = (419, 160)
 
 RECORD = ["Word Writer", "Acme Soft", "IBM", "Word Processor", "2.1", "1993", "49.95"]
 OTHER_RECORD = ["Paint Box", "Pixel Works", "Amiga", "Graphics", "1.0", "1991", "19.99"]
@@ -915,25 +922,75 @@ class WebPage(unittest.TestCase):
         b.open(self.url + "?notitle")
         b.wait_idle("the main menu")
         region = "document.getElementById('screen-text').textContent"
-        # (what the user does, what the region then holds). A screen put back as it was
-        # (the main menu after Escape) draws no text, and the region keeps the last words.
-        steps = [(lambda: None, ["Main Menu", "View all"]),
-                 (lambda: b.ctrl("V"), ["Word Writer", "Acme Soft"]),
-                 (b.escape, []),
-                 (lambda: b.ctrl("S"), ["Title", "Publisher"]),
-                 (b.escape, []),
-                 (lambda: b.ctrl("Q"), ["Quit", "save data?"])]
-        for act, texts in steps:
+        # (what the user does, what the region then holds, what it no longer holds). A
+        # screen put back as it was (the main menu after Escape) draws no text, yet the
+        # region says it again.
+        steps = [(lambda: None, ["Main Menu", "View all"], []),
+                 (lambda: b.ctrl("V"), ["Word Writer", "Acme Soft"], ["View all"]),
+                 (b.escape, ["Main Menu", "View all"], ["Word Writer"]),
+                 (lambda: b.ctrl("S"), ["Title", "Publisher"], ["View all"]),
+                 (b.escape, ["Main Menu", "Search for"], ["Publisher"]),
+                 (lambda: b.ctrl("Q"), ["Quit", "save data?"], ["View all"])]
+        for act, texts, gone in steps:
             act()
             b.wait_idle()
             shown = b.evaluate(region)
             for text in texts:
                 self.assertIn(text, shown)
+            for text in gone:
+                self.assertNotIn(text, shown)
             self.assertNotIn("\n\n", shown)
         self.assertEqual(b.evaluate("document.getElementById('screen-text')"
                                     ".getAttribute('aria-live')"), "polite")
         b.ctrl("C")
         b.wait_idle()
+
+    def test_18_on_a_touch_screen_the_phones_keyboard_comes_up_for_each_entry(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.page.call("Emulation.setDeviceMetricsOverride", width=390, height=844,
+                    deviceScaleFactor=3, mobile=True)
+        b.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        field = "document.activeElement.id === 'touch-input'"
+        try:
+            b.open(self.url + "?notitle")
+            b.wait_idle("the main menu")
+
+            def tap(x, y):
+                b.tap(*b.screen_point(x, y))
+                b.wait_idle()
+
+            def keyboard_up(up, where):
+                b.wait_for(f"the phone's keyboard {'up' if up else 'put away'} {where}",
+                           field if up else "document.activeElement.id === 'screen'")
+
+            keyboard_up(False, "in the main menu")
+            tap(*MAIN_ERA)
+            tap(*ERA_ADD)
+            keyboard_up(True, "for the title")
+            for i, value in enumerate(OTHER_RECORD):
+                if i == 3:
+                    keyboard_up(False, "in the media dialog")
+                    tap(*MEDIA_35_DD)
+                    keyboard_up(True, "for the type")
+                b.page.call("Input.insertText", text=value)
+                b.wait_idle()
+                b.page.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                            windowsVirtualKeyCode=13, text="\r")
+                b.page.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                            windowsVirtualKeyCode=13)
+                b.wait_idle()
+            keyboard_up(False, "back in the E.R.A. menu")
+            tap(*ERA_MENU)
+            tap(*MAIN_QUIT)
+            b.tap(*b.screen_point(*QUIT_YES))
+            b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+            saved = self.stored_file("data/program.dat")
+            self.assertEqual(len(saved), 2 * RECORD_SIZE)
+            self.assertEqual(saved[RECORD_SIZE:RECORD_SIZE + 10], b"Paint Box\0")
+        finally:
+            b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+            b.page.call("Emulation.clearDeviceMetricsOverride")
 
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
