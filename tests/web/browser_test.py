@@ -154,8 +154,10 @@ class Browser:
     """Headless chromium on a profile folder that outlives it, so a restart finds what the
     page kept."""
 
-    def __init__(self, profile, downloads):
+    def __init__(self, profile, downloads, display=None):
         self.profile = profile
+        # A browser on an X display (Xvfb) shows its window and hears real keys there.
+        self.display = display
         # Chromium will not sandbox itself as root, and its sandbox needs user namespaces,
         # which the kernel refuses to a process inside a chroot (a fresh build root); there
         # the browser ends at once, and it runs without the sandbox. The page it loads is our
@@ -189,13 +191,18 @@ class Browser:
                    "--user-data-dir=" + self.profile, "--no-first-run",
                    "--no-default-browser-check", "--disable-gpu", "--window-size=900,700",
                    "about:blank"]
+        environment = dict(os.environ)
+        if self.display is not None:
+            command.remove("--headless=new")
+            command[1:1] = ["--window-position=0,0", "--password-store=basic"]
+            environment["DISPLAY"] = self.display
         if not sandboxed:
             command.insert(1, "--no-sandbox")
         # Beside the profile, which chromium makes on its first start.
         self.log_path = os.path.join(os.path.dirname(self.profile), "chromium.log")
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log,
-                                            start_new_session=True)
+                                            start_new_session=True, env=environment)
         deadline = time.monotonic() + 30
         while True:
             if os.path.exists(port_file):
@@ -367,6 +374,49 @@ class Browser:
             self.wait_idle()
         self.ctrl("M")
         self.wait_idle()
+
+
+class VirtualDisplay:
+    """An Xvfb display of its own (the server picks a free number), and real keys typed
+    into a window on it with xdotool."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                        "1280x900x24", "-nolisten", "tcp"],
+                                       pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.server.wait()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+        return self
+
+    def __exit__(self, *exception):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.name},
+                              check=True, capture_output=True, text=True, timeout=30).stdout
+
+    def focus_window_of(self, pid):
+        """Gives the keyboard to the browser's window (there is no window manager to)."""
+        deadline = time.monotonic() + 20
+        while True:
+            windows = self.xdotool("search", "--onlyvisible", "--class", "chromium").split()
+            if windows:
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no visible chromium window of process {pid}")
+            time.sleep(0.2)
+        self.xdotool("windowfocus", "--sync", windows[-1])
+
+    def type_keys(self, keys):
+        self.xdotool("key", "--clearmodifiers", keys)
 
 
 class WebPage(unittest.TestCase):
@@ -991,6 +1041,34 @@ class WebPage(unittest.TestCase):
         finally:
             b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
             b.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_19_ctrl_w_typed_on_a_tab_with_unsaved_changes_asks_before_it_closes(self):
+        # DevTools keys never reach the browser's own shortcuts: real keys into a visible
+        # chromium on an X display of its own do.
+        missing = [tool for tool in ["Xvfb", "xdotool"] if shutil.which(tool) is None]
+        if missing:
+            self.skipTest(f"{' and '.join(missing)} missing (scripts/install-deps --web-test)")
+        with VirtualDisplay() as display:
+            profile = os.path.join(self.work, "visible-profile")
+            visible = Browser(profile, self.downloads, display=display.name)
+            try:
+                visible.open(self.url + "?notitle")
+                visible.wait_idle("the main menu")
+                visible.add_record(OTHER_RECORD)
+                self.assertTrue(visible.evaluate("hasUnsavedChanges()"))
+                display.focus_window_of(visible.process.pid)
+                display.type_keys("ctrl+w")
+                try:
+                    dialog = visible.page.wait_event("Page.javascriptDialogOpening")
+                except websocket.WebSocketConnectionClosedException:
+                    self.fail("Ctrl+W closed the tab with unsaved changes without a question")
+                self.assertEqual(dialog["type"], "beforeunload")
+                # Stay: the run goes on with its changes.
+                visible.page.call("Page.handleJavaScriptDialog", accept=False)
+                visible.wait_idle("the main menu after staying")
+                self.assertTrue(visible.evaluate("hasUnsavedChanges()"))
+            finally:
+                visible.close()
 
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
