@@ -25,6 +25,12 @@ struct ShownText {
   bool Overlaps(int l, int t, int r, int b) const {
     return left <= r && right >= l && top <= b && bottom >= t;
   }
+  // Painted over enough to be gone: a fill beside a text that grazes its edge leaves it.
+  bool CentreIn(int l, int t, int r, int b) const {
+    const int x = (left + right) / 2;
+    const int y = (top + bottom) / 2;
+    return x >= l && x <= r && y >= t && y <= b;
+  }
 };
 
 // The texts of one saved image, their boxes relative to its top-left corner. Images are
@@ -36,6 +42,9 @@ struct KeptTexts {
 
 // Windows nest only a few deep; older images have long been put back or freed.
 constexpr std::size_t kKeptImagesLimit = 32;
+// A screen holds far fewer texts; texts drawn over others without a fill (a shorter one
+// over a longer) would otherwise pile up.
+constexpr std::size_t kShownTextsLimit = 512;
 
 DrawnTextListener drawn_text_listener = nullptr;
 std::vector<ShownText> shown_texts;
@@ -56,6 +65,9 @@ void Show(ShownText text) {
   std::erase_if(shown_texts, [&](const ShownText& earlier) {
     return earlier.Inside(text.left, text.top, text.right, text.bottom);
   });
+  if (shown_texts.size() == kShownTextsLimit) {
+    shown_texts.erase(shown_texts.begin());
+  }
   shown_texts.push_back(std::move(text));
 }
 
@@ -80,7 +92,7 @@ void ForgetTextsUnder(int left, int top, int right, int bottom) {
     return;
   }
   std::erase_if(shown_texts,
-                [&](const ShownText& text) { return text.Overlaps(left, top, right, bottom); });
+                [&](const ShownText& text) { return text.CentreIn(left, top, right, bottom); });
 }
 
 void KeepTextsWithImage(int left, int top, int right, int bottom, const void* image,

@@ -68,21 +68,23 @@ TEST_F(DrawnTextTest, AScreenPutBackTellsTheTextsItShowsAgain) {
   EXPECT_TRUE(heard.empty());
 }
 
-// An entry field drawn again, one character longer each time, and a screen cleared: what a
-// screen put back tells is what it showed last, once.
+// An entry field drawn again, one character longer each time, a text painted over and one
+// only grazed, and a screen cleared: what a screen put back tells is what it showed, once.
 TEST_F(DrawnTextTest, TextsDrawnOverOrClearedAreNotToldAgain) {
   setcolor(WHITE);
   outtextxy(100, 100, "W");
   outtextxy(100, 100, "Wo");
   outtextxy(100, 100, "Word");
   outtextxy(100, 200, "Gone");
+  outtextxy(100, 300, "Grazed");
   setfillstyle(SOLID_FILL, BLACK);
   bar(90, 190, 200, 215);
-  const SavedImage whole(0, 0, 320, 240);
+  bar(90, 306, 200, 320);  // its last row only
+  const SavedImage whole(0, 0, 320, 340);
   cleardevice();
   heard.clear();
   putimage(0, 0, whole.bytes, COPY_PUT);
-  EXPECT_EQ(heard, (std::vector<std::string>{"Word"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Word", "Grazed"}));
 }
 
 }  // namespace
