@@ -1070,6 +1070,77 @@ class WebPage(unittest.TestCase):
             finally:
                 visible.close()
 
+    def test_20_a_file_opened_from_disk_is_saved_back_in_place_and_read_again_later(self):
+        # The browser's own file system stands in for the disk: its files have the same
+        # handles as a picked file, which the page keeps and writes.
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        if not b.evaluate("diskFile.supported()"):
+            self.skipTest("this browser cannot work on files on disk")
+
+        def disk_file(data=None):
+            encoded = "null" if data is None else f"'{base64.b64encode(data).decode()}'"
+            return base64.b64decode(b.evaluate(f"""(async () => {{
+                const root = await navigator.storage.getDirectory();
+                const handle = await root.getFileHandle('program.dat', {{ create: true }});
+                if ({encoded} !== null) {{
+                  const writable = await handle.createWritable();
+                  await writable.write(Uint8Array.from(atob({encoded}), (c) => c.charCodeAt(0)));
+                  await writable.close();
+                }}
+                let text = '';
+                for (const byte of new Uint8Array(await (await handle.getFile()).arrayBuffer()))
+                  text += String.fromCharCode(byte);
+                return btoa(text);
+            }})()""", await_promise=True))
+
+        with open(self.other_file, "rb") as f:
+            other = f.read()
+        disk_file(other)
+        b.evaluate("window.showOpenFilePicker = async () => [await (await navigator.storage"
+                   ".getDirectory()).getFileHandle('program.dat')]; "
+                   "setTimeout(() => document.getElementById('open-file-label').click())")
+        dialog = b.page.wait_event("Page.javascriptDialogOpening")
+        self.assertIn("goes back to \"program.dat\" on disk", dialog["message"])
+        b.page.call("Page.handleJavaScriptDialog", accept=True)
+        b.page.wait_event("Page.loadEventFired")
+        b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded")
+        b.wait_idle("the main menu on the file from disk")
+        self.assertIn("Saves go back", b.evaluate("document.getElementById('disk-file').textContent"))
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("disk_file_browser", "other_browser")
+        b.escape()
+        b.wait_idle()
+
+        # A save writes the file on disk in place.
+        b.add_record(RECORD)
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        saved = disk_file()
+        self.assertEqual(saved, self.stored_file("data/program.dat"))
+        self.assertEqual(len(saved), len(other) + RECORD_SIZE)
+
+        # Changed on disk meanwhile: a later visit works on the file as it is now.
+        disk_file(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu on the file read again")
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("disk_file_read_again_browser", "record_browser")
+        b.escape()
+        b.wait_idle()
+        # Back to the page's own copy: saves stay in the browser.
+        b.evaluate("document.getElementById('disk-file-forget').click()")
+        b.wait_for("the file forgotten", "document.getElementById('disk-file').hidden")
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu on the page's copy")
+        self.assertTrue(b.evaluate("document.getElementById('disk-file').hidden"))
+
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
         forgets the catalogues it replaced."""
