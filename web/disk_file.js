@@ -9,6 +9,8 @@ const diskFile = (() => {
   const kDatabase = 'zandrel-disk-file';
   const kStore = 'handle';
   const kDataFile = '/zandrel/data/program.dat';
+  // Set while a file is kept, so that a start without one opens no database first.
+  const kKeptFlag = 'zandrel-disk-file';
   let handle = null;
   // The data file's time when it was last written to disk, so that other saves (the
   // options) write nothing.
@@ -51,11 +53,15 @@ const diskFile = (() => {
     // The file becomes the one saves go back to.
     keep: async (picked) => {
       await onStore('readwrite', (store) => store.put(picked, 'file'));
+      localStorage.setItem(kKeptFlag, picked.name);
     },
     forget: async () => {
       handle = null;
+      localStorage.removeItem(kKeptFlag);
       await onStore('readwrite', (store) => store.delete('file'));
     },
+    // Whether a file on disk may be kept from an earlier visit.
+    mayBeKept: () => supported && localStorage.getItem(kKeptFlag) !== null,
     // The kept file, if any: its name, and whether the page may read and write it now.
     connect: async () => {
       const kept = await onStore('readonly', (store) => store.get('file'));

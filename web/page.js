@@ -389,7 +389,7 @@ window.addEventListener('error', (event) => {
 });
 
 async function forgetDiskFile() {
-  if (diskFile.supported()) {
+  if (diskFile.mayBeKept()) {
     await diskFile.forget();
   }
 }
@@ -398,9 +398,6 @@ async function forgetDiskFile() {
 // browser still lets the page at it; otherwise the page offers to ask for it again and
 // starts on its own copy meanwhile.
 async function connectDiskFile() {
-  if (!diskFile.supported()) {
-    return;
-  }
   const note = document.getElementById('disk-file');
   const text = document.getElementById('disk-file-text');
   const again = document.getElementById('disk-file-again');
@@ -445,6 +442,8 @@ if (location.protocol === 'file:') {
 } else if (startNeverFinished()) {
   showFailure('The last start of Zandrel in this browser did not finish: the page may have ' +
               'run out of memory on the stored catalogue.');
-} else {
+} else if (diskFile.mayBeKept()) {
   connectDiskFile().finally(startProgram);
+} else {
+  startProgram();
 }
