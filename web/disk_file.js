@@ -79,6 +79,8 @@ const diskFile = (() => {
     // The file's bytes now, once the page may read it.
     read: async () => new Uint8Array(await (await handle.getFile()).arrayBuffer()),
     name: () => (handle ? handle.name : null),
+    // Saves stay in the page for this visit (the file is gone, or no catalogue now).
+    letGo: () => { handle = null; },
     // Writes the program's data file back to the file on disk when a save changed it.
     saveBack: async () => {
       if (!handle || !window.Module || !Module.FS) {

@@ -409,6 +409,16 @@ async function connectDiskFile() {
     }
     if (connected.granted) {
       const bytes = await diskFile.read();
+      const problems = folderStorage.checkCatalogue(bytes);
+      if (problems.length > 0) {
+        // Changed on disk into something else: neither taken nor written over.
+        diskFile.letGo();
+        text.textContent = '"' + connected.name + '" on disk no longer looks like a Zandrel ' +
+          'data file (' + problems.join(' ') + '); the page works on its own copy.';
+        again.hidden = true;
+        note.hidden = false;
+        return;
+      }
       const kept = await folderStorage.catalogue();
       if (kept === null || kept.length !== bytes.length || kept.some((byte, i) => byte !== bytes[i])) {
         await folderStorage.replaceCatalogue(bytes, 'read again from ' + connected.name);
@@ -427,7 +437,8 @@ async function connectDiskFile() {
     }
     note.hidden = false;
   } catch (error) {
-    page.message('The file on disk could not be read: ' + error);
+    diskFile.letGo();
+    page.message('The file on disk could not be read, and saves stay in the page: ' + error);
   }
 }
 

@@ -1134,6 +1134,22 @@ class WebPage(unittest.TestCase):
         self.assertFrame("disk_file_read_again_browser", "record_browser")
         b.escape()
         b.wait_idle()
+        # Turned on disk into something else: the page neither takes it nor writes over it.
+        draw = random.Random(3)
+        noise = bytes(draw.randrange(256) for _ in range(RECORD_SIZE * 3 + 1))
+        disk_file(noise)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu on the page's own copy")
+        self.assertIn("no longer looks like",
+                      b.evaluate("document.getElementById('disk-file').textContent"))
+        self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
+        b.add_record(OTHER_RECORD)
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        self.assertEqual(len(self.stored_file("data/program.dat")), len(self.saved_by_script) + RECORD_SIZE)
+        self.assertEqual(disk_file(), noise)
         # Back to the page's own copy: saves stay in the browser.
         b.evaluate("document.getElementById('disk-file-forget').click()")
         b.wait_for("the file forgotten", "document.getElementById('disk-file').hidden")
