@@ -77,8 +77,9 @@ async function downloadDataFile() {
 }
 
 // The chosen file becomes the catalogue after a check, the kept one joins the replaced
-// catalogues, and the program starts again on it.
-async function openDataFile(file) {
+// catalogues, and the program starts again on it. A file picked with its handle (`picked`)
+// stays the one saves go back to.
+async function openDataFile(file, picked = null) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const problems = folderStorage.checkCatalogue(bytes);
   const question = problems.length > 0
@@ -88,11 +89,13 @@ async function openDataFile(file) {
     : 'Replace the catalogue kept in this browser with "' + file.name + '"? Zandrel starts ' +
       'again on it; changes not saved with Quit are lost. The catalogue kept now stays ' +
       'among the replaced catalogues.';
-  if (!window.confirm(question)) {
+  const inPlace = picked ? '\n\nEach save goes back to "' + file.name + '" on disk.' : '';
+  if (!window.confirm(question + inPlace)) {
     return;
   }
   try {
     await folderStorage.replaceCatalogue(bytes, 'replaced by ' + file.name.replace(/[/\\]/g, '_'));
+    await (picked ? diskFile.keep(picked) : forgetDiskFile());
   } catch (error) {
     page.message('The file could not be kept: ' + error);
     return;
@@ -124,6 +127,7 @@ async function showReplaced() {
       }
       try {
         await folderStorage.putBack(entry.key);
+        await forgetDiskFile();
       } catch (error) {
         page.message('The catalogue could not be put back: ' + error);
         return;
@@ -215,6 +219,7 @@ function startProgram() {
     } else if (Module.zandrelIo && Module.zandrelIo.status.inputWaits > 0) {
       localStorage.removeItem(startKey);
       clearInterval(watch);
+      diskFile.startedFrom();
       folderStorage.openAhead().catch(() => {});
     }
   }, 200);
@@ -274,10 +279,30 @@ var Module = {
   // The texts each new screen drew: captions, message lines, the record shown, the field
   // being typed.
   onScreenText: (text) => { document.getElementById('screen-text').textContent = text; },
+  onTextEntry: (open) => touchKeys.entryWaits(open),
+  onFolderStored: () => diskFile.saveBack().catch((error) => {
+    page.message('The catalogue could not be saved back to "' + diskFile.name() + '": ' + error);
+  }),
   onProgramEnd: showEnd,
   onAbort: (what) => showFailure(describeAbort(what)),
 };
 
+// Where the browser can work on a file on disk, the picker keeps it for the saves.
+document.getElementById('open-file-label').addEventListener('click', async (event) => {
+  if (!diskFile.supported()) {
+    return;
+  }
+  event.preventDefault();
+  const picked = await diskFile.pick();
+  giveKeysBack();
+  if (picked) {
+    openDataFile(await picked.getFile(), picked);
+  }
+});
+document.getElementById('disk-file-forget').addEventListener('click', async () => {
+  await forgetDiskFile();
+  document.getElementById('disk-file').hidden = true;
+});
 document.getElementById('open-file').addEventListener('change', (event) => {
   const file = event.target.files[0];
   event.target.value = '';
@@ -302,6 +327,7 @@ document.getElementById('failed-download').addEventListener('click', downloadDat
 document.getElementById('failed-aside').addEventListener('click', async () => {
   try {
     await folderStorage.setCatalogueAside();
+    await forgetDiskFile();
   } catch (error) {
     page.message('The catalogue could not be set aside: ' + error);
     return;
@@ -369,6 +395,60 @@ window.addEventListener('error', (event) => {
   }
 });
 
+async function forgetDiskFile() {
+  if (diskFile.mayBeKept()) {
+    await diskFile.forget();
+  }
+}
+
+// Before the program starts: the catalogue kept in a file on disk is read afresh when the
+// browser still lets the page at it; otherwise the page offers to ask for it again and
+// starts on its own copy meanwhile.
+async function connectDiskFile() {
+  const note = document.getElementById('disk-file');
+  const text = document.getElementById('disk-file-text');
+  const again = document.getElementById('disk-file-again');
+  let connected;
+  try {
+    connected = await diskFile.connect();
+    if (connected === null) {
+      return;
+    }
+    if (connected.granted) {
+      const bytes = await diskFile.read();
+      const problems = folderStorage.checkCatalogue(bytes);
+      if (problems.length > 0) {
+        // Changed on disk into something else: neither taken nor written over.
+        diskFile.letGo();
+        text.textContent = '"' + connected.name + '" on disk no longer looks like a Zandrel ' +
+          'data file (' + problems.join(' ') + '); the page works on its own copy.';
+        again.hidden = true;
+        note.hidden = false;
+        return;
+      }
+      const kept = await folderStorage.catalogue();
+      if (kept === null || kept.length !== bytes.length || kept.some((byte, i) => byte !== bytes[i])) {
+        await folderStorage.replaceCatalogue(bytes, 'read again from ' + connected.name);
+      }
+      text.textContent = 'Saves go back to "' + connected.name + '" on disk.';
+      again.hidden = true;
+    } else {
+      text.textContent = 'The catalogue came from "' + connected.name + '" on disk; the ' +
+        'browser asks before the page may work on it again. Until then saves stay here.';
+      again.hidden = false;
+      again.onclick = async () => {
+        if (await diskFile.askAgain(connected.kept)) {
+          reloadPage();
+        }
+      };
+    }
+    note.hidden = false;
+  } catch (error) {
+    diskFile.letGo();
+    page.message('The file on disk could not be read, and saves stay in the page: ' + error);
+  }
+}
+
 touchKeys.attach(screenCanvas);
 showReplaced();
 explainStorage();
@@ -380,6 +460,8 @@ if (location.protocol === 'file:') {
 } else if (startNeverFinished()) {
   showFailure('The last start of Zandrel in this browser did not finish: the page may have ' +
               'run out of memory on the stored catalogue.');
+} else if (diskFile.mayBeKept()) {
+  connectDiskFile().finally(startProgram);
 } else {
   startProgram();
 }

@@ -5,8 +5,8 @@
 
 const kCache = 'zandrel-site';
 const kSiteFiles = [
-  './', 'index.html', 'page.css', 'page_storage.js', 'touch_keys.js', 'page.js', 'zandrel.js',
-  'zandrel.wasm', 'manifest.webmanifest', 'icons/32x32/apps/zandrel.png',
+  './', 'index.html', 'page.css', 'page_storage.js', 'disk_file.js', 'touch_keys.js', 'page.js',
+  'zandrel.js', 'zandrel.wasm', 'manifest.webmanifest', 'icons/32x32/apps/zandrel.png',
   'icons/192x192/apps/zandrel.png', 'icons/512x512/apps/zandrel.png',
 ];
 

@@ -1,6 +1,7 @@
 // Keys for a touch screen: a hidden text field that brings up the phone's keyboard, whose
 // characters, Enter and Backspace go to the program as key presses on its canvas, and a bar
-// with Ctrl (held for the next letter, so Ctrl+letter works by two taps) and Escape.
+// with Ctrl (held for the next letter, so Ctrl+letter works by two taps) and Escape. The
+// keyboard comes up by itself while an entry window waits for text, and goes when it ends.
 'use strict';
 
 const touchKeys = (() => {
@@ -8,8 +9,11 @@ const touchKeys = (() => {
   let field = null;
   let ctrlButton = null;
   let ctrlHeld = false;
+  let touchScreen = false;
   // Whether the phone's keyboard should stay up after a tap on the picture.
   let typing = false;
+  // Whether it came up for an entry window rather than from the bar's Keyboard button.
+  let raisedForEntry = false;
 
   // The program hears a key exactly as from a keyboard: the canvas's own key handler
   // takes it.
@@ -36,6 +40,28 @@ const touchKeys = (() => {
   function showKeyboard() {
     typing = true;
     field.focus({ preventScroll: true });
+  }
+
+  function hideKeyboard() {
+    typing = false;
+    raisedForEntry = false;
+    if (document.activeElement === field) {
+      // The keys go back to the picture, as after a tap on it.
+      canvas.focus({ preventScroll: true });
+    }
+  }
+
+  // An entry window began or ended its wait for text.
+  function entryWaits(open) {
+    if (!touchScreen) {
+      return;
+    }
+    if (open && !typing) {
+      raisedForEntry = true;
+      showKeyboard();
+    } else if (!open && raisedForEntry) {
+      hideKeyboard();
+    }
   }
 
   // Text the phone's keyboard types; the field itself stays empty.
@@ -84,8 +110,7 @@ const touchKeys = (() => {
       field.addEventListener('blur', onBlur);
       document.getElementById('touch-keyboard').addEventListener('click', () => {
         if (typing && document.activeElement === field) {
-          typing = false;
-          field.blur();
+          hideKeyboard();
         } else {
           showKeyboard();
         }
@@ -103,9 +128,10 @@ const touchKeys = (() => {
         }
       });
       // The bar shows on a screen with touch; a mouse user never needs it.
-      const touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
-      document.getElementById('touch-bar').hidden = !touch;
+      touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+      document.getElementById('touch-bar').hidden = !touchScreen;
     },
+    entryWaits: entryWaits,
     // Whether the page's keys are going to the program through the phone's keyboard.
     typing: () => typing && document.activeElement === field,
   };

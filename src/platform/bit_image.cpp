@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/drawn_text.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 
@@ -127,6 +128,16 @@ void PutBitImage(int left, int top, const BitImage& image) {
   }
 }
 
+namespace {
+
+// The bytes an image of this size takes, header and trailer included, however large.
+std::size_t ImageBytes(int width, int height) {
+  return static_cast<std::size_t>(width + 7) / 8 * kPlanes * static_cast<std::size_t>(height) +
+         kHeaderBytes + kTrailerBytes;
+}
+
+}  // namespace
+
 unsigned imagesize(int left, int top, int right, int bottom) {
   const std::size_t width = static_cast<std::size_t>(std::llabs(std::int64_t{right} - left)) + 1;
   const std::size_t height = static_cast<std::size_t>(std::llabs(std::int64_t{bottom} - top)) + 1;
@@ -143,6 +154,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   Pack(
       width, height, [&](int x, int y) { return framebuffer.Get(x0 + x, y0 + y); },
       static_cast<std::uint8_t*>(bitmap));
+  KeepTextsWithImage(x0, y0, x0 + width - 1, y0 + height - 1, bitmap, ImageBytes(width, height));
 }
 
 // Only the copy operation exists; it is the only one the program uses.
@@ -153,6 +165,8 @@ void putimage(int left, int top, const void* bitmap, int /*op*/) {
   Framebuffer& framebuffer = screen();
   Unpack(data, width, height,
          [&](int x, int y, int colour) { framebuffer.Set(left + x, top + y, colour); });
+  ForgetTextsUnder(left, top, left + width - 1, top + height - 1);
+  BringBackTextsOfImage(left, top, data, ImageBytes(width, height));
 }
 
 }  // namespace platform

@@ -1,15 +1,33 @@
 // The texts the program draws on the screen, told as they are drawn to whoever cannot see
 // the picture: the web page writes them to a live region that screen readers announce.
+// While a listener is set, the texts on the screen are also followed as the screen changes,
+// so that a screen put back as it was (the screen under a closed window) tells its texts
+// again, though nothing draws them.
 #pragma once
+
+#include <cstddef>
 
 namespace platform {
 
 using DrawnTextListener = void (*)(const char* text);
 
-// Sets the one listener (nullptr for none).
+// Sets the one listener (nullptr for none) and forgets the texts followed so far.
 void SetDrawnTextListener(DrawnTextListener listener);
 
-// Tells the listener of a text drawn; the text drawing calls it.
-void TellDrawnText(const char* text);
+// Tells the listener of a text drawn in the box with these inclusive corners; the text
+// drawing calls it.
+void TellDrawnText(const char* text, int left, int top, int right, int bottom);
+
+// The box was painted over (a fill, a cleared screen, a picture put there): the texts in
+// it are gone.
+void ForgetTextsUnder(int left, int top, int right, int bottom);
+
+// The box was saved as `image` (`size` bytes): the texts in it are kept with the image.
+void KeepTextsWithImage(int left, int top, int right, int bottom, const void* image,
+                        std::size_t size);
+
+// `image` (`size` bytes) was put back with its top-left corner at (left, top): the texts
+// kept with an image of the same bytes are on the screen again, and told again.
+void BringBackTextsOfImage(int left, int top, const void* image, std::size_t size);
 
 }  // namespace platform

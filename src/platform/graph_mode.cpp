@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/context.h"
+#include "platform/drawn_text.h"
 #include "platform/graphics.h"
 
 namespace platform {
@@ -98,6 +99,7 @@ int getmaxy() {
 }
 
 void cleardevice() {
+  ForgetTextsUnder(0, 0, kScreenWidth - 1, kScreenHeight - 1);
   screen().Fill(BLACK);
   context().drawing.x = 0;
   context().drawing.y = 0;

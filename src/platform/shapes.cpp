@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/context.h"
+#include "platform/drawn_text.h"
 
 namespace platform {
 
@@ -156,6 +157,8 @@ void FillEllipse(Framebuffer& framebuffer, int x, int y, int x_radius, int y_rad
 }
 
 void bar(int left, int top, int right, int bottom) {
+  ForgetTextsUnder(std::min(left, right), std::min(top, bottom), std::max(left, right),
+                   std::max(top, bottom));
   FillRect(screen(), left, top, right, bottom, context().drawing.FillColour());
 }
 

@@ -128,11 +128,13 @@ int textheight(const char* /*text*/) {
 // Text is always drawn along the line; the direction setting is kept but not used, since
 // nothing writes upward.
 void outtextxy(int x, int y, const char* text) {
-  TellDrawnText(text);
   const DrawingState& state = context().drawing;
   const TextStyle& style = state.text;
-  const int left = JustifiedStart(x, textwidth(text), style.horizontal, LEFT_TEXT);
-  const int top = JustifiedStart(y, textheight(text), style.vertical, TOP_TEXT);
+  const int width = textwidth(text);
+  const int height = textheight(text);
+  const int left = JustifiedStart(x, width, style.horizontal, LEFT_TEXT);
+  const int top = JustifiedStart(y, height, style.vertical, TOP_TEXT);
+  TellDrawnText(text, left, top, left + width - 1, top + height - 1);
   if (const StrokeFont* font = StrokedFont(style.font)) {
     DrawStrokedText(*font, left, top, text, StrokeScale(style.char_size), state.colour);
   } else {

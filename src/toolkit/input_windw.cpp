@@ -5,6 +5,7 @@
 
 #include "input/mouse.h"
 #include "platform/graphics.h"
+#include "platform/text_entry.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/button_wait.h"
 
@@ -80,6 +81,7 @@ void InputWindw::DrawWindow() {
 
 // Escape reaches the Cancel button as its own key; the other keys edit the entry.
 void InputWindw::RunWindow() {
+  const platform::ScopedTextEntry entry;
   button_code =
       AwaitButtons(event, {{ok_button.get(), kButtonOK}, {cancel_button.get(), kButtonCancel}},
                    WhenSeveralTake::kFirstDecides, 0, [this](const input::EventMsg& e) {
@@ -105,6 +107,7 @@ void ItemWindw::DrawWindow() {
 }
 
 void ItemWindw::RunWindow() {
+  const platform::ScopedTextEntry entry;
   for (;;) {
     input::GetEvent(event);
     if (event.kind != input::kKeyEventKind) {

@@ -36,11 +36,18 @@ PALETTE = [
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 ]
-# Buttons the tests click, inside their faces: the save question's Yes, the main menu's
-# Option and the options menu's Title.
+# Buttons the tests click or tap, inside their faces: the save question's Yes, the main
+# menu's Option and the options menu's Title.
 QUIT_YES = (247, 288)
 MAIN_OPTION = (226, 236)
 OPTIONS_TITLE = (240, 215)
+# And for a touch screen: the main menu's E.R.A. and Quit, the E.R.A. menu's Add and Menu,
+# the media dialog's "3.5 DD".
+MAIN_ERA = (226, 196)
+MAIN_QUIT = (226, 316)
+ERA_ADD = (286, 256)
+ERA_MENU = (286, 296)
+MEDIA_35_DD = (419, 160)
 
 RECORD = ["Word Writer", "Acme Soft", "IBM", "Word Processor", "2.1", "1993", "49.95"]
 OTHER_RECORD = ["Paint Box", "Pixel Works", "Amiga", "Graphics", "1.0", "1991", "19.99"]
@@ -147,8 +154,10 @@ class Browser:
     """Headless chromium on a profile folder that outlives it, so a restart finds what the
     page kept."""
 
-    def __init__(self, profile, downloads):
+    def __init__(self, profile, downloads, display=None):
         self.profile = profile
+        # A browser on an X display (Xvfb) shows its window and hears real keys there.
+        self.display = display
         # Chromium will not sandbox itself as root, and its sandbox needs user namespaces,
         # which the kernel refuses to a process inside a chroot (a fresh build root); there
         # the browser ends at once, and it runs without the sandbox. The page it loads is our
@@ -182,13 +191,18 @@ class Browser:
                    "--user-data-dir=" + self.profile, "--no-first-run",
                    "--no-default-browser-check", "--disable-gpu", "--window-size=900,700",
                    "about:blank"]
+        environment = dict(os.environ)
+        if self.display is not None:
+            command.remove("--headless=new")
+            command[1:1] = ["--window-position=0,0", "--password-store=basic"]
+            environment["DISPLAY"] = self.display
         if not sandboxed:
             command.insert(1, "--no-sandbox")
         # Beside the profile, which chromium makes on its first start.
         self.log_path = os.path.join(os.path.dirname(self.profile), "chromium.log")
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log,
-                                            start_new_session=True)
+                                            start_new_session=True, env=environment)
         deadline = time.monotonic() + 30
         while True:
             if os.path.exists(port_file):
@@ -360,6 +374,49 @@ class Browser:
             self.wait_idle()
         self.ctrl("M")
         self.wait_idle()
+
+
+class VirtualDisplay:
+    """An Xvfb display of its own (the server picks a free number), and real keys typed
+    into a window on it with xdotool."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                        "1280x900x24", "-nolisten", "tcp"],
+                                       pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.server.wait()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+        return self
+
+    def __exit__(self, *exception):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.name},
+                              check=True, capture_output=True, text=True, timeout=30).stdout
+
+    def focus_window_of(self, pid):
+        """Gives the keyboard to the browser's window (there is no window manager to)."""
+        deadline = time.monotonic() + 20
+        while True:
+            windows = self.xdotool("search", "--onlyvisible", "--class", "chromium").split()
+            if windows:
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no visible chromium window of process {pid}")
+            time.sleep(0.2)
+        self.xdotool("windowfocus", "--sync", windows[-1])
+
+    def type_keys(self, keys):
+        self.xdotool("key", "--clearmodifiers", keys)
 
 
 class WebPage(unittest.TestCase):
@@ -918,25 +975,190 @@ class WebPage(unittest.TestCase):
         b.open(self.url + "?notitle")
         b.wait_idle("the main menu")
         region = "document.getElementById('screen-text').textContent"
-        # (what the user does, what the region then holds). A screen put back as it was
-        # (the main menu after Escape) draws no text, and the region keeps the last words.
-        steps = [(lambda: None, ["Main Menu", "View all"]),
-                 (lambda: b.ctrl("V"), ["Word Writer", "Acme Soft"]),
-                 (b.escape, []),
-                 (lambda: b.ctrl("S"), ["Title", "Publisher"]),
-                 (b.escape, []),
-                 (lambda: b.ctrl("Q"), ["Quit", "save data?"])]
-        for act, texts in steps:
+        # (what the user does, what the region then holds, what it no longer holds). A
+        # screen put back as it was (the main menu after Escape) draws no text, yet the
+        # region says it again.
+        steps = [(lambda: None, ["Main Menu", "View all"], []),
+                 (lambda: b.ctrl("V"), ["Word Writer", "Acme Soft"], ["View all"]),
+                 (b.escape, ["Main Menu", "View all"], ["Word Writer"]),
+                 (lambda: b.ctrl("S"), ["Title", "Publisher"], ["View all"]),
+                 (b.escape, ["Main Menu", "Search for"], ["Publisher"]),
+                 (lambda: b.ctrl("Q"), ["Quit", "save data?"], ["View all"])]
+        for act, texts, gone in steps:
             act()
             b.wait_idle()
             shown = b.evaluate(region)
             for text in texts:
                 self.assertIn(text, shown)
+            for text in gone:
+                self.assertNotIn(text, shown)
             self.assertNotIn("\n\n", shown)
         self.assertEqual(b.evaluate("document.getElementById('screen-text')"
                                     ".getAttribute('aria-live')"), "polite")
         b.ctrl("C")
         b.wait_idle()
+
+    def test_18_on_a_touch_screen_the_phones_keyboard_comes_up_for_each_entry(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.page.call("Emulation.setDeviceMetricsOverride", width=390, height=844,
+                    deviceScaleFactor=3, mobile=True)
+        b.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        field = "document.activeElement.id === 'touch-input'"
+        try:
+            b.open(self.url + "?notitle")
+            b.wait_idle("the main menu")
+
+            def tap(x, y):
+                b.tap(*b.screen_point(x, y))
+                b.wait_idle()
+
+            def keyboard_up(up, where):
+                b.wait_for(f"the phone's keyboard {'up' if up else 'put away'} {where}",
+                           field if up else "document.activeElement.id === 'screen'")
+
+            keyboard_up(False, "in the main menu")
+            tap(*MAIN_ERA)
+            tap(*ERA_ADD)
+            keyboard_up(True, "for the title")
+            for i, value in enumerate(OTHER_RECORD):
+                if i == 3:
+                    keyboard_up(False, "in the media dialog")
+                    tap(*MEDIA_35_DD)
+                    keyboard_up(True, "for the type")
+                b.page.call("Input.insertText", text=value)
+                b.wait_idle()
+                b.page.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                            windowsVirtualKeyCode=13, text="\r")
+                b.page.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                            windowsVirtualKeyCode=13)
+                b.wait_idle()
+            keyboard_up(False, "back in the E.R.A. menu")
+            tap(*ERA_MENU)
+            tap(*MAIN_QUIT)
+            b.tap(*b.screen_point(*QUIT_YES))
+            b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+            saved = self.stored_file("data/program.dat")
+            self.assertEqual(len(saved), 2 * RECORD_SIZE)
+            self.assertEqual(saved[RECORD_SIZE:RECORD_SIZE + 10], b"Paint Box\0")
+        finally:
+            b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+            b.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_19_ctrl_w_typed_on_a_tab_with_unsaved_changes_asks_before_it_closes(self):
+        # DevTools keys never reach the browser's own shortcuts: real keys into a visible
+        # chromium on an X display of its own do.
+        missing = [tool for tool in ["Xvfb", "xdotool"] if shutil.which(tool) is None]
+        if missing:
+            self.skipTest(f"{' and '.join(missing)} missing (scripts/install-deps --web-test)")
+        with VirtualDisplay() as display:
+            profile = os.path.join(self.work, "visible-profile")
+            visible = Browser(profile, self.downloads, display=display.name)
+            try:
+                visible.open(self.url + "?notitle")
+                visible.wait_idle("the main menu")
+                visible.add_record(OTHER_RECORD)
+                self.assertTrue(visible.evaluate("hasUnsavedChanges()"))
+                display.focus_window_of(visible.process.pid)
+                display.type_keys("ctrl+w")
+                try:
+                    dialog = visible.page.wait_event("Page.javascriptDialogOpening")
+                except websocket.WebSocketConnectionClosedException:
+                    self.fail("Ctrl+W closed the tab with unsaved changes without a question")
+                self.assertEqual(dialog["type"], "beforeunload")
+                # Stay: the run goes on with its changes.
+                visible.page.call("Page.handleJavaScriptDialog", accept=False)
+                visible.wait_idle("the main menu after staying")
+                self.assertTrue(visible.evaluate("hasUnsavedChanges()"))
+            finally:
+                visible.close()
+
+    def test_20_a_file_opened_from_disk_is_saved_back_in_place_and_read_again_later(self):
+        # The browser's own file system stands in for the disk: its files have the same
+        # handles as a picked file, which the page keeps and writes.
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        if not b.evaluate("diskFile.supported()"):
+            self.skipTest("this browser cannot work on files on disk")
+
+        def disk_file(data=None):
+            encoded = "null" if data is None else f"'{base64.b64encode(data).decode()}'"
+            return base64.b64decode(b.evaluate(f"""(async () => {{
+                const root = await navigator.storage.getDirectory();
+                const handle = await root.getFileHandle('program.dat', {{ create: true }});
+                if ({encoded} !== null) {{
+                  const writable = await handle.createWritable();
+                  await writable.write(Uint8Array.from(atob({encoded}), (c) => c.charCodeAt(0)));
+                  await writable.close();
+                }}
+                let text = '';
+                for (const byte of new Uint8Array(await (await handle.getFile()).arrayBuffer()))
+                  text += String.fromCharCode(byte);
+                return btoa(text);
+            }})()""", await_promise=True))
+
+        with open(self.other_file, "rb") as f:
+            other = f.read()
+        disk_file(other)
+        b.evaluate("window.showOpenFilePicker = async () => [await (await navigator.storage"
+                   ".getDirectory()).getFileHandle('program.dat')]; "
+                   "setTimeout(() => document.getElementById('open-file-label').click())")
+        dialog = b.page.wait_event("Page.javascriptDialogOpening")
+        self.assertIn("goes back to \"program.dat\" on disk", dialog["message"])
+        b.page.call("Page.handleJavaScriptDialog", accept=True)
+        b.page.wait_event("Page.loadEventFired")
+        b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded")
+        b.wait_idle("the main menu on the file from disk")
+        self.assertIn("Saves go back", b.evaluate("document.getElementById('disk-file').textContent"))
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("disk_file_browser", "other_browser")
+        b.escape()
+        b.wait_idle()
+
+        # A save writes the file on disk in place.
+        b.add_record(RECORD)
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        saved = disk_file()
+        self.assertEqual(saved, self.stored_file("data/program.dat"))
+        self.assertEqual(len(saved), len(other) + RECORD_SIZE)
+
+        # Changed on disk meanwhile: a later visit works on the file as it is now.
+        disk_file(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu on the file read again")
+        b.ctrl("V")
+        b.wait_idle()
+        self.assertFrame("disk_file_read_again_browser", "record_browser")
+        b.escape()
+        b.wait_idle()
+        # Turned on disk into something else: the page neither takes it nor writes over it.
+        draw = random.Random(3)
+        noise = bytes(draw.randrange(256) for _ in range(RECORD_SIZE * 3 + 1))
+        disk_file(noise)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu on the page's own copy")
+        self.assertIn("no longer looks like",
+                      b.evaluate("document.getElementById('disk-file').textContent"))
+        self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
+        b.add_record(OTHER_RECORD)
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        self.assertEqual(len(self.stored_file("data/program.dat")), len(self.saved_by_script) + RECORD_SIZE)
+        self.assertEqual(disk_file(), noise)
+        # Back to the page's own copy: saves stay in the browser.
+        b.evaluate("document.getElementById('disk-file-forget').click()")
+        b.wait_for("the file forgotten", "document.getElementById('disk-file').hidden")
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu on the page's copy")
+        self.assertTrue(b.evaluate("document.getElementById('disk-file').hidden"))
 
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and

@@ -13,7 +13,7 @@ Module['zandrelIo'] = (function () {
   let buttons = 0;
   let last = { x: 0, y: 0 };
   const status = { folderLoaded: false, presents: 0, waitingForInput: false, firstFrameMs: null, inputWaits: 0,
-                   scale: 1 };
+                   scale: 1, textEntry: false };
   // The lock of the stored folder while a transaction holds it (browser_storage.cpp).
   const storage = { release: null, transactions: 0 };
 
@@ -151,6 +151,16 @@ Module['zandrelIo'] = (function () {
     fit: fit,
     toggleFullScreen: toggleFullScreen,
     pending: () => queue.length,
+    // The program says, as it waits, whether an entry window reads typed text; the page
+    // hears each change through Module.onTextEntry.
+    textEntry: (open) => {
+      if (open !== status.textEntry) {
+        status.textEntry = open;
+        if (Module['onTextEntry']) {
+          Module['onTextEntry'](open);
+        }
+      }
+    },
     take: () => queue.shift(),
     // Resolves at the next event or after `timeoutMs` (never, when it is negative).
     wait: (timeoutMs) => new Promise((resolve) => {

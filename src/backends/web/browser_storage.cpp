@@ -55,6 +55,11 @@ EM_ASYNC_JS(void, zandrel_begin_folder_transaction, (), {
 EM_ASYNC_JS(void, zandrel_end_folder_transaction, (), {
   const storage = Module['zandrelIo'].storage;
   await new Promise((resolve) => FS.syncfs(false, resolve));
+  // The page writes a changed catalogue back to the file on disk it came from, if any,
+  // while the lock still keeps other tabs out.
+  if (Module['onFolderStored']) {
+    await Module['onFolderStored']();
+  }
   const release = storage.release;
   storage.release = null;
   if (release) {

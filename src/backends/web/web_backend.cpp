@@ -16,6 +16,7 @@
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
 #include "platform/termination.h"
+#include "platform/text_entry.h"
 
 namespace web {
 
@@ -70,6 +71,12 @@ EM_JS(void, zandrel_tell_screen_text, (const char* text), {
   }
 });
 
+// Tells the page whether an entry window reads typed text, before the wait for it: a touch
+// screen then brings up the phone's keyboard, and puts it away when the entry ends.
+EM_JS(void, zandrel_tell_text_entry, (int open), {
+  Module['zandrelIo'].textEntry(open !== 0);
+});
+
 // Takes the oldest queued event into `fields` (three numbers) and, for a key, its key and
 // code names; answers its kind, or 0 when none waits.
 EM_JS(int, zandrel_take_event, (int* fields, char* key, char* code, int text_size), {
@@ -120,6 +127,7 @@ void WebBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
     zandrel_tell_screen_text(drawn_texts.c_str());
     drawn_texts.clear();
   }
+  zandrel_tell_text_entry(platform::TextEntryOpen() ? 1 : 0);
   double timeout = -1;
   if (deadline_ms) {
     const std::uint64_t now = NowMs();
