@@ -958,10 +958,10 @@ class WebPage(unittest.TestCase):
                 b.enter()
                 b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
                 self.assertIn("memory", b.evaluate("document.getElementById('failed-text').textContent"))
+            if visit != "the next visit":
                 b.page.events.clear()
                 b.page.call("Page.navigate", url=self.url + "?notitle")
                 b.page.wait_event("Page.loadEventFired", timeout=120)
-        b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
         b.evaluate("document.getElementById('failed-aside').click()")
         b.page.wait_event("Page.loadEventFired", timeout=120)
         b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded",
