@@ -360,9 +360,12 @@ function keepUnsaved() {
     return;
   }
   try {
-    const path = '/zandrel/data/program.dat.unsaved';
-    const stat = Module.FS.stat(path);
-    folderStorage.storeNow(path, Module.FS.readFile(path), stat.mtime, stat.mode);
+    // The run's own copy, and the note beside it of the data file it started from.
+    const copy = '/zandrel/' + Module.UTF8ToString(Module._zandrel_unsaved_copy_path());
+    for (const path of [copy, copy + '.base']) {
+      const stat = Module.FS.stat(path);
+      folderStorage.storeNow(path, Module.FS.readFile(path), stat.mtime, stat.mode);
+    }
   } catch (error) {
     page.message('The unsaved changes could not be kept: ' + error);
   }

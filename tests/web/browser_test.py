@@ -623,7 +623,7 @@ class WebPage(unittest.TestCase):
         self.assertEqual(dialog["type"], "beforeunload")
         tab.page.call("Page.handleJavaScriptDialog", accept=True)
         deadline = time.monotonic() + 20
-        while self.stored_file("data/program.dat.unsaved") is None:
+        while self.stored_unsaved_copy() is None:
             self.assertLess(time.monotonic(), deadline, "the closed tab kept no unsaved changes")
             time.sleep(0.1)
         tab.page.close()
@@ -643,7 +643,7 @@ class WebPage(unittest.TestCase):
         self.assertEqual(len(saved), 2 * RECORD_SIZE)
         self.assertIn(b"Word Writer", saved)
         self.assertIn(b"Paint Box", saved)
-        self.assertIsNone(self.stored_file("data/program.dat.unsaved"))
+        self.assertIsNone(self.stored_unsaved_copy())
 
     def test_08_a_hidden_page_keeps_its_changes_and_a_quit_without_saving_drops_them(self):
         b = self.browser
@@ -654,7 +654,7 @@ class WebPage(unittest.TestCase):
         b.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', "
                    "configurable: true}); document.dispatchEvent(new Event('visibilitychange'))")
         deadline = time.monotonic() + 10
-        while (kept := self.stored_file("data/program.dat.unsaved")) is None:
+        while (kept := self.stored_unsaved_copy()) is None:
             self.assertLess(time.monotonic(), deadline, "a hidden page kept nothing: " +
                             b.evaluate("document.getElementById('message').textContent"))
             time.sleep(0.1)
@@ -665,7 +665,7 @@ class WebPage(unittest.TestCase):
         b.wait_idle()
         b.ctrl("N")
         b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
-        self.assertIsNone(self.stored_file("data/program.dat.unsaved"))
+        self.assertIsNone(self.stored_unsaved_copy())
         self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
 
     def test_09_two_tabs_each_adding_a_record_keep_both(self):
@@ -1177,7 +1177,9 @@ class WebPage(unittest.TestCase):
               const open = indexedDB.open('/zandrel');
               open.onsuccess = () => {{
                 const t = open.result.transaction(['FILE_DATA'], 'readwrite');
-                t.objectStore('FILE_DATA').delete('/zandrel/data/program.dat.unsaved');
+                const copies = IDBKeyRange.bound('/zandrel/data/program.dat.unsaved',
+                                                 '/zandrel/data/program.dat.unsaved\\uffff');
+                t.objectStore('FILE_DATA').delete(copies);
                 t.oncomplete = () => {{ open.result.close(); resolve(); }};
               }};
             }});
@@ -1190,6 +1192,23 @@ class WebPage(unittest.TestCase):
         picker = b.page.call("DOM.querySelector", nodeId=document["root"]["nodeId"],
                              selector="#open-file")
         b.page.call("DOM.setFileInputFiles", files=[path], nodeId=picker["nodeId"])
+
+    def stored_unsaved_copy(self):
+        """The copy of unsaved changes a run kept (each run names its own,
+        data/program.dat.unsaved-<run>) as the browser's storage holds it, or None."""
+        names = self.browser.evaluate("""new Promise((resolve, reject) => {
+            const request = indexedDB.open('/zandrel');
+            request.onerror = () => reject(request.error);
+            request.onsuccess = () => {
+              const db = request.result;
+              const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+              keys.onerror = () => reject(keys.error);
+              keys.onsuccess = () => { db.close(); resolve(keys.result.map(String)); };
+            };
+          })""", await_promise=True)
+        prefix = "/zandrel/data/program.dat.unsaved-"
+        copies = [n for n in names if n.startswith(prefix) and not n.endswith(".base")]
+        return self.stored_file(copies[0][len("/zandrel/"):]) if copies else None
 
     def stored_file(self, name):
         """The file of the Zandrel folder as the browser's own storage holds it (not the

@@ -12,6 +12,7 @@
 #include "store/context.h"
 #include "store/file_ops.h"
 #include "store/shared_folder.h"
+#include "store/unsaved_changes.h"
 
 namespace web {
 
@@ -33,6 +34,12 @@ bool KeptChangesOnHide() {
 }
 
 }  // namespace web
+
+// Where this run keeps its unsaved changes (relative to the program's folder): the page hands
+// that file, and the note beside it of what it started from, to the browser's storage.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zandrel_unsaved_copy_path() {
+  return store::UnsavedCopyPath().c_str();
+}
 
 // Asked by the page as it is closed, so the browser's own question guards unsaved changes.
 extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_has_unsaved_changes() {
