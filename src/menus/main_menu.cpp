@@ -67,7 +67,7 @@ Afterwards SearchRecords(MainMenuRun& run) {
 }
 
 Afterwards EditRemoveAdd(MainMenuRun& run) {
-  ERAMenu(run.catalogue.first(), run.catalogue.have_data());
+  ERAMenu(run.catalogue);
   return Afterwards::kRedraw;
 }
 

@@ -19,12 +19,13 @@ constexpr NewRecordPrompts kAddPrompts{"Add new data", "Add new data", "Example:
 
 }  // namespace
 
-void AddData(store::program_info*& first) {
+bool AddData(store::program_info*& first) {
   auto record = std::make_unique<store::program_info>();
   input::mouse.HideMouse();
   AskField(store::RecordFieldOf(store::kTitleField), kAddPrompts, *record);
   AskFieldsAfterTitle(kAddPrompts, *record);
   store::ListBuilder(first).Append(record.release());
+  return true;
 }
 
 }  // namespace screens

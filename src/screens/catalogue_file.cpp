@@ -15,7 +15,14 @@ constexpr const char* kLoadName = "program.dat";
 }  // namespace
 
 void LoadAll(store::program_info*& first) {
-  const store::FileResult result = store::ReadDataFile(first);
+  ShowLoadResult(store::ReadDataFile(first));
+}
+
+void SaveAll(store::program_info* first) {
+  ShowSaveResult(store::WriteDataFile(first));
+}
+
+void ShowLoadResult(const store::FileResult& result) {
   // A read that fails is no end of the file: the records after it would be lost at the
   // next save.
   if (!result.ok()) {
@@ -23,11 +30,11 @@ void LoadAll(store::program_info*& first) {
   }
 }
 
-void SaveAll(store::program_info* first) {
-  const store::FileResult result = store::WriteDataFile(first);
+bool ShowSaveResult(const store::FileResult& result) {
   if (!result.ok()) {
     FileError(store::FailureLetter(result.failed), store::kDataFilePath);
   }
+  return result.ok();
 }
 
 }  // namespace screens

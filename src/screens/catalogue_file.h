@@ -4,7 +4,8 @@
 
 namespace store {
 struct program_info;
-}
+struct FileResult;
+}  // namespace store
 
 namespace screens {
 
@@ -16,5 +17,10 @@ void LoadAll(store::program_info*& first);
 // Replaces the data file with the list, keeping the previous file as the backup. Reports
 // any failure and stops; the previous file is then still whole.
 void SaveAll(store::program_info* first);
+
+// What LoadAll and SaveAll show of a load's or a save's result, for work done elsewhere.
+// The save's answers whether it succeeded.
+void ShowLoadResult(const store::FileResult& result);
+bool ShowSaveResult(const store::FileResult& result);
 
 }  // namespace screens

@@ -2,13 +2,17 @@
 // termination signal leaves, the checked save at Quit and the reload after Create.
 #include "session/catalogue_session.h"
 
+#include <utility>
+
 #include "input/mouse.h"
 #include "screens/catalogue_file.h"
 #include "screens/create.h"
+#include "session/disk_notice.h"
 #include "store/atomic_file.h"
 #include "store/catalogue.h"
 #include "store/file_ops.h"
 #include "store/file_result.h"
+#include "store/record_digest_array.h"
 #include "store/unsaved_changes.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/message_boxes.h"
@@ -49,11 +53,17 @@ bool CatalogueSession::Save() {
                    "Do you wish to save over it?")) {
     return false;
   }
-  screens::SaveAll(first_);
+  store::RecordDigestArray digests;
+  store::FileResult result;
+  RunWithDiskNotice([&] { result = store::WriteDataFile(first_, digests); });
+  // A save that failed leaves the catalogue unsaved, so a termination signal still keeps it.
+  if (!screens::ShowSaveResult(result)) {
+    return true;
+  }
   if (saved_.restored()) {
     store::RemoveKeptChanges();
   }
-  saved_.Matched(first_);
+  saved_.Matched(std::move(digests));
   return true;
 }
 
@@ -77,7 +87,7 @@ int CatalogueSession::Open() {
   if (have_data == 1) {
     LoadDataFile();
   } else {
-    saved_.Matched(first_);
+    saved_.Matched(store::RecordDigestArray());
   }
   return have_data;
 }
@@ -101,13 +111,16 @@ bool CatalogueSession::RestoreKeptChanges() {
 }
 
 void CatalogueSession::LoadDataFile() {
-  screens::LoadAll(first_);
-  saved_.Matched(first_);
+  store::RecordDigestArray digests;
+  store::FileResult result;
+  RunWithDiskNotice([&] { result = store::ReadDataFile(first_, digests); });
+  screens::ShowLoadResult(result);
+  saved_.Matched(std::move(digests));
 }
 
 void CatalogueSession::KeepWhatIsUnsaved() const {
   store::AbandonUnfinishedSaves();
-  if (saved_.HasUnsavedChanges(first_)) {
+  if (saved_.HasUnsavedChanges()) {
     // Nothing more can be done when this fails: the run is ending.
     [[maybe_unused]] const store::FileResult kept = store::KeepUnsavedChanges(first_);
   }

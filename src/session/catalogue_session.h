@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "platform/termination.h"
 #include "store/saved_state.h"
@@ -33,9 +34,15 @@ class CatalogueSession {
   int& have_data() { return have_data_; }
   bool DataPresent() const { return session::DataPresent(first_, have_data_); }
 
+  // An Add, edit or Remove changed the catalogue: a termination signal now keeps it.
+  void MarkChanged() { saved_.Changed(); }
+  // The digests of the records as they were loaded or last saved, in order.
+  std::span<const store::RecordDigest> matched_digests() const { return saved_.matched_digests(); }
+
   // Replaces the data file with the catalogue, as Quit→Yes does. When the data file is no
   // longer the one the catalogue was loaded from or last saved to, asks first whether to
-  // save over it; answers false, with nothing written, when the user says No.
+  // save over it; answers false, with nothing written, when the user says No. A save that
+  // takes a while does so under the "Accessing Disk" notice.
   bool Save();
 
   // Runs the creation of a new data file; when one was written, the catalogue becomes its

@@ -10,6 +10,7 @@
 
 #include "store/atomic_file.h"
 #include "store/data_file_reader.h"
+#include "store/record_digest_array.h"
 #include "store/regular_file.h"
 
 namespace store {
@@ -26,6 +27,11 @@ constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
 FileResult Failed(char letter) {
   return FileResult::Failure(StepOfLetter(letter), errno);
 }
+
+// The load and the save, with or without the digests of the records they pass.
+FileResult ReadList(program_info*& first, RecordDigestArray* digests, const char* path);
+FileResult WriteList(const program_info* first, RecordDigestArray* digests, const char* path,
+                     const char* backup_path);
 
 }  // namespace
 
@@ -54,19 +60,44 @@ void ListBuilder::AppendCopy(const program_info& record) {
 }
 
 FileResult ReadDataFile(program_info*& first, const char* path) {
+  return ReadList(first, nullptr, path);
+}
+
+FileResult ReadDataFile(program_info*& first, RecordDigestArray& digests, const char* path) {
+  return ReadList(first, &digests, path);
+}
+
+FileResult WriteDataFile(const program_info* first, const char* path, const char* backup_path) {
+  return WriteList(first, nullptr, path, backup_path);
+}
+
+FileResult WriteDataFile(const program_info* first, RecordDigestArray& digests, const char* path,
+                         const char* backup_path) {
+  RecordDigestArray written;
+  const FileResult result = WriteList(first, &written, path, backup_path);
+  if (result.ok()) {
+    digests = std::move(written);
+  }
+  return result;
+}
+
+namespace {
+
+FileResult ReadList(program_info*& first, RecordDigestArray* digests, const char* path) {
   first = nullptr;
   std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }
-  FileResult result = ReadRecords(::fileno(file), first);
+  FileResult result = ReadRecords(::fileno(file), first, ::pread, digests);
   if (std::fclose(file) != 0 && result.ok()) {
     result = FileResult::Failure(FileStep::kClose, errno);
   }
   return result;
 }
 
-FileResult WriteDataFile(const program_info* first, const char* path, const char* backup_path) {
+FileResult WriteList(const program_info* first, RecordDigestArray* digests, const char* path,
+                     const char* backup_path) {
   AtomicFile file(path,
                   backup_path != nullptr ? std::optional<std::string>(backup_path) : std::nullopt);
   if (auto failed = file.Open()) {
@@ -76,6 +107,9 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
   std::size_t used = 0;
   for (const program_info* node = first; node != nullptr; node = node->next) {
     EncodeRecord(*node, buffer.get() + used);
+    if (digests != nullptr) {
+      digests->Append(DigestRecord(buffer.get() + used));
+    }
     used += kRecordSize;
     if (used == kPieceBytes || node->next == nullptr) {
       if (auto failed = file.Write(buffer.get(), used)) {
@@ -89,6 +123,8 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
   }
   return FileResult::Success();
 }
+
+}  // namespace
 
 void Remove(program_info*& first) {
   while (first != nullptr) {

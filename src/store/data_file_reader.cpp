@@ -14,23 +14,20 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "store/catalogue.h"
 #include "store/node_blocks.h"
+#include "store/parallel_work.h"
+#include "store/record_digest_array.h"
 
 namespace store {
 
 namespace {
 
-// The browser build has no threads: there a load reads on the calling thread alone.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreadsAvailable = false;
-#else
-constexpr bool kThreadsAvailable = true;
-#endif
+// A file of up to this many records is read by the calling thread alone: it takes a few
+// milliseconds, less than starting and joining threads would save.
+constexpr std::size_t kRecordsReadAlone = 32768;
 
 // The records read at once: about 115 KB, which stays in the processor's cache while it is
 // decoded.
@@ -110,7 +107,9 @@ struct Slice {
 // The nodes of a run of `total`, each linked to its neighbours in the run.
 class RunOfNodes {
  public:
-  explicit RunOfNodes(std::size_t total) : memory_(total), total_(total) {}
+  // With `digests`, each record's digest is set at its index as its node is filled.
+  RunOfNodes(std::size_t total, RecordDigestArray* digests)
+      : memory_(total), total_(total), digests_(digests) {}
 
   const NodeRun& memory() const { return memory_; }
   program_info* node(std::size_t index) const {
@@ -122,6 +121,9 @@ class RunOfNodes {
     DecodeRecord(record, *filled);
     filled->prev = index > 0 ? node(index - 1) : nullptr;
     filled->next = index + 1 < total_ ? node(index + 1) : nullptr;
+    if (digests_ != nullptr) {
+      digests_->Set(index, DigestRecord(record));
+    }
   }
 
   // Gives back the nodes from `index` on, filled or not, and ends the list before them.
@@ -137,6 +139,7 @@ class RunOfNodes {
  private:
   NodeRun memory_;
   std::size_t total_;
+  RecordDigestArray* digests_;
 };
 
 void ReadSlice(ReadAt read_at, int fd, const RunOfNodes& nodes, Slice& slice) {
@@ -175,52 +178,45 @@ std::vector<Slice> SlicesOf(const NodeRun& run) {
   return slices;
 }
 
-// Reads every slice, on this thread and on as many more as there are processors to keep
-// busy; a thread that cannot be started leaves its share to the others.
-void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::vector<Slice>& slices) {
+// Reads every slice: a small file on this thread alone, a larger one on as many threads as
+// the process has processors to keep busy.
+void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::size_t records,
+                std::vector<Slice>& slices) {
   SliceQueue queue(read_at, fd, nodes, slices);
-  std::size_t threads = 1;
-  if (kThreadsAvailable && slices.size() > 1) {
-    threads = std::min<std::size_t>(slices.size(), std::thread::hardware_concurrency());
-  }
-  std::vector<std::thread> helpers;
-  for (std::size_t i = 1; i < threads; ++i) {
-    try {
-      helpers.emplace_back(&SliceQueue::ReadUntilEmpty, &queue);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  queue.ReadUntilEmpty();
-  for (std::thread& helper : helpers) {
-    helper.join();
-  }
+  const std::size_t threads = records <= kRecordsReadAlone ? 1 : ThreadsFor(slices.size());
+  RunOnThreads(threads, [&queue] { queue.ReadUntilEmpty(); });
 }
 
 // Appends every whole record from record `from` on after `last`.
 FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& first,
-                    program_info* last) {
+                    program_info* last, RecordDigestArray* digests) {
   ListBuilder list(first, last);
-  const RecordsRead read =
-      ReadRecordsInPieces(read_at, fd, from, SIZE_MAX, [&list](std::size_t, const char* record) {
-        auto* node = new program_info;
-        DecodeRecord(record, *node);
-        list.Append(node);
-      });
+  const RecordsRead read = ReadRecordsInPieces(read_at, fd, from, SIZE_MAX,
+                                               [&list, digests](std::size_t, const char* record) {
+                                                 auto* node = new program_info;
+                                                 DecodeRecord(record, *node);
+                                                 list.Append(node);
+                                                 if (digests != nullptr) {
+                                                   digests->Append(DigestRecord(record));
+                                                 }
+                                               });
   return read.error != 0 ? FileResult::Failure(FileStep::kRead, read.error) : FileResult::Success();
 }
 
 }  // namespace
 
-FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
+FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at, RecordDigestArray* digests) {
   first = nullptr;
   struct stat status;
   const std::size_t measured = ::fstat(fd, &status) == 0 && status.st_size > 0
                                    ? static_cast<std::size_t>(status.st_size) / kRecordSize
                                    : 0;
-  const RunOfNodes nodes(measured);
+  if (digests != nullptr) {
+    *digests = RecordDigestArray(measured);
+  }
+  const RunOfNodes nodes(measured, digests);
   std::vector<Slice> slices = SlicesOf(nodes.memory());
-  ReadSlices(read_at, fd, nodes, slices);
+  ReadSlices(read_at, fd, nodes, measured, slices);
 
   // The list runs up to where the first slice that stopped short stopped.
   std::size_t kept = 0;
@@ -235,12 +231,15 @@ FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
   nodes.CutAt(kept);
   program_info* last = kept > 0 ? nodes.node(kept - 1) : nullptr;
   first = kept > 0 ? nodes.node(0) : nullptr;
+  if (digests != nullptr) {
+    digests->Keep(kept);
+  }
   if (short_slice != nullptr) {
     return short_slice->read.error != 0
                ? FileResult::Failure(FileStep::kRead, short_slice->read.error)
                : FileResult::Success();
   }
-  return ReadRest(read_at, fd, measured, first, last);
+  return ReadRest(read_at, fd, measured, first, last, digests);
 }
 
 }  // namespace store
