@@ -30,6 +30,7 @@
 
 #include "screens/search.h"
 #include "store/catalogue.h"
+#include "store/list_notes.h"
 #include "store/program_info.h"
 
 namespace {
@@ -193,13 +194,18 @@ int Load() {
   return 0;
 }
 
+// A load as the program's start makes it, with the list's segments, then the search the
+// program's Search runs, the matches copied into a list of their own.
 int Search(const char* title) {
   store::program_info* first = nullptr;
-  LoadAll(first);
+  store::ListNotes notes;
+  if (!store::ReadDataFile(first, notes).ok()) {
+    Fail("cannot read data/program.dat");
+  }
   store::program_info key;
   store::StoreField(key.title, title);
   const Clock::time_point start = Clock::now();
-  store::program_info* results = screens::FindMatches(first, 'T', key);
+  store::program_info* results = screens::FindMatches(first, notes.segments, 'T', key);
   const std::int64_t search_ns = NanosecondsSince(start);
   std::printf("matches=%zu search_ns=%lld\n", Count(results), static_cast<long long>(search_ns));
   store::Remove(results);

@@ -62,7 +62,7 @@ Afterwards SearchRecords(MainMenuRun& run) {
     extras::NoDataError(run.cfg);
     return Afterwards::kKeepImage;
   }
-  screens::SearchRecord(run.catalogue.first());
+  screens::SearchRecord(run.catalogue.first(), run.catalogue.segments());
   return Afterwards::kRedraw;
 }
 

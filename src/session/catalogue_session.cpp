@@ -12,6 +12,7 @@
 #include "store/catalogue.h"
 #include "store/file_ops.h"
 #include "store/file_result.h"
+#include "store/list_notes.h"
 #include "store/record_digest_array.h"
 #include "store/unsaved_changes.h"
 #include "toolkit/button_codes.h"
@@ -102,6 +103,7 @@ bool CatalogueSession::RestoreKeptChanges() {
   input::mouse.HideMouse();
   // Kept changes that cannot be read are left for another start; the data file is loaded
   // as usual.
+  segments_.Clear();
   if (restore && store::ReadKeptChanges(first_).ok()) {
     saved_.Restored();
     return true;
@@ -111,11 +113,12 @@ bool CatalogueSession::RestoreKeptChanges() {
 }
 
 void CatalogueSession::LoadDataFile() {
-  store::RecordDigestArray digests;
+  store::ListNotes notes;
   store::FileResult result;
-  RunWithDiskNotice([&] { result = store::ReadDataFile(first_, digests); });
+  RunWithDiskNotice([&] { result = store::ReadDataFile(first_, notes); });
   screens::ShowLoadResult(result);
-  saved_.Matched(std::move(digests));
+  saved_.Matched(std::move(notes.digests));
+  segments_ = std::move(notes.segments);
 }
 
 void CatalogueSession::KeepWhatIsUnsaved() const {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/termination.h"
+#include "store/list_segments.h"
 #include "store/saved_state.h"
 
 namespace store {
@@ -34,8 +35,14 @@ class CatalogueSession {
   int& have_data() { return have_data_; }
   bool DataPresent() const { return session::DataPresent(first_, have_data_); }
 
-  // An Add, edit or Remove changed the catalogue: a termination signal now keeps it.
-  void MarkChanged() { saved_.Changed(); }
+  // An Add, edit or Remove changed the catalogue: a termination signal now keeps it, and
+  // the list's segments are found again by the next search.
+  void MarkChanged() {
+    saved_.Changed();
+    segments_.Clear();
+  }
+  // Where a search may start walking the catalogue on several threads.
+  store::ListSegments& segments() { return segments_; }
   // The digests of the records as they were loaded or last saved, in order.
   std::span<const store::RecordDigest> matched_digests() const { return saved_.matched_digests(); }
 
@@ -63,6 +70,7 @@ class CatalogueSession {
   store::program_info* first_ = nullptr;
   int have_data_ = 0;
   store::SavedState saved_;
+  store::ListSegments segments_;
   // Set once the catalogue is loaded, so a signal during the load keeps nothing half-read;
   // ended before the catalogue is freed.
   std::optional<platform::TerminationWork> keep_unsaved_;

@@ -10,7 +10,7 @@
 
 #include "store/atomic_file.h"
 #include "store/data_file_reader.h"
-#include "store/record_digest_array.h"
+#include "store/list_notes.h"
 #include "store/regular_file.h"
 
 namespace store {
@@ -29,7 +29,7 @@ FileResult Failed(char letter) {
 }
 
 // The load and the save, with or without the digests of the records they pass.
-FileResult ReadList(program_info*& first, RecordDigestArray* digests, const char* path);
+FileResult ReadList(program_info*& first, ListNotes* notes, const char* path);
 FileResult WriteList(const program_info* first, RecordDigestArray* digests, const char* path,
                      const char* backup_path);
 
@@ -63,8 +63,8 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
   return ReadList(first, nullptr, path);
 }
 
-FileResult ReadDataFile(program_info*& first, RecordDigestArray& digests, const char* path) {
-  return ReadList(first, &digests, path);
+FileResult ReadDataFile(program_info*& first, ListNotes& notes, const char* path) {
+  return ReadList(first, &notes, path);
 }
 
 FileResult WriteDataFile(const program_info* first, const char* path, const char* backup_path) {
@@ -83,13 +83,13 @@ FileResult WriteDataFile(const program_info* first, RecordDigestArray& digests, 
 
 namespace {
 
-FileResult ReadList(program_info*& first, RecordDigestArray* digests, const char* path) {
+FileResult ReadList(program_info*& first, ListNotes* notes, const char* path) {
   first = nullptr;
   std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
     return FileResult::Failure(FileStep::kOpen, errno);
   }
-  FileResult result = ReadRecords(::fileno(file), first, ::pread, digests);
+  FileResult result = ReadRecords(::fileno(file), first, ::pread, notes);
   if (std::fclose(file) != 0 && result.ok()) {
     result = FileResult::Failure(FileStep::kClose, errno);
   }

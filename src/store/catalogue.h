@@ -12,6 +12,7 @@
 namespace store {
 
 class RecordDigestArray;
+struct ListNotes;
 
 // Where the catalogue lives, and the one generation of it that a save keeps.
 inline constexpr const char* kDataFilePath = "data/program.dat";
@@ -22,9 +23,9 @@ inline constexpr const char* kDataBackupPath = "data/program.dat.bak";
 // result: after a failed read it holds the records read before it, after a failed close all
 // of them. Shows nothing.
 FileResult ReadDataFile(program_info*& first, const char* path = kDataFilePath);
-// The same, and `digests` becomes the digests of the records read, taken in the load's pass.
-FileResult ReadDataFile(program_info*& first, RecordDigestArray& digests,
-                        const char* path = kDataFilePath);
+// The same, and `notes` become the digests of the records read and the starts of the list's
+// segments, taken in the load's pass.
+FileResult ReadDataFile(program_info*& first, ListNotes& notes, const char* path = kDataFilePath);
 
 // Replaces the data file at `path` with the records of the list at `first`, in one step
 // (see AtomicFile): a failure leaves the previous file whole. With `backup_path` (null for

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "store/catalogue.h"
+#include "store/list_notes.h"
 #include "store/node_blocks.h"
 #include "store/parallel_work.h"
-#include "store/record_digest_array.h"
 
 namespace store {
 
@@ -189,32 +189,35 @@ void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::size_t rec
 
 // Appends every whole record from record `from` on after `last`.
 FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& first,
-                    program_info* last, RecordDigestArray* digests) {
+                    program_info* last, ListNotes* notes) {
   ListBuilder list(first, last);
-  const RecordsRead read = ReadRecordsInPieces(read_at, fd, from, SIZE_MAX,
-                                               [&list, digests](std::size_t, const char* record) {
-                                                 auto* node = new program_info;
-                                                 DecodeRecord(record, *node);
-                                                 list.Append(node);
-                                                 if (digests != nullptr) {
-                                                   digests->Append(DigestRecord(record));
-                                                 }
-                                               });
+  const RecordsRead read = ReadRecordsInPieces(
+      read_at, fd, from, SIZE_MAX, [&list, notes](std::size_t index, const char* record) {
+        auto* node = new program_info;
+        DecodeRecord(record, *node);
+        list.Append(node);
+        if (notes != nullptr) {
+          notes->digests.Append(DigestRecord(record));
+          if (ListSegments::Starts(index)) {
+            notes->segments.Add(node);
+          }
+        }
+      });
   return read.error != 0 ? FileResult::Failure(FileStep::kRead, read.error) : FileResult::Success();
 }
 
 }  // namespace
 
-FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at, RecordDigestArray* digests) {
+FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at, ListNotes* notes) {
   first = nullptr;
   struct stat status;
   const std::size_t measured = ::fstat(fd, &status) == 0 && status.st_size > 0
                                    ? static_cast<std::size_t>(status.st_size) / kRecordSize
                                    : 0;
-  if (digests != nullptr) {
-    *digests = RecordDigestArray(measured);
+  if (notes != nullptr) {
+    *notes = ListNotes{RecordDigestArray(measured), {}};
   }
-  const RunOfNodes nodes(measured, digests);
+  const RunOfNodes nodes(measured, notes != nullptr ? &notes->digests : nullptr);
   std::vector<Slice> slices = SlicesOf(nodes.memory());
   ReadSlices(read_at, fd, nodes, measured, slices);
 
@@ -231,15 +234,18 @@ FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at, RecordDiges
   nodes.CutAt(kept);
   program_info* last = kept > 0 ? nodes.node(kept - 1) : nullptr;
   first = kept > 0 ? nodes.node(0) : nullptr;
-  if (digests != nullptr) {
-    digests->Keep(kept);
+  if (notes != nullptr) {
+    notes->digests.Keep(kept);
+    for (std::size_t start = 0; start < kept; start += ListSegments::kNodesPerSegment) {
+      notes->segments.Add(nodes.node(start));
+    }
   }
   if (short_slice != nullptr) {
     return short_slice->read.error != 0
                ? FileResult::Failure(FileStep::kRead, short_slice->read.error)
                : FileResult::Success();
   }
-  return ReadRest(read_at, fd, measured, first, last, digests);
+  return ReadRest(read_at, fd, measured, first, last, notes);
 }
 
 }  // namespace store
