@@ -30,11 +30,10 @@ void ShowLoadResult(const store::FileResult& result) {
   }
 }
 
-bool ShowSaveResult(const store::FileResult& result) {
+void ShowSaveResult(const store::FileResult& result) {
   if (!result.ok()) {
     FileError(store::FailureLetter(result.failed), store::kDataFilePath);
   }
-  return result.ok();
 }
 
 }  // namespace screens

@@ -19,8 +19,7 @@ void LoadAll(store::program_info*& first);
 void SaveAll(store::program_info* first);
 
 // What LoadAll and SaveAll show of a load's or a save's result, for work done elsewhere.
-// The save's answers whether it succeeded.
 void ShowLoadResult(const store::FileResult& result);
-bool ShowSaveResult(const store::FileResult& result);
+void ShowSaveResult(const store::FileResult& result);
 
 }  // namespace screens

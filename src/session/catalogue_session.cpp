@@ -57,10 +57,7 @@ bool CatalogueSession::Save() {
   store::RecordDigestArray digests;
   store::FileResult result;
   RunWithDiskNotice([&] { result = store::WriteDataFile(first_, digests); });
-  // A save that failed leaves the catalogue unsaved, so a termination signal still keeps it.
-  if (!screens::ShowSaveResult(result)) {
-    return true;
-  }
+  screens::ShowSaveResult(result);
   if (saved_.restored()) {
     store::RemoveKeptChanges();
   }

@@ -1,11 +1,18 @@
 // The "Accessing Disk" notice is on the screen while the disk works: it is presented before
-// the first file operation of the work it announces, not only at the next wait for input.
+// the first file operation of the work it announces, not only at the next wait for input;
+// and a load or save that outlasts a moment brings it up while it runs, and puts back what
+// it covered.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "input/event.h"
 #include "menu_session.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "session/disk_notice.h"
 #include "store/file_ops.h"
 #include "support/case_name.h"
 #include "support/fail_nth_call.h"
@@ -57,6 +64,49 @@ INSTANTIATE_TEST_SUITE_P(
         DiskWork{"Options", [](script::ScriptBackend& s) { s.Ctrl('O').Ctrl('S').Ctrl('M'); }},
         // OK on an empty program name ends the new file at once.
         DiskWork{"Create", [](script::ScriptBackend& s) { s.Ctrl('C').Key(input::kEnterKey); }}),
+    testing_support::CaseName{});
+
+struct LongWork {
+  const char* name;
+  std::chrono::milliseconds work;
+  std::chrono::milliseconds delay;
+  bool notice_shown;
+};
+
+class DiskWorkThatTakesAWhile : public MenuTest, public ::testing::WithParamInterface<LongWork> {};
+
+TEST_P(DiskWorkThatTakesAWhile, ShowsTheNoticeOnlyWhenItOutlastsTheDelay) {
+  const LongWork& work = GetParam();
+  platform::setfillstyle(platform::SOLID_FILL, platform::BLUE);
+  platform::bar(0, 0, 639, 479);
+  platform::PresentNow();
+  const Frame before = Snapshot();
+  const int presents_before = script().presents();
+  bool ran = false;
+
+  session::RunWithDiskNotice(
+      [&] {
+        std::this_thread::sleep_for(work.work);
+        ran = true;
+      },
+      work.delay);
+
+  EXPECT_TRUE(ran);
+  if (work.notice_shown) {
+    EXPECT_EQ(script().presented_screen(), "Accessing Disk");
+    EXPECT_EQ(script().presents(), presents_before + 1);
+  } else {
+    EXPECT_EQ(script().presents(), presents_before);
+  }
+  EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, DiskWorkThatTakesAWhile,
+    ::testing::Values(LongWork{"LongerThanTheDelay", std::chrono::milliseconds(50),
+                               std::chrono::milliseconds(0), true},
+                      LongWork{"ShorterThanTheDelay", std::chrono::milliseconds(0),
+                               std::chrono::milliseconds(60'000), false}),
     testing_support::CaseName{});
 
 }  // namespace
