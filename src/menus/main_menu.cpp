@@ -137,9 +137,9 @@ RowAction ActionFor(const input::EventMsg& event, toolkit::ButtonMenu& screen) {
 
 }  // namespace
 
-void MainMenu(store::configure& cfg) {
+void MainMenu(store::configure& cfg, session::EarlyLoad* early) {
   input::mouse.HideMouse();
-  session::CatalogueSession catalogue;
+  session::CatalogueSession catalogue(early);
   MainMenuRun run{cfg, catalogue};
   toolkit::ButtonMenu screen = MainScreen(cfg.debug_mode == 1);
   screen.Draw();

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/title_screen.h"
+#include "session/early_load.h"
 #include "store/configure.h"
 #include "store/file_ops.h"
 #include "store/options_file.h"
@@ -102,6 +103,8 @@ int ZandrelMain(int argc, char** argv) {
       return 1;
     }
   }
+  // The data file is read while the window opens and the title shows.
+  session::EarlyLoad early;
   if (!InitGraphics()) {
     return 1;
   }
@@ -111,7 +114,7 @@ int ZandrelMain(int argc, char** argv) {
   }
   input::mouse.SetLimits(0, platform::getmaxx() - 10, 0, platform::getmaxy() - 10);
   input::mouse.ShowMouse();
-  MainMenu(cfg);
+  MainMenu(cfg, &early);
   input::mouse.HideMouse();
   Ending();
   if (cfg.show_joke == 1) {

@@ -8,6 +8,7 @@
 #include "screens/catalogue_file.h"
 #include "screens/create.h"
 #include "session/disk_notice.h"
+#include "session/early_load.h"
 #include "store/atomic_file.h"
 #include "store/catalogue.h"
 #include "store/file_ops.h"
@@ -36,8 +37,8 @@ bool DataPresent(const store::program_info* first, int have_data) {
   return have_data == 1 && first != nullptr;
 }
 
-CatalogueSession::CatalogueSession() {
-  have_data_ = Open();
+CatalogueSession::CatalogueSession(EarlyLoad* early) {
+  have_data_ = Open(early);
   keep_unsaved_.emplace([this] { KeepWhatIsUnsaved(); });
 }
 
@@ -77,13 +78,13 @@ void CatalogueSession::Create() {
   }
 }
 
-int CatalogueSession::Open() {
+int CatalogueSession::Open(EarlyLoad* early) {
   if (RestoreKeptChanges()) {
     return 1;
   }
   const int have_data = store::exist_file(store::kDataFilePath);
   if (have_data == 1) {
-    LoadDataFile();
+    LoadDataFile(early);
   } else {
     saved_.Matched(store::RecordDigestArray());
   }
@@ -109,10 +110,14 @@ bool CatalogueSession::RestoreKeptChanges() {
   return false;
 }
 
-void CatalogueSession::LoadDataFile() {
+void CatalogueSession::LoadDataFile(EarlyLoad* early) {
   store::ListNotes notes;
   store::FileResult result;
-  RunWithDiskNotice([&] { result = store::ReadDataFile(first_, notes); });
+  if (early != nullptr && early->pending()) {
+    result = early->Take(first_, notes);
+  } else {
+    RunWithDiskNotice([&] { result = store::ReadDataFile(first_, notes); });
+  }
   screens::ShowLoadResult(result);
   saved_.Matched(std::move(notes.digests));
   segments_ = std::move(notes.segments);

@@ -16,6 +16,8 @@ struct program_info;
 
 namespace session {
 
+class EarlyLoad;
+
 // Data counts as present only when the flag is 1 and the catalogue holds a record.
 bool DataPresent(const store::program_info* first, int have_data);
 
@@ -23,8 +25,9 @@ class CatalogueSession {
  public:
   // Loads the catalogue: the unsaved changes a termination signal kept, when the user wants
   // them back, else the data file when there is one. From then on, until the session ends,
-  // a termination signal keeps what the data file does not hold.
-  CatalogueSession();
+  // a termination signal keeps what the data file does not hold. With `early`, the data file
+  // is what that reading read, when the session needs it.
+  explicit CatalogueSession(EarlyLoad* early = nullptr);
   // Frees the catalogue, however the run ends.
   ~CatalogueSession();
   CatalogueSession(const CatalogueSession&) = delete;
@@ -58,11 +61,11 @@ class CatalogueSession {
 
  private:
   // Answers have_data for the catalogue now in memory.
-  int Open();
+  int Open(EarlyLoad* early);
   // Whether the kept unsaved changes are now the catalogue: there were some, the user
   // wanted them back and they could be read.
   bool RestoreKeptChanges();
-  void LoadDataFile();
+  void LoadDataFile(EarlyLoad* early = nullptr);
   // What a termination signal leaves: no half-written new file, and the catalogue kept
   // beside the data file when it holds changes the data file does not.
   void KeepWhatIsUnsaved() const;

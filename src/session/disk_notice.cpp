@@ -26,6 +26,10 @@ void RunWithDiskNotice(const std::function<void()>& work, std::chrono::milliseco
     work();
     return;
   }
+  WaitWithDiskNotice(done, delay);
+}
+
+void WaitWithDiskNotice(std::future<void>& done, std::chrono::milliseconds delay) {
   if (done.wait_for(delay) == std::future_status::ready) {
     done.get();
     return;

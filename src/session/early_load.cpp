@@ -1,0 +1,43 @@
+// The early reading runs the store's load as the catalogue session would, only sooner; what
+// it found is shown by the session, at the moment a load of its own would show it.
+#include "session/early_load.h"
+
+#include <system_error>
+#include <utility>
+
+#include "session/disk_notice.h"
+#include "store/catalogue.h"
+#include "store/file_ops.h"
+#include "store/parallel_work.h"
+#include "store/unsaved_changes.h"
+
+namespace session {
+
+EarlyLoad::EarlyLoad() {
+  if (!store::kThreadsAvailable || store::HasKeptChanges() ||
+      store::exist_file(store::kDataFilePath) != 1) {
+    return;
+  }
+  try {
+    done_ =
+        std::async(std::launch::async, [this] { result_ = store::ReadDataFile(first_, notes_); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the session reads the file itself.
+  }
+}
+
+EarlyLoad::~EarlyLoad() {
+  if (done_.valid()) {
+    done_.get();
+  }
+  store::Remove(first_);
+}
+
+store::FileResult EarlyLoad::Take(store::program_info*& first, store::ListNotes& notes) {
+  WaitWithDiskNotice(done_);
+  first = std::exchange(first_, nullptr);
+  notes = std::move(notes_);
+  return result_;
+}
+
+}  // namespace session
