@@ -7,6 +7,7 @@
 #include "input/event.h"
 #include "menu_session.h"
 #include "session/catalogue_session.h"
+#include "session/early_load.h"
 #include "store/catalogue.h"
 #include "store/record_digest.h"
 #include "support/store_files.h"
@@ -187,6 +188,36 @@ TEST_F(MenuTest, SessionKeepsTheDigestsOfTheRecordsLastLoadedOrSaved) {
   const std::vector<store::RecordDigest> saved = DigestsOfFile(ReadFileBytes(kDataFile));
   ASSERT_EQ(saved.size(), 3u);
   EXPECT_EQ(DigestsOf(catalogue.matched_digests()), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The reading started before the window opens gives the session the same catalogue and the
+// same digests as a load of its own; it does not start while kept unsaved changes wait to be
+// offered, nor without a data file.
+TEST_F(MenuTest, EarlyReadingGivesTheSessionTheDataFile) {
+  const std::string bytes = RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Beta")});
+  WriteFileBytes(kDataFile, bytes);
+  session::EarlyLoad early;
+  ASSERT_TRUE(early.pending());
+  session::CatalogueSession catalogue(&early);
+  EXPECT_FALSE(early.pending());
+  std::vector<std::string> titles;
+  for (const store::program_info* node = catalogue.first(); node != nullptr; node = node->next) {
+    titles.emplace_back(store::FieldText(node->title));
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_TRUE(catalogue.DataPresent());
+  EXPECT_EQ(DigestsOf(catalogue.matched_digests()), store::DigestRecords(bytes));
+}
+
+TEST_F(MenuTest, EarlyReadingWaitsForKeptChangesAndNeedsADataFile) {
+  EXPECT_FALSE(session::EarlyLoad().pending());
+  WriteFileBytes(kDataFile, RecordFileBytes({MakeRecord("Alpha")}));
+  WriteFileBytes("data/program.dat.unsaved", RecordFileBytes({MakeRecord("Beta")}));
+  EXPECT_FALSE(session::EarlyLoad().pending());
 }
 
 }  // namespace
