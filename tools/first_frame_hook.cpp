@@ -7,9 +7,11 @@
 //   ZANDREL_MENU_FRAME_EXIT=1      ends it right after the first frame that shows the main
 //                                  menu, so the wall time of the whole process is the time
 //                                  from start to the menu;
-//   ZANDREL_PRESENT_LOG=PATH       writes a line for the window's creation and for each frame,
-//                                  with the monotonic clock's nanoseconds and whether the frame
-//                                  shows the main menu.
+//   ZANDREL_MENU_READY_EXIT=1      ends it when, the menu shown, it first waits for input:
+//                                  the catalogue is in memory and a key is acted on at once;
+//   ZANDREL_PRESENT_LOG=PATH       writes a line for the window's creation, for each frame
+//                                  (and whether it shows the main menu) and for that first
+//                                  wait, with the monotonic clock's nanoseconds.
 // The main menu is told by its caption bar: a pixel there is black until the menu is drawn,
 // and no notice of the start covers it.
 #include <SDL.h>
@@ -30,6 +32,8 @@ constexpr int kMenuCaptionX = 200;
 constexpr int kMenuCaptionY = 60;
 
 bool presented = false;
+bool menu_shown = false;
+bool ready = false;
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -95,7 +99,19 @@ void AfterPresent(SDL_Window* window) {
       ::_exit(0);
     }
   }
+  menu_shown = menu_shown || menu;
   if (menu && Set("ZANDREL_MENU_FRAME_EXIT")) {
+    ::_exit(0);
+  }
+}
+
+void BeforeWait() {
+  if (!menu_shown || ready) {
+    return;
+  }
+  ready = true;
+  Log("ready", true);
+  if (Set("ZANDREL_MENU_READY_EXIT")) {
     ::_exit(0);
   }
 }
@@ -130,4 +146,16 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
   const int result = real(window, rects, count);
   AfterPresent(window);
   return result;
+}
+
+extern "C" int SDL_WaitEvent(SDL_Event* event) {
+  static const auto real = Real<int (*)(SDL_Event*)>("SDL_WaitEvent");
+  BeforeWait();
+  return real(event);
+}
+
+extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
+  static const auto real = Real<int (*)(SDL_Event*, int)>("SDL_WaitEventTimeout");
+  BeforeWait();
+  return real(event, timeout);
 }

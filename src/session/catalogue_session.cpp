@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "input/mouse.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
 #include "screens/catalogue_file.h"
 #include "screens/create.h"
 #include "session/disk_notice.h"
@@ -39,6 +41,25 @@ bool DataPresent(const store::program_info* first, int have_data) {
 
 CatalogueSession::CatalogueSession(EarlyLoad* early) {
   have_data_ = Open(early);
+  if (unfinished_ == nullptr) {
+    keep_unsaved_.emplace([this] { KeepWhatIsUnsaved(); });
+  }
+}
+
+void CatalogueSession::FinishLoading() {
+  if (unfinished_ == nullptr) {
+    return;
+  }
+  // The menu drawn so far is seen while the reading ends; no input is taken meanwhile.
+  platform::PresentNow();
+  store::ListNotes notes;
+  const store::FileResult result = std::exchange(unfinished_, nullptr)->Take(first_, notes);
+  if (!result.ok()) {
+    // Told on a clear screen, exactly as when the load comes before the menu is drawn.
+    platform::cleardevice();
+  }
+  screens::ShowLoadResult(result);
+  Loaded(notes);
   keep_unsaved_.emplace([this] { KeepWhatIsUnsaved(); });
 }
 
@@ -83,8 +104,10 @@ int CatalogueSession::Open(EarlyLoad* early) {
     return 1;
   }
   const int have_data = store::exist_file(store::kDataFilePath);
-  if (have_data == 1) {
-    LoadDataFile(early);
+  if (have_data == 1 && early != nullptr && early->pending()) {
+    unfinished_ = early;
+  } else if (have_data == 1) {
+    LoadDataFile();
   } else {
     saved_.Matched(store::RecordDigestArray());
   }
@@ -110,15 +133,15 @@ bool CatalogueSession::RestoreKeptChanges() {
   return false;
 }
 
-void CatalogueSession::LoadDataFile(EarlyLoad* early) {
+void CatalogueSession::LoadDataFile() {
   store::ListNotes notes;
   store::FileResult result;
-  if (early != nullptr && early->pending()) {
-    result = early->Take(first_, notes);
-  } else {
-    RunWithDiskNotice([&] { result = store::ReadDataFile(first_, notes); });
-  }
+  RunWithDiskNotice([&] { result = store::ReadDataFile(first_, notes); });
   screens::ShowLoadResult(result);
+  Loaded(notes);
+}
+
+void CatalogueSession::Loaded(store::ListNotes& notes) {
   saved_.Matched(std::move(notes.digests));
   segments_ = std::move(notes.segments);
 }

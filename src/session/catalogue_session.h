@@ -12,7 +12,8 @@
 
 namespace store {
 struct program_info;
-}
+struct ListNotes;
+}  // namespace store
 
 namespace session {
 
@@ -26,12 +27,17 @@ class CatalogueSession {
   // Loads the catalogue: the unsaved changes a termination signal kept, when the user wants
   // them back, else the data file when there is one. From then on, until the session ends,
   // a termination signal keeps what the data file does not hold. With `early`, the data file
-  // is what that reading read, when the session needs it.
+  // is what that reading read, and the session is ready once FinishLoading has taken it.
   explicit CatalogueSession(EarlyLoad* early = nullptr);
   // Frees the catalogue, however the run ends.
   ~CatalogueSession();
   CatalogueSession(const CatalogueSession&) = delete;
   CatalogueSession& operator=(const CatalogueSession&) = delete;
+
+  // Shows what is drawn (the main menu) while the rest of the early reading is waited for,
+  // then takes the catalogue it read; a failure is told on a clear screen, before anything
+  // can be typed, as when the menu is drawn after the load. Nothing to do without one.
+  void FinishLoading();
 
   // The catalogue and the data-present flag, for the screens that read or change them.
   store::program_info*& first() { return first_; }
@@ -65,7 +71,9 @@ class CatalogueSession {
   // Whether the kept unsaved changes are now the catalogue: there were some, the user
   // wanted them back and they could be read.
   bool RestoreKeptChanges();
-  void LoadDataFile(EarlyLoad* early = nullptr);
+  void LoadDataFile();
+  // The catalogue now matches the data file it was read from, with these notes.
+  void Loaded(store::ListNotes& notes);
   // What a termination signal leaves: no half-written new file, and the catalogue kept
   // beside the data file when it holds changes the data file does not.
   void KeepWhatIsUnsaved() const;
@@ -74,6 +82,8 @@ class CatalogueSession {
   int have_data_ = 0;
   store::SavedState saved_;
   store::ListSegments segments_;
+  // The early reading that holds the catalogue until FinishLoading takes it.
+  EarlyLoad* unfinished_ = nullptr;
   // Set once the catalogue is loaded, so a signal during the load keeps nothing half-read;
   // ended before the catalogue is freed.
   std::optional<platform::TerminationWork> keep_unsaved_;

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -57,7 +58,8 @@ class SavedState {
  private:
   FileIdentity file_;
   RecordDigestArray digests_;
-  bool changed_ = false;
+  // Read by the termination signal's last work, which may run on the signal watcher's thread.
+  std::atomic<bool> changed_ = false;
   bool restored_ = false;
 };
 

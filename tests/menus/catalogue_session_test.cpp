@@ -203,6 +203,7 @@ TEST_F(MenuTest, EarlyReadingGivesTheSessionTheDataFile) {
   session::EarlyLoad early;
   ASSERT_TRUE(early.pending());
   session::CatalogueSession catalogue(&early);
+  catalogue.FinishLoading();
   EXPECT_FALSE(early.pending());
   std::vector<std::string> titles;
   for (const store::program_info* node = catalogue.first(); node != nullptr; node = node->next) {
