@@ -103,12 +103,13 @@ int ZandrelMain(int argc, char** argv) {
       return 1;
     }
   }
-  // The data file is read while the window opens and the title shows.
-  session::EarlyLoad early;
   if (!InitGraphics()) {
     return 1;
   }
+  // The data file is read while the title or the main menu is on the screen.
+  session::EarlyLoad early;
   if (cfg.show_title == 1) {
+    early.Start();
     screens::TitleScreen("Zandrel v3.0");
     platform::cleardevice();
   }

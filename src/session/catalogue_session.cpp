@@ -50,7 +50,8 @@ void CatalogueSession::FinishLoading() {
   if (unfinished_ == nullptr) {
     return;
   }
-  // The menu drawn so far is seen while the reading ends; no input is taken meanwhile.
+  // The menu drawn so far is seen while the reading is made or ends; no input is taken
+  // meanwhile.
   platform::PresentNow();
   store::ListNotes notes;
   const store::FileResult result = std::exchange(unfinished_, nullptr)->Take(first_, notes);

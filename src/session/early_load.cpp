@@ -13,16 +13,19 @@
 
 namespace session {
 
-EarlyLoad::EarlyLoad() {
-  if (!store::kThreadsAvailable || store::HasKeptChanges() ||
-      store::exist_file(store::kDataFilePath) != 1) {
+EarlyLoad::EarlyLoad()
+    : prepared_(store::kThreadsAvailable && !store::HasKeptChanges() &&
+                store::exist_file(store::kDataFilePath) == 1) {}
+
+void EarlyLoad::Start() {
+  if (!prepared_ || taken_ || done_.valid()) {
     return;
   }
   try {
     done_ =
         std::async(std::launch::async, [this] { result_ = store::ReadDataFile(first_, notes_); });
   } catch (const std::system_error&) {
-    // No thread to spare: the session reads the file itself.
+    // No thread to spare: the reading is made here when it is taken.
   }
 }
 
@@ -34,7 +37,13 @@ EarlyLoad::~EarlyLoad() {
 }
 
 store::FileResult EarlyLoad::Take(store::program_info*& first, store::ListNotes& notes) {
-  WaitWithDiskNotice(done_);
+  Start();
+  if (done_.valid()) {
+    WaitWithDiskNotice(done_);
+  } else {
+    RunWithDiskNotice([this] { result_ = store::ReadDataFile(first_, notes_); });
+  }
+  taken_ = true;
   first = std::exchange(first_, nullptr);
   notes = std::move(notes_);
   return result_;

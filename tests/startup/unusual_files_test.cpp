@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(StartUp, UnusualFile,
                                            Unusual{"PictureFolder", "grafx/disk.ima", false}),
                          testing_support::CaseName{});
 
-// A data file that cannot be read, found by the reading begun before the window opened: it is
+// A data file that cannot be read, found by the reading begun as the window opened: it is
 // told at the start on a clear screen (the main menu drawn meanwhile is gone), the error box
 // being the first thing the user waits in.
 class StartWithAnUnreadableDataFile : public ScriptedTest {
