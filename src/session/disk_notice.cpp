@@ -13,6 +13,19 @@
 
 namespace session {
 
+namespace {
+
+// Shows the notice until `wait` returns, then puts back what it covered.
+void UnderNotice(const std::function<void()>& wait) {
+  const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
+  toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
+  notice.DrawWindow();
+  platform::PresentNow();
+  wait();
+}
+
+}  // namespace
+
 void RunWithDiskNotice(const std::function<void()>& work, std::chrono::milliseconds delay) {
   std::future<void> done;
   if (store::kThreadsAvailable) {
@@ -23,7 +36,12 @@ void RunWithDiskNotice(const std::function<void()>& work, std::chrono::milliseco
     }
   }
   if (!done.valid()) {
-    work();
+    // Work told at once is told here too; other work runs without the notice.
+    if (delay <= std::chrono::milliseconds(0)) {
+      UnderNotice(work);
+    } else {
+      work();
+    }
     return;
   }
   WaitWithDiskNotice(done, delay);
@@ -34,11 +52,7 @@ void WaitWithDiskNotice(std::future<void>& done, std::chrono::milliseconds delay
     done.get();
     return;
   }
-  const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
-  toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
-  notice.DrawWindow();
-  platform::PresentNow();
-  done.get();
+  UnderNotice([&done] { done.get(); });
 }
 
 }  // namespace session

@@ -14,9 +14,9 @@ namespace session {
 // load or save does not flash a box.
 inline constexpr std::chrono::milliseconds kDiskNoticeDelay{250};
 
-// Runs `work` and returns when it has ended; a `delay` of zero shows the notice at once. Without
-// threads the work runs here, with no notice. `work` draws nothing: what it found is shown after it
-// returns.
+// Runs `work` and returns when it has ended. A `delay` of zero shows the notice at once,
+// with threads or without; otherwise, without threads, the work runs here with no notice.
+// `work` draws nothing: what it found is shown after it returns.
 void RunWithDiskNotice(const std::function<void()>& work,
                        std::chrono::milliseconds delay = kDiskNoticeDelay);
 
