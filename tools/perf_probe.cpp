@@ -4,10 +4,14 @@
 // the script reads them without parsing prose.
 //
 //   perf_probe generate COUNT DATA_FILE CSV_FILE   COUNT records, as a data file and as CSV
-//   perf_probe load                                a load of data/program.dat, then memory
+//   perf_probe load                                a load of data/program.dat as the program's
+//                                                  start makes it (the records' digests and
+//                                                  the list's segments noted), then memory
+//   perf_probe load-without-notes                  the same load noting nothing, to tell
+//                                                  what the notes cost
 //   perf_probe search TITLE                        a load, then one search by title
 //   perf_probe array-search TITLE                  the file in one array, a plain loop over it
-//   perf_probe save                                a load, then one save
+//   perf_probe save                                a load, then one save as Quit makes it
 //   perf_probe bare-save                           the same bytes: write, fsync, rename, fsync
 //   perf_probe time COMMAND...                     a whole process: wall and processor time,
 //                                                  peak memory
@@ -30,7 +34,9 @@
 
 #include "screens/search.h"
 #include "store/catalogue.h"
+#include "store/list_notes.h"
 #include "store/program_info.h"
+#include "store/record_digest_array.h"
 
 namespace {
 
@@ -59,14 +65,20 @@ long StatusKilobytes(const char* name) {
 }
 
 // The store's routines that the program's load and save call, with a failure ending the probe.
+void LoadAll(store::program_info*& first, store::ListNotes& notes) {
+  if (!store::ReadDataFile(first, notes).ok()) {
+    Fail("cannot read data/program.dat");
+  }
+}
+
 void LoadAll(store::program_info*& first) {
   if (!store::ReadDataFile(first).ok()) {
     Fail("cannot read data/program.dat");
   }
 }
 
-void SaveAll(const store::program_info* first) {
-  if (!store::WriteDataFile(first).ok()) {
+void SaveAll(const store::program_info* first, store::RecordDigestArray& digests) {
+  if (!store::WriteDataFile(first, digests).ok()) {
     Fail("cannot save data/program.dat");
   }
 }
@@ -183,23 +195,31 @@ int Generate(long count, const char* data_path, const char* csv_path) {
 // A load and nothing after it: the process ends with the list built, as any program ends
 // whose work is done, and the system takes the memory back whole. Walking the list to count
 // or free its nodes would time a pass over 10^6 nodes, not the load.
-int Load() {
+int Load(bool with_notes) {
   store::program_info* first = nullptr;
+  store::ListNotes notes;
   const Clock::time_point start = Clock::now();
-  LoadAll(first);
+  if (with_notes) {
+    LoadAll(first, notes);
+  } else {
+    LoadAll(first);
+  }
   const std::int64_t load_ns = NanosecondsSince(start);
   std::printf("load_ns=%lld rss_kb=%ld hwm_kb=%ld\n", static_cast<long long>(load_ns),
               StatusKilobytes("VmRSS"), StatusKilobytes("VmHWM"));
   return 0;
 }
 
+// A load as the program's start makes it, with the list's segments, then the search the
+// program's Search runs, the matches copied into a list of their own.
 int Search(const char* title) {
   store::program_info* first = nullptr;
-  LoadAll(first);
+  store::ListNotes notes;
+  LoadAll(first, notes);
   store::program_info key;
   store::StoreField(key.title, title);
   const Clock::time_point start = Clock::now();
-  store::program_info* results = screens::FindMatches(first, 'T', key);
+  store::program_info* results = screens::FindMatches(first, notes.segments, 'T', key);
   const std::int64_t search_ns = NanosecondsSince(start);
   std::printf("matches=%zu search_ns=%lld\n", Count(results), static_cast<long long>(search_ns));
   store::Remove(results);
@@ -256,8 +276,9 @@ int ArraySearch(const char* title) {
 int Save() {
   store::program_info* first = nullptr;
   LoadAll(first);
+  store::RecordDigestArray digests;
   const Clock::time_point start = Clock::now();
-  SaveAll(first);
+  SaveAll(first, digests);
   const std::int64_t save_ns = NanosecondsSince(start);
   std::printf("save_ns=%lld\n", static_cast<long long>(save_ns));
   store::Remove(first);
@@ -323,7 +344,10 @@ int main(int argc, char** argv) {
     return Generate(std::strtol(argv[2], nullptr, 10), argv[3], argv[4]);
   }
   if (what == "load" && argc == 2) {
-    return Load();
+    return Load(true);
+  }
+  if (what == "load-without-notes" && argc == 2) {
+    return Load(false);
   }
   if (what == "search" && argc == 3) {
     return Search(argv[2]);
@@ -341,7 +365,7 @@ int main(int argc, char** argv) {
     return Time(argv + 2);
   }
   std::fprintf(stderr,
-               "usage: perf_probe generate COUNT DATA_FILE CSV_FILE | load | search TITLE |\n"
-               "       array-search TITLE | save | bare-save | time COMMAND...\n");
+               "usage: perf_probe generate COUNT DATA_FILE CSV_FILE | load | load-without-notes |\n"
+               "       search TITLE | array-search TITLE | save | bare-save | time COMMAND...\n");
   return 2;
 }

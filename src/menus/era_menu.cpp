@@ -22,6 +22,15 @@ struct ERARun {
   store::program_info*& first;
   int& have_data;
   toolkit::ButtonMenu& screen;
+  session::CatalogueSession& catalogue;
+
+  // Marks the catalogue changed when `changed`, at once, so a termination signal in the
+  // next screen keeps the change.
+  void Changed(bool changed) const {
+    if (changed) {
+      catalogue.MarkChanged();
+    }
+  }
 };
 
 // A row and what pressing its button does; the row without an action leaves the menu.
@@ -41,7 +50,7 @@ void EditRecord(ERARun& run) {
     OnlyAdd();
     return;
   }
-  screens::EditData(run.first);
+  run.Changed(screens::EditData(run.first));
   // The edit screens clear the display, so the menu draws itself again.
   platform::cleardevice();
   const input::ScopedHiddenPointer hidden;
@@ -50,14 +59,14 @@ void EditRecord(ERARun& run) {
 
 void RemoveRecord(ERARun& run) {
   if (session::DataPresent(run.first, run.have_data)) {
-    screens::DelData(run.first);
+    run.Changed(screens::DelData(run.first));
   } else {
     OnlyAdd();
   }
 }
 
 void AddRecord(ERARun& run) {
-  screens::AddData(run.first);
+  run.Changed(screens::AddData(run.first));
   run.have_data = 1;
 }
 
@@ -74,13 +83,13 @@ constexpr toolkit::MenuFrame kERAFrame{219, 110, 250, 38, "E.R.A. Menu", 254, 33
 
 }  // namespace
 
-void ERAMenu(store::program_info*& first, int& have_data) {
+void ERAMenu(session::CatalogueSession& catalogue) {
   toolkit::ButtonMenu screen(kERAFrame, kERAButtons);
   input::mouse.HideMouse();
   platform::cleardevice();
   Draw(screen);
 
-  ERARun run{first, have_data, screen};
+  ERARun run{catalogue.first(), catalogue.have_data(), screen, catalogue};
   input::EventMsg event;
   for (;;) {
     // The pointer is shown again before each wait, whatever the last screen left.

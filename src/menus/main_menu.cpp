@@ -62,12 +62,12 @@ Afterwards SearchRecords(MainMenuRun& run) {
     extras::NoDataError(run.cfg);
     return Afterwards::kKeepImage;
   }
-  screens::SearchRecord(run.catalogue.first());
+  screens::SearchRecord(run.catalogue.first(), run.catalogue.segments());
   return Afterwards::kRedraw;
 }
 
 Afterwards EditRemoveAdd(MainMenuRun& run) {
-  ERAMenu(run.catalogue.first(), run.catalogue.have_data());
+  ERAMenu(run.catalogue);
   return Afterwards::kRedraw;
 }
 
@@ -137,12 +137,13 @@ RowAction ActionFor(const input::EventMsg& event, toolkit::ButtonMenu& screen) {
 
 }  // namespace
 
-void MainMenu(store::configure& cfg) {
+void MainMenu(store::configure& cfg, session::EarlyLoad* early) {
   input::mouse.HideMouse();
-  session::CatalogueSession catalogue;
+  session::CatalogueSession catalogue(early);
   MainMenuRun run{cfg, catalogue};
   toolkit::ButtonMenu screen = MainScreen(cfg.debug_mode == 1);
   screen.Draw();
+  catalogue.FinishLoading();
   input::mouse.ShowMouse();
 
   while (run.running != 0) {

@@ -8,12 +8,14 @@ struct configure;
 
 namespace session {
 class CatalogueSession;
-}
+class EarlyLoad;
+}  // namespace session
 
 namespace menus {
 
-// Runs the main menu until the user answers the Quit question with Yes or No.
-void MainMenu(store::configure& cfg);
+// Runs the main menu until the user answers the Quit question with Yes or No. With `early`,
+// the catalogue is what that reading of the data file read.
+void MainMenu(store::configure& cfg, session::EarlyLoad* early = nullptr);
 
 // Asks whether to save; Yes saves the catalogue and ends the run, No ends it without
 // saving, Cancel (or Escape) changes nothing. When the data file is no longer the one the

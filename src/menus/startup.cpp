@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/title_screen.h"
+#include "session/early_load.h"
 #include "store/configure.h"
 #include "store/file_ops.h"
 #include "store/options_file.h"
@@ -106,13 +107,16 @@ int ZandrelMain(int argc, char** argv) {
   if (!InitGraphics()) {
     return 1;
   }
+  // The data file is read while the title or the main menu is on the screen.
+  session::EarlyLoad early;
   if (cfg.show_title == 1) {
+    early.Start();
     screens::TitleScreen(build_info::kTitle);
     platform::cleardevice();
   }
   input::mouse.SetLimits(0, platform::getmaxx() - 10, 0, platform::getmaxy() - 10);
   input::mouse.ShowMouse();
-  MainMenu(cfg);
+  MainMenu(cfg, &early);
   input::mouse.HideMouse();
   Ending();
   if (cfg.show_joke == 1) {

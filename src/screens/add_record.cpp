@@ -24,12 +24,13 @@ static_assert(GivesEveryExample(kAddPrompts));
 
 }  // namespace
 
-void AddData(store::program_info*& first) {
+bool AddData(store::program_info*& first) {
   auto record = std::make_unique<store::program_info>();
   input::mouse.HideMouse();
   AskField(store::RecordFieldOf(store::kTitleField), kAddPrompts, *record);
   AskFieldsAfterTitle(kAddPrompts, *record);
   store::ListBuilder(first).Append(record.release());
+  return true;
 }
 
 }  // namespace screens

@@ -21,13 +21,8 @@ constexpr const char* kLoadName = "program.dat";
 // must say the program is at work.
 constexpr off_t kLongReadBytes = off_t{16} << 20;
 
-bool LongRead() {
-  struct stat info;
-  return ::stat(store::kDataFilePath, &info) == 0 && info.st_size >= kLongReadBytes;
-}
-
 store::FileResult ReadWithNotice(store::program_info*& first) {
-  if (!LongRead()) {
+  if (!ReadTakesAWhile()) {
     return store::ReadDataFile(first);
   }
   const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
@@ -39,8 +34,20 @@ store::FileResult ReadWithNotice(store::program_info*& first) {
 
 }  // namespace
 
+bool ReadTakesAWhile() {
+  struct stat info;
+  return ::stat(store::kDataFilePath, &info) == 0 && info.st_size >= kLongReadBytes;
+}
+
 void LoadAll(store::program_info*& first) {
-  const store::FileResult result = ReadWithNotice(first);
+  ShowLoadResult(ReadWithNotice(first));
+}
+
+void SaveAll(store::program_info* first) {
+  ShowSaveResult(store::WriteDataFile(first));
+}
+
+void ShowLoadResult(const store::FileResult& result) {
   // A read that fails is no end of the file: the records after it would be lost at the
   // next save.
   if (!result.ok()) {
@@ -48,8 +55,7 @@ void LoadAll(store::program_info*& first) {
   }
 }
 
-void SaveAll(store::program_info* first) {
-  const store::FileResult result = store::WriteDataFile(first);
+void ShowSaveResult(const store::FileResult& result) {
   if (!result.ok()) {
     FileError(result, store::kDataFilePath);
   }

@@ -4,7 +4,8 @@
 
 namespace store {
 struct program_info;
-}
+struct FileResult;
+}  // namespace store
 
 namespace screens {
 
@@ -18,5 +19,13 @@ void LoadAll(store::program_info*& first);
 // Replaces the data file with the list, keeping the previous file as the backup. Reports
 // any failure and stops; the previous file is then still whole.
 void SaveAll(store::program_info* first);
+
+// Whether the data file is large enough that reading it takes a while, so it is read under
+// the "Accessing Disk" notice from the start.
+bool ReadTakesAWhile();
+
+// What LoadAll and SaveAll show of a load's or a save's result, for work done elsewhere.
+void ShowLoadResult(const store::FileResult& result);
+void ShowSaveResult(const store::FileResult& result);
 
 }  // namespace screens

@@ -11,11 +11,11 @@
 #include "toolkit/message_boxes.h"
 
 namespace screens {
-void DelData(store::program_info*& first) {
+bool DelData(store::program_info*& first) {
   store::program_info* picked = nullptr;
   View2Pick("Remove Record", first, picked);
   if (picked == nullptr) {
-    return;
+    return false;
   }
 
   // Destroyed last, so the notice of a No opens on top of it.
@@ -23,15 +23,16 @@ void DelData(store::program_info*& first) {
   question.DrawWindow();
   question.RunWindow();
 
-  if (question.GetButton() == toolkit::kButtonYes) {
-    store::Unlink(first, picked);
-    delete picked;
-    input::mouse.ShowMouse();
-  } else {
+  if (question.GetButton() != toolkit::kButtonYes) {
     toolkit::OKWindw notice("Not Deleted", "Your record was not removed.", "");
     notice.DrawWindow();
     notice.RunWindow();
+    return false;
   }
+  store::Unlink(first, picked);
+  delete picked;
+  input::mouse.ShowMouse();
+  return true;
 }
 
 }  // namespace screens

@@ -8,7 +8,7 @@ struct program_info;
 namespace screens {
 
 // Removes the record the user picks from the list starting at `first` (not null) after a
-// Yes; `first` becomes null when the only record went.
-void DelData(store::program_info*& first);
+// Yes; `first` becomes null when the only record went. Answers whether a record went.
+bool DelData(store::program_info*& first);
 
 }  // namespace screens

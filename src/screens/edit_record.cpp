@@ -40,22 +40,23 @@ void EditText(const store::RecordField& field, store::program_info& record) {
 
 }  // namespace
 
-void EditData(store::program_info*& first) {
+bool EditData(store::program_info*& first) {
   store::program_info* record = nullptr;
   View2Pick("Edit Record", first, record);
   if (record == nullptr) {
-    return;
+    return false;
   }
   // Cancel names no field and changes nothing.
   const store::RecordField* field = store::FindRecordField(SelectField());
   if (field == nullptr) {
-    return;
+    return false;
   }
   if (field->is_media) {
     AskMedia("Edit: ", *record);
   } else {
     EditText(*field, *record);
   }
+  return true;
 }
 
 }  // namespace screens

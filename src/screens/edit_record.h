@@ -8,6 +8,7 @@ struct program_info;
 namespace screens {
 
 // Changes one field of one record of the list starting at `first` (not null) in place.
-void EditData(store::program_info*& first);
+// Answers whether a field was given a value (false when the user cancelled first).
+bool EditData(store::program_info*& first);
 
 }  // namespace screens

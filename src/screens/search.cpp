@@ -13,6 +13,7 @@
 #include "screens/media_dialog.h"
 #include "screens/record_browser.h"
 #include "store/catalogue.h"
+#include "store/list_segments.h"
 #include "store/program_info.h"
 #include "store/record_fields.h"
 #include "toolkit/button_codes.h"
@@ -103,14 +104,12 @@ bool AskTextKey(const store::RecordField& field, store::program_info& key) {
 
 // Copies every record of the catalogue that `matches` into a new list, in catalogue order.
 template <typename Matches>
-store::program_info* CollectMatches(store::program_info* first, Matches matches) {
+store::program_info* CollectMatches(store::program_info* first, store::ListSegments& segments,
+                                    const Matches& matches) {
   store::program_info* results = nullptr;
   store::ListBuilder list(results);
-  for (const store::program_info* record = first; record != nullptr; record = record->next) {
-    store::PrefetchNodesAhead(record);
-    if (matches(*record)) {
-      list.AppendCopy(*record);
-    }
+  for (const store::program_info* record : store::FindNodes(first, segments, matches)) {
+    list.AppendCopy(*record);
   }
   return results;
 }
@@ -127,6 +126,11 @@ void ShowResults(store::program_info* results) {
 }  // namespace
 
 void SearchRecord(store::program_info* first) {
+  store::ListSegments segments;
+  SearchRecord(first, segments);
+}
+
+void SearchRecord(store::program_info* first, store::ListSegments& segments) {
   const char letter = SelectField();
   const store::RecordField* field = store::FindRecordField(letter);
   if (field == nullptr) {
@@ -138,18 +142,24 @@ void SearchRecord(store::program_info* first) {
   } else if (!AskTextKey(*field, key)) {
     return;
   }
-  ShowResults(FindMatches(first, letter, key));
+  ShowResults(FindMatches(first, segments, letter, key));
 }
 
 store::program_info* FindMatches(store::program_info* first, char letter,
                                  const store::program_info& key) {
+  store::ListSegments segments;
+  return FindMatches(first, segments, letter, key);
+}
+
+store::program_info* FindMatches(store::program_info* first, store::ListSegments& segments,
+                                 char letter, const store::program_info& key) {
   const store::RecordField* field = store::FindRecordField(letter);
   if (field == nullptr) {
     return nullptr;
   }
   const FieldComparison comparison(field->member, key,
                                    field->is_media ? SameBytes() : CaseFolding());
-  return CollectMatches(first, [&comparison](const store::program_info& record) {
+  return CollectMatches(first, segments, [&comparison](const store::program_info& record) {
     return comparison.Matches(record);
   });
 }

@@ -2,22 +2,30 @@
 // termination signal leaves, the checked save at Quit and the reload after Create.
 #include "session/catalogue_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/mouse.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "screens/catalogue_file.h"
 #include "screens/create.h"
 #include "screens/file_error.h"
+#include "session/disk_notice.h"
+#include "session/early_load.h"
 #include "store/atomic_file.h"
 #include "store/catalogue.h"
 #include "store/catalogue_lock.h"
+#include "store/data_file_digests.h"
 #include "store/file_ops.h"
 #include "store/file_result.h"
+#include "store/list_notes.h"
+#include "store/record_digest_array.h"
 #include "store/shared_folder.h"
 #include "store/unsaved_changes.h"
 #include "toolkit/button_codes.h"
@@ -115,10 +123,31 @@ bool DataPresent(const store::program_info* first, int have_data) {
   return have_data == 1 && first != nullptr;
 }
 
-CatalogueSession::CatalogueSession() {
-  have_data_ = Open();
+CatalogueSession::CatalogueSession(EarlyLoad* early) {
+  have_data_ = Open(early);
+  if (unfinished_ == nullptr) {
+    keep_unsaved_.emplace([this] { return KeepWhatIsUnsaved(); },
+                          [this] { return saved_.HasUnsavedChanges(); });
+  }
+}
+
+void CatalogueSession::FinishLoading() {
+  if (unfinished_ == nullptr) {
+    return;
+  }
+  // The menu drawn so far is seen while the reading is made or ends; no input is taken
+  // meanwhile.
+  platform::PresentNow();
+  store::ListNotes notes;
+  const store::FileResult result = std::exchange(unfinished_, nullptr)->Take(first_, notes);
+  if (!result.ok()) {
+    // Told on a clear screen, exactly as when the load comes before the menu is drawn.
+    platform::cleardevice();
+  }
+  screens::ShowLoadResult(result);
+  Loaded(notes);
   keep_unsaved_.emplace([this] { return KeepWhatIsUnsaved(); },
-                        [this] { return saved_.HasUnsavedChanges(first_); });
+                        [this] { return saved_.HasUnsavedChanges(); });
 }
 
 CatalogueSession::~CatalogueSession() {
@@ -137,9 +166,7 @@ bool CatalogueSession::Save() {
     store::CatalogueLock lock;
     TakeLock(lock);
     if (!DataFileChanged()) {
-      screens::SaveAll(first_);
-      MatchedDataFile();
-      return Saved();
+      return Saved(WriteCatalogue());
     }
   }
   // Another copy of the program, or another machine on a shared folder, saved since. The
@@ -150,32 +177,41 @@ bool CatalogueSession::Save() {
     return false;
   }
   store::CatalogueMerge merge;
+  store::RecordDigestArray written;
   {
     const store::SharedFolderTransaction transaction;
     store::CatalogueLock lock;
     TakeLock(lock);
     merge = MergeDataFile();
-    screens::SaveAll(first_);
-    MatchedDataFile();
+    written = WriteCatalogue();
   }
   TellMerge(merge);
-  return Saved();
+  return Saved(std::move(written));
 }
 
-bool CatalogueSession::Saved() {
+store::RecordDigestArray CatalogueSession::WriteCatalogue() {
+  store::RecordDigestArray written;
+  store::FileResult result;
+  RunWithDiskNotice([&] { result = store::WriteDataFile(first_, written); });
+  screens::ShowSaveResult(result);
+  return written;
+}
+
+bool CatalogueSession::Saved(store::RecordDigestArray written) {
   if (saved_.restored()) {
     for (const store::FoundCopy& copy : restored_copies_) {
       store::RemoveKeptChanges(copy);
     }
     restored_copies_.clear();
   }
-  saved_.Matched(first_);
+  saved_.Matched(std::move(written));
   return true;
 }
 
 void CatalogueSession::Create() {
   screens::Create(have_data_);
   if (have_data_ == 1) {
+    segments_.Clear();
     store::Remove(first_);
     LoadDataFile();
   } else {
@@ -186,7 +222,7 @@ void CatalogueSession::Create() {
   }
 }
 
-int CatalogueSession::Open() {
+int CatalogueSession::Open(EarlyLoad* early) {
   bool restored = false;
   for (const store::FoundCopy& copy : store::FindKeptChanges()) {
     restored = RestoreKeptChanges(copy, !restored) || restored;
@@ -197,11 +233,12 @@ int CatalogueSession::Open() {
     return 1;
   }
   const int have_data = store::exist_file(store::kDataFilePath);
-  if (have_data == 1) {
+  if (have_data == 1 && early != nullptr && early->pending()) {
+    unfinished_ = early;
+  } else if (have_data == 1) {
     LoadDataFile();
   } else {
-    saved_.Matched(first_);
-    MatchedDataFile();
+    saved_.Matched(store::RecordDigestArray());
   }
   return have_data;
 }
@@ -243,15 +280,24 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
 }
 
 void CatalogueSession::LoadDataFile() {
-  screens::LoadAll(first_);
-  saved_.Matched(first_);
-  matched_ = store::DataFileDigests{true, store::DigestList(first_)};
+  store::ListNotes notes;
+  store::FileResult result;
+  RunWithDiskNotice([&] { result = store::ReadDataFile(first_, notes); },
+                    screens::ReadTakesAWhile() ? std::chrono::milliseconds(0) : kDiskNoticeDelay);
+  screens::ShowLoadResult(result);
+  Loaded(notes);
+}
+
+void CatalogueSession::Loaded(store::ListNotes& notes) {
+  saved_.Matched(std::move(notes.digests));
+  segments_ = std::move(notes.segments);
 }
 
 void CatalogueSession::MatchedDataFile() {
   // A file that cannot be read now reads as changed at Quit, and the merge then tells why.
-  [[maybe_unused]] const store::FileResult read =
-      store::DigestDataFile(store::kDataFilePath, matched_);
+  store::DataFileDigests now;
+  [[maybe_unused]] const store::FileResult read = store::DigestDataFile(store::kDataFilePath, now);
+  saved_.BaseIs(now);
 }
 
 bool CatalogueSession::DataFileChanged() const {
@@ -260,17 +306,22 @@ bool CatalogueSession::DataFileChanged() const {
   if (!read.ok()) {
     return true;
   }
-  return now.exists && now != matched_;
+  const std::span<const store::RecordDigest> matched = saved_.matched_digests();
+  return now.exists &&
+         !(saved_.matched_file_existed() &&
+           std::equal(now.records.begin(), now.records.end(), matched.begin(), matched.end()));
 }
 
 store::CatalogueMerge CatalogueSession::MergeDataFile() {
   store::program_info* theirs_first = nullptr;
   screens::LoadAll(theirs_first);
-  return MergeWith(matched_.records, theirs_first);
+  return MergeWith(saved_.matched_digests(), theirs_first);
 }
 
-store::CatalogueMerge CatalogueSession::MergeWith(const std::vector<store::RecordDigest>& base,
+store::CatalogueMerge CatalogueSession::MergeWith(std::span<const store::RecordDigest> base,
                                                   store::program_info* theirs_first) {
+  // The list is rebuilt: the segments a search walks are found again.
+  segments_.Clear();
   const std::vector<store::program_info*> mine = NodesOf(first_);
   const std::vector<store::program_info*> theirs = NodesOf(theirs_first);
   const store::CatalogueMerge merge =
@@ -300,7 +351,7 @@ store::CatalogueMerge CatalogueSession::MergeWith(const std::vector<store::Recor
 
 bool CatalogueSession::KeepWhatIsUnsaved() const {
   store::AbandonUnfinishedSaves();
-  if (!saved_.HasUnsavedChanges(first_)) {
+  if (!saved_.HasUnsavedChanges()) {
     return true;
   }
   // Writers of the catalogue take turns; but the run is ending, so the changes are kept
@@ -308,8 +359,11 @@ bool CatalogueSession::KeepWhatIsUnsaved() const {
   store::CatalogueLock lock;
   [[maybe_unused]] const store::FileResult locked =
       lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(500));
+  const std::span<const store::RecordDigest> matched = saved_.matched_digests();
   const std::optional<std::vector<store::RecordDigest>> base =
-      matched_.exists ? std::optional(matched_.records) : std::nullopt;
+      saved_.matched_file_existed()
+          ? std::optional(std::vector<store::RecordDigest>(matched.begin(), matched.end()))
+          : std::nullopt;
   const store::KeptCopy kept = store::KeepUnsavedChanges(first_, base);
   if (!kept.kept()) {
     std::fprintf(stderr, "zandrel: the unsaved changes could not be kept anywhere: %s\n",

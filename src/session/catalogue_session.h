@@ -4,19 +4,24 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/termination.h"
 #include "store/catalogue_merge.h"
-#include "store/data_file_digests.h"
+#include "store/list_segments.h"
+#include "store/record_digest_array.h"
 #include "store/saved_state.h"
 #include "store/unsaved_changes.h"
 
 namespace store {
 struct program_info;
-}
+struct ListNotes;
+}  // namespace store
 
 namespace session {
+
+class EarlyLoad;
 
 // Data counts as present only when the flag is 1 and the catalogue holds a record.
 bool DataPresent(const store::program_info* first, int have_data);
@@ -26,23 +31,43 @@ class CatalogueSession {
   // Loads the catalogue: the data file when there is one, or the copies of unsaved changes
   // earlier runs left, each as the user wants it back (merged with what the data file gained
   // since it was made) or set aside. From then on, until the session ends, a termination
-  // signal, a lost display or a failed save keeps what the data file does not hold.
-  CatalogueSession();
+  // signal, a lost display or a failed save keeps what the data file does not hold. With
+  // `early`, the data file is what that reading read, and the session is ready once
+  // FinishLoading has taken it.
+  explicit CatalogueSession(EarlyLoad* early = nullptr);
   // Frees the catalogue, however the run ends.
   ~CatalogueSession();
   CatalogueSession(const CatalogueSession&) = delete;
   CatalogueSession& operator=(const CatalogueSession&) = delete;
+
+  // Shows what is drawn (the main menu) while the rest of the early reading is waited for,
+  // then takes the catalogue it read; a failure is told on a clear screen, before anything
+  // can be typed, as when the menu is drawn after the load. Nothing to do without one.
+  void FinishLoading();
 
   // The catalogue and the data-present flag, for the screens that read or change them.
   store::program_info*& first() { return first_; }
   int& have_data() { return have_data_; }
   bool DataPresent() const { return session::DataPresent(first_, have_data_); }
 
+  // An Add, edit or Remove changed the catalogue: a termination signal now keeps it, and
+  // the list's segments are found again by the next search.
+  void MarkChanged() {
+    saved_.Changed();
+    segments_.Clear();
+  }
+  // Where a search may start walking the catalogue on several threads.
+  store::ListSegments& segments() { return segments_; }
+  // The records of the data file when it last matched the catalogue, in order: the base
+  // of a merge with what another writer saved since.
+  std::span<const store::RecordDigest> matched_digests() const { return saved_.matched_digests(); }
+
   // Replaces the data file with the catalogue, as Quit→Yes does, holding the writers' lock
   // from the check to the write. When another writer changed the data file since the
   // catalogue was loaded from it or last saved to it, asks first whether to merge the
   // changes; Yes merges the other writer's changes into the catalogue and says how it went,
-  // No answers false with nothing written.
+  // No answers false with nothing written. A write that takes a while does so under the
+  // "Accessing Disk" notice.
   bool Save();
 
   // Runs the creation of a new data file; when one was written, the catalogue becomes its
@@ -51,20 +76,27 @@ class CatalogueSession {
 
  private:
   // Answers have_data for the catalogue now in memory.
-  int Open();
+  int Open(EarlyLoad* early);
   // Offers one copy of unsaved changes; answers whether it is now part of the catalogue
   // (the user wanted it back and it could be read). `first_copy`: no copy is restored yet.
   bool RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy);
   void LoadDataFile();
+  // The catalogue now matches the data file it was read from, with these notes.
+  void Loaded(store::ListNotes& notes);
   // What the end of a run leaves: no half-written new file, and the catalogue kept as this
   // run's copy when it holds changes the data file does not. Answers whether what had to be
   // kept is kept; standard error says where when it went elsewhere than data/.
   bool KeepWhatIsUnsaved() const;
 
-  // The data file is now what the catalogue holds: after a load or a save.
+  // The catalogue holds changes the data file does not, yet the data file as it is now
+  // becomes the base of a later merge: after a restore, or a Create ended with Cancel.
   void MatchedDataFile();
-  // What follows a save in place: the kept changes are in the data file now. Answers true.
-  bool Saved();
+  // Writes the catalogue to the data file, under the disk notice when it takes a while, and
+  // answers the digests of the records written.
+  store::RecordDigestArray WriteCatalogue();
+  // What follows a save in place: the kept changes are in the data file now, and `written`
+  // (the digests of what was saved) the base of a later merge. Answers true.
+  bool Saved(store::RecordDigestArray written);
   // Whether the data file holds other records than when it last matched the catalogue. A
   // file removed meanwhile holds no records of anyone's to keep, so it counts as unchanged.
   bool DataFileChanged() const;
@@ -72,17 +104,18 @@ class CatalogueSession {
   store::CatalogueMerge MergeDataFile();
   // Merges the list at `theirs_first` (taken over) into the catalogue, both changed from
   // the version whose records are `base`.
-  store::CatalogueMerge MergeWith(const std::vector<store::RecordDigest>& base,
+  store::CatalogueMerge MergeWith(std::span<const store::RecordDigest> base,
                                   store::program_info* theirs_first);
 
-  // The records of the data file when it last matched the catalogue: the merge's base.
-  store::DataFileDigests matched_;
   store::program_info* first_ = nullptr;
   int have_data_ = 0;
   store::SavedState saved_;
   // The copies of unsaved changes that went into the catalogue: removed once a save or this
   // run's own copy holds what they hold.
   std::vector<store::FoundCopy> restored_copies_;
+  store::ListSegments segments_;
+  // The early reading that holds the catalogue until FinishLoading takes it.
+  EarlyLoad* unfinished_ = nullptr;
   // Set once the catalogue is loaded, so a signal during the load keeps nothing half-read;
   // ended before the catalogue is freed.
   std::optional<platform::TerminationWork> keep_unsaved_;

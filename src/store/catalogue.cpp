@@ -11,6 +11,7 @@
 
 #include "store/atomic_file.h"
 #include "store/data_file_reader.h"
+#include "store/list_notes.h"
 #include "store/regular_file.h"
 
 namespace store {
@@ -21,6 +22,11 @@ namespace {
 // processor's cache while it is written.
 constexpr std::size_t kRecordsPerPiece = 8192;
 constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
+
+// The load and the save, with or without the digests of the records they pass.
+FileResult ReadList(program_info*& first, ListNotes* notes, const char* path);
+FileResult WriteList(const program_info* first, RecordDigestArray* digests, const char* path,
+                     const char* backup_path);
 
 }  // namespace
 
@@ -49,6 +55,30 @@ void ListBuilder::AppendCopy(const program_info& record) {
 }
 
 FileResult ReadDataFile(program_info*& first, const char* path) {
+  return ReadList(first, nullptr, path);
+}
+
+FileResult ReadDataFile(program_info*& first, ListNotes& notes, const char* path) {
+  return ReadList(first, &notes, path);
+}
+
+FileResult WriteDataFile(const program_info* first, const char* path, const char* backup_path) {
+  return WriteList(first, nullptr, path, backup_path);
+}
+
+FileResult WriteDataFile(const program_info* first, RecordDigestArray& digests, const char* path,
+                         const char* backup_path) {
+  RecordDigestArray written;
+  const FileResult result = WriteList(first, &written, path, backup_path);
+  if (result.ok()) {
+    digests = std::move(written);
+  }
+  return result;
+}
+
+namespace {
+
+FileResult ReadList(program_info*& first, ListNotes* notes, const char* path) {
   first = nullptr;
   std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
@@ -57,7 +87,7 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
   FileResult result;
   // Memory the system refuses is no crash: the file is too large to read here.
   try {
-    result = ReadRecords(::fileno(file), first);
+    result = ReadRecords(::fileno(file), first, ::pread, notes);
   } catch (const std::bad_alloc&) {
     result = FileResult::Failure(FileStep::kRead, ENOMEM);
   }
@@ -67,7 +97,8 @@ FileResult ReadDataFile(program_info*& first, const char* path) {
   return result;
 }
 
-FileResult WriteDataFile(const program_info* first, const char* path, const char* backup_path) {
+FileResult WriteList(const program_info* first, RecordDigestArray* digests, const char* path,
+                     const char* backup_path) {
   AtomicFile file(path,
                   backup_path != nullptr ? std::optional<std::string>(backup_path) : std::nullopt);
   if (FileResult opened = file.Open(); !opened.ok()) {
@@ -77,6 +108,9 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
   std::size_t used = 0;
   for (const program_info* node = first; node != nullptr; node = node->next) {
     EncodeRecord(*node, buffer.get() + used);
+    if (digests != nullptr) {
+      digests->Append(DigestRecord(buffer.get() + used));
+    }
     used += kRecordSize;
     if (used == kPieceBytes || node->next == nullptr) {
       if (FileResult written = file.Write(buffer.get(), used); !written.ok()) {
@@ -87,6 +121,8 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
   }
   return file.Commit();
 }
+
+}  // namespace
 
 void Remove(program_info*& first) {
   while (first != nullptr) {

@@ -11,6 +11,9 @@
 
 namespace store {
 
+class RecordDigestArray;
+struct ListNotes;
+
 // Where the catalogue lives, and the one generation of it that a save keeps.
 inline constexpr const char* kDataFilePath = "data/program.dat";
 inline constexpr const char* kDataBackupPath = "data/program.dat.bak";
@@ -20,11 +23,19 @@ inline constexpr const char* kDataBackupPath = "data/program.dat.bak";
 // result: after a failed read it holds the records read before it, after a failed close all
 // of them. Shows nothing.
 FileResult ReadDataFile(program_info*& first, const char* path = kDataFilePath);
+// The same, and `notes` become the digests of the records read and the starts of the list's
+// segments, taken in the load's pass.
+FileResult ReadDataFile(program_info*& first, ListNotes& notes, const char* path = kDataFilePath);
 
 // Replaces the data file at `path` with the records of the list at `first`, in one step
 // (see AtomicFile): a failure leaves the previous file whole. With `backup_path` (null for
 // none) the replaced file stays there as one generation of backup. Shows nothing.
 FileResult WriteDataFile(const program_info* first, const char* path = kDataFilePath,
+                         const char* backup_path = kDataBackupPath);
+// The same, and `digests` becomes the digests of the records written, taken as they are
+// encoded; it is left alone when the save fails.
+FileResult WriteDataFile(const program_info* first, RecordDigestArray& digests,
+                         const char* path = kDataFilePath,
                          const char* backup_path = kDataBackupPath);
 
 // Hints the processor to start fetching the nodes that lie a few slots after `node` in memory.

@@ -14,23 +14,20 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "store/catalogue.h"
+#include "store/list_notes.h"
 #include "store/node_blocks.h"
+#include "store/parallel_work.h"
 
 namespace store {
 
 namespace {
 
-// The browser build has no threads: there a load reads on the calling thread alone.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreadsAvailable = false;
-#else
-constexpr bool kThreadsAvailable = true;
-#endif
+// A file of up to this many records is read by the calling thread alone: it takes a few
+// milliseconds, less than starting and joining threads would save.
+constexpr std::size_t kRecordsReadAlone = 32768;
 
 // The records read at once: about 115 KB, which stays in the processor's cache while it is
 // decoded.
@@ -122,7 +119,9 @@ struct Slice {
 // The nodes of a run of `total`, each linked to its neighbours in the run.
 class RunOfNodes {
  public:
-  explicit RunOfNodes(std::size_t total) : memory_(total), total_(total) {}
+  // With `digests`, each record's digest is set at its index as its node is filled.
+  RunOfNodes(std::size_t total, RecordDigestArray* digests)
+      : memory_(total), total_(total), digests_(digests) {}
 
   const NodeRun& memory() const { return memory_; }
   program_info* node(std::size_t index) const {
@@ -134,6 +133,9 @@ class RunOfNodes {
     DecodeRecord(record, *filled);
     filled->prev = index > 0 ? node(index - 1) : nullptr;
     filled->next = index + 1 < total_ ? node(index + 1) : nullptr;
+    if (digests_ != nullptr) {
+      digests_->Set(index, DigestRecord(record));
+    }
   }
 
   // Gives back the nodes from `index` on, filled or not, and ends the list before them.
@@ -149,6 +151,7 @@ class RunOfNodes {
  private:
   NodeRun memory_;
   std::size_t total_;
+  RecordDigestArray* digests_;
 };
 
 void ReadSlice(ReadAt read_at, int fd, const RunOfNodes& nodes, Slice& slice) {
@@ -187,38 +190,31 @@ std::vector<Slice> SlicesOf(const NodeRun& run) {
   return slices;
 }
 
-// Reads every slice, on this thread and on as many more as there are processors to keep
-// busy; a thread that cannot be started leaves its share to the others.
-void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::vector<Slice>& slices) {
+// Reads every slice: a small file on this thread alone, a larger one on as many threads as
+// the process has processors to keep busy.
+void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::size_t records,
+                std::vector<Slice>& slices) {
   SliceQueue queue(read_at, fd, nodes, slices);
-  std::size_t threads = 1;
-  if (kThreadsAvailable && slices.size() > 1) {
-    threads = std::min<std::size_t>(slices.size(), std::thread::hardware_concurrency());
-  }
-  std::vector<std::thread> helpers;
-  for (std::size_t i = 1; i < threads; ++i) {
-    try {
-      helpers.emplace_back(&SliceQueue::ReadUntilEmpty, &queue);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  queue.ReadUntilEmpty();
-  for (std::thread& helper : helpers) {
-    helper.join();
-  }
+  const std::size_t threads = records <= kRecordsReadAlone ? 1 : ThreadsFor(slices.size());
+  RunOnThreads(threads, [&queue] { queue.ReadUntilEmpty(); });
 }
 
 // Appends every whole record from record `from` on after `last`.
 FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& first,
-                    program_info* last) {
+                    program_info* last, ListNotes* notes) {
   ListBuilder list(first, last);
   const std::size_t most = MostRecordsInMemory();
-  const RecordsRead read =
-      ReadRecordsInPieces(read_at, fd, from, most, [&list](std::size_t, const char* record) {
+  const RecordsRead read = ReadRecordsInPieces(
+      read_at, fd, from, most, [&list, notes](std::size_t index, const char* record) {
         auto* node = new program_info;
         DecodeRecord(record, *node);
         list.Append(node);
+        if (notes != nullptr) {
+          notes->digests.Append(DigestRecord(record));
+          if (ListSegments::Starts(index)) {
+            notes->segments.Add(node);
+          }
+        }
       });
   if (read.error == 0 && most > from && from + read.records == most) {
     return FileResult::Failure(FileStep::kRead, EFBIG);
@@ -228,7 +224,7 @@ FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& fir
 
 }  // namespace
 
-FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
+FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at, ListNotes* notes) {
   first = nullptr;
   struct stat status;
   const std::size_t measured = ::fstat(fd, &status) == 0 && status.st_size > 0
@@ -237,9 +233,12 @@ FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
   if (measured > MostRecordsInMemory()) {
     return FileResult::Failure(FileStep::kRead, EFBIG);
   }
-  const RunOfNodes nodes(measured);
+  if (notes != nullptr) {
+    *notes = ListNotes{RecordDigestArray(measured), {}};
+  }
+  const RunOfNodes nodes(measured, notes != nullptr ? &notes->digests : nullptr);
   std::vector<Slice> slices = SlicesOf(nodes.memory());
-  ReadSlices(read_at, fd, nodes, slices);
+  ReadSlices(read_at, fd, nodes, measured, slices);
 
   // The list runs up to where the first slice that stopped short stopped.
   std::size_t kept = 0;
@@ -254,12 +253,18 @@ FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at) {
   nodes.CutAt(kept);
   program_info* last = kept > 0 ? nodes.node(kept - 1) : nullptr;
   first = kept > 0 ? nodes.node(0) : nullptr;
+  if (notes != nullptr) {
+    notes->digests.Keep(kept);
+    for (std::size_t start = 0; start < kept; start += ListSegments::kNodesPerSegment) {
+      notes->segments.Add(nodes.node(start));
+    }
+  }
   if (short_slice != nullptr) {
     return short_slice->read.error != 0
                ? FileResult::Failure(FileStep::kRead, short_slice->read.error)
                : FileResult::Success();
   }
-  return ReadRest(read_at, fd, measured, first, last);
+  return ReadRest(read_at, fd, measured, first, last, notes);
 }
 
 }  // namespace store

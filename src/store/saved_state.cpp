@@ -1,28 +1,13 @@
-// Telling changes apart: a file by its identity, a catalogue by a digest of its records.
+// Telling changes apart: a file by its identity, a catalogue by the changes made to it.
 #include "store/saved_state.h"
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "store/catalogue.h"
-#include "store/program_info.h"
 
 namespace store {
-
-namespace {
-
-// FNV-1a, 64 bits: quick, and with a chance of two different catalogues meeting far below
-// that of a disk error.
-constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
-constexpr std::uint64_t kDigestPrime = 1099511628211ull;
-
-std::uint64_t Mix(std::uint64_t digest, const char* bytes, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    digest = (digest ^ static_cast<unsigned char>(bytes[i])) * kDigestPrime;
-  }
-  return digest;
-}
-
-}  // namespace
 
 FileIdentity IdentifyFile(const char* path) {
   struct stat info;
@@ -34,35 +19,37 @@ FileIdentity IdentifyFile(const char* path) {
       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-std::uint64_t CatalogueDigest(const program_info* first) {
-  std::uint64_t digest = kDigestStart;
-  RecordBytes bytes;
-  for (const program_info* node = first; node != nullptr; node = node->next) {
-    EncodeRecord(*node, bytes.data());
-    digest = Mix(digest, bytes.data(), bytes.size());
-  }
-  return digest;
-}
-
-void SavedState::Matched(const program_info* first) {
+void SavedState::Matched(RecordDigestArray digests) {
   file_ = IdentifyFile(kDataFilePath);
-  digest_ = CatalogueDigest(first);
+  digests_ = std::move(digests);
+  file_existed_ = file_.exists;
+  changed_ = false;
   restored_ = false;
 }
 
 void SavedState::Restored() {
   file_ = IdentifyFile(kDataFilePath);
-  digest_.reset();
+  digests_ = RecordDigestArray();
+  file_existed_ = false;
+  changed_ = true;
   restored_ = true;
 }
 
 void SavedState::FileWritten() {
   file_ = IdentifyFile(kDataFilePath);
-  digest_.reset();
+  digests_ = RecordDigestArray();
+  file_existed_ = false;
+  changed_ = true;
 }
 
-bool SavedState::HasUnsavedChanges(const program_info* first) const {
-  return !digest_ || *digest_ != CatalogueDigest(first);
+void SavedState::BaseIs(const DataFileDigests& file) {
+  RecordDigestArray digests(file.records.size());
+  for (std::size_t i = 0; i < file.records.size(); ++i) {
+    digests.Set(i, file.records[i]);
+  }
+  digests.Keep(file.records.size());
+  digests_ = std::move(digests);
+  file_existed_ = file.exists;
 }
 
 bool SavedState::DataFileReplaced() const {

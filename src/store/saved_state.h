@@ -1,16 +1,19 @@
 // What the data file was when the catalogue in memory last matched it (it was loaded from
 // the file or saved to it): so the program can tell whether the catalogue holds changes the
-// disk does not, and whether another program put a different file in its place meanwhile.
+// disk does not, whether another program put a different file in its place meanwhile, and
+// what the records were then.
 #pragma once
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
-#include <optional>
+#include <span>
+
+#include "store/data_file_digests.h"
+#include "store/record_digest_array.h"
 
 namespace store {
-
-struct program_info;
 
 // Which file a path names, and in what state: a save by another program puts another file
 // in its place, an edit in place changes its size or its time.
@@ -27,28 +30,43 @@ struct FileIdentity {
 // The identity of `path` now; `exists` is false when there is nothing there.
 FileIdentity IdentifyFile(const char* path);
 
-// A digest of the records of a list as the data file holds them, in order.
-std::uint64_t CatalogueDigest(const program_info* first);
-
+// What the data file was when the catalogue last matched it, and whether the catalogue has
+// changed since: every Add, edit and Remove says so, so telling costs nothing however large
+// the catalogue is.
 class SavedState {
  public:
-  // The list at `first` now matches the data file: it was just loaded or saved.
-  void Matched(const program_info* first);
-  // The list holds changes that no data file holds: it came from the kept unsaved changes.
+  // The catalogue now matches the data file: it was just loaded from it or saved to it, and
+  // `digests` are the digests of its records, in order.
+  void Matched(RecordDigestArray digests);
+  // The catalogue holds changes that no data file holds: it came from the kept unsaved
+  // changes.
   void Restored();
-  // This run wrote the data file with records other than the list's (Create).
+  // This run wrote the data file with records other than the catalogue's (Create).
   void FileWritten();
+  // The data file is now `file` (its digests), though the catalogue does not match it: the
+  // base of a later merge after a restore or a Create, the change left as it is.
+  void BaseIs(const DataFileDigests& file);
+  // An Add, edit or Remove changed the catalogue.
+  void Changed() { changed_ = true; }
 
-  // Whether the list at `first` differs from what was last loaded or saved.
-  bool HasUnsavedChanges(const program_info* first) const;
+  // Whether the catalogue differs from what was last loaded or saved.
+  bool HasUnsavedChanges() const { return changed_; }
   // Whether the data file is no longer the one loaded or last saved.
   bool DataFileReplaced() const;
   // Whether the catalogue came from the kept unsaved changes and is not saved yet.
   bool restored() const { return restored_; }
+  // The digests of the data file's records when it last matched the catalogue, for a merge
+  // with the data file as another program left it; empty when there was none.
+  std::span<const RecordDigest> matched_digests() const { return digests_.view(); }
+  // Whether there was a data file then.
+  bool matched_file_existed() const { return file_existed_; }
 
  private:
   FileIdentity file_;
-  std::optional<std::uint64_t> digest_;
+  RecordDigestArray digests_;
+  bool file_existed_ = false;
+  // Read by the termination signal's last work, which may run on the signal watcher's thread.
+  std::atomic<bool> changed_ = false;
   bool restored_ = false;
 };
 

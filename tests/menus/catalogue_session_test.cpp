@@ -1,10 +1,15 @@
 // Whole sessions through the real main menu that change or read the catalogue, from keys
 // and clicks to the bytes of data/program.dat after Quit.
+#include <span>
 #include <string>
 #include <vector>
 
 #include "input/event.h"
 #include "menu_session.h"
+#include "session/catalogue_session.h"
+#include "session/early_load.h"
+#include "store/catalogue.h"
+#include "store/record_digest.h"
 #include "support/field_dialog_clicks.h"
 #include "support/store_files.h"
 
@@ -155,6 +160,68 @@ TEST_F(MenuTest, SearchBrowsesTheMatchesAndLeavesTheCatalogueAlone) {
   EXPECT_EQ(browser.titles(), (std::vector<std::string>{"Alpha", "Charlie", "Charlie", "Alpha"}));
   EXPECT_EQ(browser.screens().back(), "Quit");
   EXPECT_EQ(ReadFileBytes(kDataFile), before);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<store::RecordDigest> DigestsOf(std::span<const store::RecordDigest> digests) {
+  return {digests.begin(), digests.end()};
+}
+
+std::vector<store::RecordDigest> DigestsOfFile(const std::string& bytes) {
+  return store::DigestRecords(bytes);
+}
+
+// The session keeps the digests of the records as they were loaded or last saved: the base a
+// merge with another program's save starts from. A change leaves them; a save renews them.
+TEST_F(MenuTest, SessionKeepsTheDigestsOfTheRecordsLastLoadedOrSaved) {
+  WriteFileBytes(kDataFile, RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Beta")}));
+  session::CatalogueSession catalogue;
+  const std::vector<store::RecordDigest> loaded = DigestsOfFile(ReadFileBytes(kDataFile));
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(DigestsOf(catalogue.matched_digests()), loaded);
+
+  store::ListBuilder(catalogue.first()).AppendCopy(MakeRecord("Gamma"));
+  catalogue.MarkChanged();
+  EXPECT_EQ(DigestsOf(catalogue.matched_digests()), loaded);
+
+  EXPECT_TRUE(catalogue.Save());
+  const std::vector<store::RecordDigest> saved = DigestsOfFile(ReadFileBytes(kDataFile));
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(DigestsOf(catalogue.matched_digests()), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The reading started before the window opens gives the session the same catalogue and the
+// same digests as a load of its own; it does not start while kept unsaved changes wait to be
+// offered, nor without a data file.
+TEST_F(MenuTest, EarlyReadingGivesTheSessionTheDataFile) {
+  const std::string bytes = RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Beta")});
+  WriteFileBytes(kDataFile, bytes);
+  session::EarlyLoad early;
+  ASSERT_TRUE(early.pending());
+  session::CatalogueSession catalogue(&early);
+  catalogue.FinishLoading();
+  EXPECT_FALSE(early.pending());
+  std::vector<std::string> titles;
+  for (const store::program_info* node = catalogue.first(); node != nullptr; node = node->next) {
+    titles.emplace_back(store::FieldText(node->title));
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_TRUE(catalogue.DataPresent());
+  EXPECT_EQ(DigestsOf(catalogue.matched_digests()), store::DigestRecords(bytes));
+}
+
+TEST_F(MenuTest, EarlyReadingWaitsForKeptChangesAndNeedsADataFile) {
+  EXPECT_FALSE(session::EarlyLoad().pending());
+  WriteFileBytes(kDataFile, RecordFileBytes({MakeRecord("Alpha")}));
+  WriteFileBytes("data/program.dat.unsaved", RecordFileBytes({MakeRecord("Beta")}));
+  EXPECT_FALSE(session::EarlyLoad().pending());
 }
 
 }  // namespace

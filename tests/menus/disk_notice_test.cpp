@@ -1,16 +1,22 @@
 // The "Accessing Disk" notice is on the screen while the disk works: it is presented before
 // the first file operation of the work it announces, not only at the next wait for input;
-// and a long load is read under it.
+// and a long load is read under it, as is a load or save that outlasts a moment, which puts
+// back what it covered.
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/event.h"
 #include "menu_session.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "session/disk_notice.h"
 #include "store/file_ops.h"
 #include "support/case_name.h"
 #include "support/fail_nth_call.h"
@@ -88,5 +94,51 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LoadNotice, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& size) {
                            return std::string(size.param ? "Large" : "Small");
                          });
+
+struct LongWork {
+  const char* name;
+  std::chrono::milliseconds work;
+  std::chrono::milliseconds delay;
+  bool notice_shown;
+};
+
+class DiskWorkThatTakesAWhile : public MenuTest, public ::testing::WithParamInterface<LongWork> {};
+
+TEST_P(DiskWorkThatTakesAWhile, ShowsTheNoticeOnlyWhenItOutlastsTheDelay) {
+  const LongWork& work = GetParam();
+  platform::setfillstyle(platform::SOLID_FILL, platform::BLUE);
+  platform::bar(0, 0, 639, 479);
+  platform::PresentNow();
+  const Frame before = Snapshot();
+  const int presents_before = script().presents();
+  bool ran = false;
+
+  session::RunWithDiskNotice(
+      [&] {
+        std::this_thread::sleep_for(work.work);
+        ran = true;
+      },
+      work.delay);
+
+  EXPECT_TRUE(ran);
+  if (work.notice_shown) {
+    EXPECT_EQ(script().presented_screen(), "Accessing Disk");
+    EXPECT_EQ(script().presents(), presents_before + 1);
+  } else {
+    EXPECT_EQ(script().presents(), presents_before);
+  }
+  EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, DiskWorkThatTakesAWhile,
+    ::testing::Values(LongWork{"LongerThanTheDelay", std::chrono::milliseconds(50),
+                               std::chrono::milliseconds(0), true},
+                      // No delay: the notice comes up however soon the work ends.
+                      LongWork{"AtOnceWithNoDelay", std::chrono::milliseconds(0),
+                               std::chrono::milliseconds(0), true},
+                      LongWork{"ShorterThanTheDelay", std::chrono::milliseconds(0),
+                               std::chrono::milliseconds(60'000), false}),
+    testing_support::CaseName{});
 
 }  // namespace

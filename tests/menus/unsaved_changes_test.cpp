@@ -106,6 +106,61 @@ INSTANTIATE_TEST_SUITE_P(
                                [](script::ScriptBackend& s) { s.Ctrl('C').Text("New"); }, false}),
     testing_support::CaseName{});
 
+// Every kind of change counts as soon as it is made, and only a change does: a signal in the
+// E.R.A. menu right after it keeps the catalogue as it stands.
+struct ChangeThenSignal {
+  const char* name;
+  std::function<void(script::ScriptBackend&)> change;
+  std::string kept;  // the unsaved-changes file afterwards; empty for none
+};
+
+class ChangeIsKeptAtOnce : public UnsavedTest,
+                           public ::testing::WithParamInterface<ChangeThenSignal> {};
+
+TEST_P(ChangeIsKeptAtOnce, ByASignalInTheNextScreen) {
+  WriteFileBytes(kDataFile, kBoth);
+  script().Ctrl('E');
+  GetParam().change(script());
+  script().Signal(SIGTERM);
+  store::configure cfg = Options(false);
+  EXPECT_EXIT(RunMainMenu(cfg), ::testing::ExitedWithCode(128 + SIGTERM), "");
+
+  EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
+  if (GetParam().kept.empty()) {
+    EXPECT_FALSE(FileExists(kCopy));
+  } else {
+    EXPECT_EQ(ReadFileBytes(kCopy), GetParam().kept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeIsKeptAtOnce,
+    ::testing::Values(
+        // Edit, Select the first record (Alpha), the field dialog's Title, a new title.
+        ChangeThenSignal{"EditOfATitle",
+                         [](script::ScriptBackend& s) {
+                           s.Ctrl('E').Ctrl('S').Click(240, 141).Text("Charlie").Key(
+                               input::kEnterKey);
+                         },
+                         RecordFileBytes({MakeRecord("Charlie"), MakeRecord("Bravo")})},
+        // Add: the title, then the other prompts left empty and Hard Drive by its button.
+        ChangeThenSignal{"Addition",
+                         [](script::ScriptBackend& s) {
+                           s.Ctrl('A').Text("Delta").Key(input::kEnterKey);
+                           s.Key(input::kEnterKey).Key(input::kEnterKey).Click(419, 246);
+                           for (int prompt = 0; prompt < 4; ++prompt) {
+                             s.Key(input::kEnterKey);
+                           }
+                         },
+                         RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo"),
+                                          MakeRecord("Delta", "", "", "", "", "Hard Drive")})},
+        // A removal answered No changes nothing, and nothing is kept.
+        ChangeThenSignal{
+            "RemovalAnsweredNo",
+            [](script::ScriptBackend& s) { s.Ctrl('R').Ctrl('S').Ctrl('N').Key(input::kEnterKey); },
+            ""}),
+    testing_support::CaseName{});
+
 // The question at the start when unsaved changes were kept, and what each answer loads.
 struct Restore {
   const char* name;

@@ -12,6 +12,7 @@
 #include "input/event.h"
 #include "screens/record_screen_test.h"
 #include "store/catalogue.h"
+#include "store/list_segments.h"
 #include "support/case_name.h"
 #include "support/field_dialog_clicks.h"
 #include "support/store_files.h"
@@ -327,6 +328,61 @@ TEST(SearchMatching, OnlyTheFieldsOwnTextCounts) {
     store::program_info* results = screens::FindMatches(catalogue.first(), 'T', key);
     EXPECT_EQ(TitlesOf(results), c.found) << "key " << c.key;
   }
+}
+
+// A large catalogue is compared on several threads, segment by segment: the matches are the
+// same records, in the same order, as one walk finds, before and after records are removed.
+TEST(SearchOverSegments, FindsWhatOneWalkFindsInListOrder) {
+  constexpr std::size_t kRecords = 200'000;  // some 25 segments, so several threads
+  OwnedCatalogue catalogue;
+  {
+    store::ListBuilder list(catalogue.first());
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      store::program_info record = MakeRecord(i % 2 == 0 ? "Turbo Ledger" : "Other");
+      if (i % 6 == 0) {
+        store::StoreField(record.title, "TURBO ledger");
+      }
+      store::StoreField(record.publisher, std::to_string(i));
+      list.AppendCopy(record);
+    }
+  }
+  store::program_info key;
+  store::StoreField(key.title, "turbo LEDGER");
+  // The positions of the matches, from their publisher field.
+  const auto positions = [](store::program_info* results) {
+    std::vector<std::string> found;
+    for (const store::program_info* node = results; node != nullptr; node = node->next) {
+      found.emplace_back(store::FieldText(node->publisher));
+    }
+    store::Remove(results);
+    return found;
+  };
+
+  store::ListSegments segments;
+  const std::vector<std::string> walked =
+      positions(screens::FindMatches(catalogue.first(), segments, 'T', key));
+  ASSERT_EQ(walked.size(), kRecords / 2);
+  EXPECT_EQ(segments.size(), (kRecords + store::ListSegments::kNodesPerSegment - 1) /
+                                 store::ListSegments::kNodesPerSegment);
+  EXPECT_EQ(positions(screens::FindMatches(catalogue.first(), segments, 'T', key)), walked);
+
+  // Every third match goes, the first node and a segment's start among them; the owner of
+  // the list forgets the starts, as the catalogue session does at every change.
+  std::vector<std::string> kept;
+  std::size_t index = 0;
+  for (store::program_info* node = catalogue.first(); node != nullptr; ++index) {
+    store::program_info* next = node->next;
+    if (index % 3 == 0) {
+      store::Unlink(catalogue.first(), node);
+      delete node;
+    } else if (index % 2 == 0) {
+      kept.push_back(std::to_string(index));
+    }
+    node = next;
+  }
+  segments.Clear();
+  EXPECT_EQ(positions(screens::FindMatches(catalogue.first(), segments, 'T', key)), kept);
+  EXPECT_EQ(positions(screens::FindMatches(catalogue.first(), segments, 'T', key)), kept);
 }
 
 }  // namespace

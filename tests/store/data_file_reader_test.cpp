@@ -13,7 +13,9 @@
 #include <string>
 
 #include "store/catalogue.h"
+#include "store/list_notes.h"
 #include "store/node_blocks.h"
+#include "store/record_digest.h"
 #include "support/case_name.h"
 #include "support/store_files.h"
 
@@ -55,6 +57,21 @@ off_t Record(std::size_t index) {
   return static_cast<off_t>(index * store::kRecordSize);
 }
 
+// The notes of a load hold the digest of every node's record, in order, and start a segment
+// at every node whose index starts one.
+void ExpectNotesOf(const std::vector<const store::program_info*>& nodes,
+                   const store::ListNotes& notes) {
+  ASSERT_EQ(notes.digests.size(), nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    ASSERT_EQ(notes.digests[i], store::DigestRecord(*nodes[i])) << "record " << i;
+  }
+  const std::size_t every = store::ListSegments::kNodesPerSegment;
+  ASSERT_EQ(notes.segments.size(), (nodes.size() + every - 1) / every);
+  for (std::size_t segment = 0; segment < notes.segments.size(); ++segment) {
+    EXPECT_EQ(notes.segments.start(segment), nodes[segment * every]) << "segment " << segment;
+  }
+}
+
 class ReadRecordsTest : public ::testing::TestWithParam<Stop> {
  protected:
   static void SetUpTestSuite() {
@@ -65,12 +82,12 @@ class ReadRecordsTest : public ::testing::TestWithParam<Stop> {
     file_ += "torn";
   }
 
-  // Reads the file through the stand-in reader into `list`.
-  store::FileResult Load(OwnedCatalogue& list) {
+  // Reads the file through the stand-in reader into `list`, and with `notes` notes them.
+  store::FileResult Load(OwnedCatalogue& list, store::ListNotes* notes = nullptr) {
     WriteFileBytes("data/program.dat", file_);
     const int fd = ::open("data/program.dat", O_RDONLY | O_CLOEXEC);
     EXPECT_GE(fd, 0);
-    const store::FileResult result = store::ReadRecords(fd, list.first(), ReadUntilTheStop);
+    const store::FileResult result = store::ReadRecords(fd, list.first(), ReadUntilTheStop, notes);
     ::close(fd);
     return result;
   }
@@ -101,6 +118,20 @@ TEST_P(ReadRecordsTest, KeepsTheRecordsBeforeTheStopInOrderAndNoOtherNode) {
   EXPECT_EQ(store::HeldNodeBlocks(), blocks_before);
 }
 
+// The digests and the segment starts are those of the records kept, wherever the reading
+// stopped.
+TEST_P(ReadRecordsTest, NotesTheDigestsAndSegmentStartsOfTheKeptRecords) {
+  const Stop& stop = GetParam();
+  stop_at = stop.at;
+  stop_error = stop.error;
+  OwnedCatalogue list;
+  store::ListNotes notes;
+  [[maybe_unused]] const store::FileResult result = Load(list, &notes);
+
+  const std::vector<const store::program_info*> nodes = list.Nodes();
+  ExpectNotesOf(nodes, notes);
+}
+
 // 16383 records fill a block of nodes, and each block is one slice.
 INSTANTIATE_TEST_SUITE_P(
     Stops, ReadRecordsTest,
@@ -113,6 +144,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Stop{"FailureAfterTheLastWholeRecord", Record(kRecords), EIO, kRecords},
                       Stop{"FileEndingInAMiddleSlice", Record(30000) + 7, 0, 30000}),
     testing_support::CaseName{});
+
+// A file whose size says nothing (as under /proc) is read after the slices, record by record:
+// its notes are the same as a measured file's. The stand-in reads the real file whatever
+// descriptor it is handed, and the one handed in is an empty file.
+TEST(ReadRecordsAfterTheSlices, NotesTheDigestsAndSegmentStarts) {
+  TempFolder folder;
+  std::string bytes;
+  for (std::size_t i = 0; i < 20000; ++i) {
+    const store::RecordBytes record = store::EncodeRecord(MakeRecord(std::to_string(i).c_str()));
+    bytes.append(record.data(), record.size());
+  }
+  WriteFileBytes("data/program.dat", bytes);
+  WriteFileBytes("data/empty", "");
+  static int real_fd = -1;
+  real_fd = ::open("data/program.dat", O_RDONLY | O_CLOEXEC);
+  const int empty_fd = ::open("data/empty", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(real_fd, 0);
+  ASSERT_GE(empty_fd, 0);
+
+  OwnedCatalogue list;
+  store::ListNotes notes;
+  const store::FileResult result = store::ReadRecords(
+      empty_fd, list.first(),
+      [](int, void* buffer, std::size_t size, off_t offset) {
+        return ::pread(real_fd, buffer, size, offset);
+      },
+      &notes);
+  ::close(real_fd);
+  ::close(empty_fd);
+
+  EXPECT_TRUE(result.ok());
+  const std::vector<const store::program_info*> nodes = list.Nodes();
+  ASSERT_EQ(nodes.size(), 20000u);
+  ExpectNotesOf(nodes, notes);
+}
 
 }  // namespace
 
