@@ -360,9 +360,10 @@ function keepUnsaved() {
     return;
   }
   try {
-    // The run's own copy, and the note beside it of the data file it started from.
+    // The note of the data file the copy started from, then the run's own copy: the
+    // browser completes the requests in order, so a copy is never stored without its note.
     const copy = '/zandrel/' + Module.UTF8ToString(Module._zandrel_unsaved_copy_path());
-    for (const path of [copy, copy + '.base']) {
+    for (const path of [copy + '.base', copy]) {
       const stat = Module.FS.stat(path);
       folderStorage.storeNow(path, Module.FS.readFile(path), stat.mtime, stat.mode);
     }

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "store/context.h"
 #include "store/file_ops.h"
@@ -65,6 +66,18 @@ std::string FullPathOf(const std::string& data_file) {
 // A name for this run no other run takes: the time it was chosen, the machine and the
 // process, so two copies of the program, here or on another machine of a shared folder,
 // never meet.
+// The number of this run's process. A page in the browser has no process of its own (every
+// page answers the same number), so there a random one stands for it: otherwise a page
+// opened again within the second a closed one kept its changes would take that copy for
+// its own and never offer it.
+unsigned long ProcessNumber() {
+#if defined(__EMSCRIPTEN__)
+  return std::random_device{}();
+#else
+  return static_cast<unsigned long>(::getpid());
+#endif
+}
+
 std::string RunName() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -80,7 +93,7 @@ std::string RunName() {
     const bool plain = std::isalnum(static_cast<unsigned char>(*c)) || *c == '-';
     name += plain ? *c : '_';
   }
-  name += "-" + std::to_string(::getpid());
+  name += "-" + std::to_string(ProcessNumber());
   return name;
 }
 
