@@ -10,18 +10,11 @@
 #include "data_tool/fields.h"
 #include "data_tool/record_values.h"
 
+#include "data_tool/sqlite_handles.h"
+
 namespace data_tool {
 
 namespace {
-
-struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 // The statements name only the fixed field names; no value ever becomes part of SQL text.
 std::string CreateTableSql() {

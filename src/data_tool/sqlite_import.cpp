@@ -7,18 +7,11 @@
 #include <cstring>
 #include <memory>
 
+#include "data_tool/sqlite_handles.h"
+
 namespace data_tool {
 
 namespace {
-
-struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 constexpr char kMagic[] = "SQLite format 3";  // its NUL is part of the 16 bytes
 
