@@ -11,7 +11,9 @@
 //                                                  what the notes cost
 //   perf_probe search TITLE                        a load, then one search by title
 //   perf_probe array-search TITLE                  the file in one array, a plain loop over it
-//   perf_probe save                                a load, then one save as Quit makes it
+//   perf_probe save                                a load, then one save as Quit makes it:
+//                                                  the writers' lock, the check that the
+//                                                  data file is unchanged, the new file
 //   perf_probe bare-save                           the same bytes: write, fsync, rename, fsync
 //   perf_probe time COMMAND...                     a whole process: wall and processor time,
 //                                                  peak memory
@@ -34,6 +36,8 @@
 
 #include "screens/search.h"
 #include "store/catalogue.h"
+#include "store/catalogue_lock.h"
+#include "store/checked_save.h"
 #include "store/list_notes.h"
 #include "store/program_info.h"
 #include "store/record_digest_array.h"
@@ -74,12 +78,6 @@ void LoadAll(store::program_info*& first, store::ListNotes& notes) {
 void LoadAll(store::program_info*& first) {
   if (!store::ReadDataFile(first).ok()) {
     Fail("cannot read data/program.dat");
-  }
-}
-
-void SaveAll(const store::program_info* first, store::RecordDigestArray& digests) {
-  if (!store::WriteDataFile(first, digests).ok()) {
-    Fail("cannot save data/program.dat");
   }
 }
 
@@ -275,10 +273,19 @@ int ArraySearch(const char* title) {
 
 int Save() {
   store::program_info* first = nullptr;
-  LoadAll(first);
-  store::RecordDigestArray digests;
+  store::ListNotes notes;
+  LoadAll(first, notes);
   const Clock::time_point start = Clock::now();
-  SaveAll(first, digests);
+  store::CatalogueLock lock;
+  if (!lock.Acquire(store::kDataFilePath).ok()) {
+    Fail("cannot lock data/program.dat");
+  }
+  const store::ListSave save =
+      store::SaveUnlessChanged(first, store::DataFileBase{true, notes.digests.view()});
+  if (save.refused || !save.result.ok()) {
+    Fail("cannot save data/program.dat");
+  }
+  lock.Release();
   const std::int64_t save_ns = NanosecondsSince(start);
   std::printf("save_ns=%lld\n", static_cast<long long>(save_ns));
   store::Remove(first);

@@ -21,6 +21,7 @@
 #include "store/atomic_file.h"
 #include "store/catalogue.h"
 #include "store/catalogue_lock.h"
+#include "store/checked_save.h"
 #include "store/data_file_digests.h"
 #include "store/file_ops.h"
 #include "store/file_result.h"
@@ -107,16 +108,6 @@ void TellUnreadableCopy() {
   input::mouse.HideMouse();
 }
 
-// Whether the data file now holds other records than `base`; a missing one holds none of
-// anyone's, so it does not count as changed.
-bool DataFileDiffersFrom(const std::vector<store::RecordDigest>& base) {
-  store::DataFileDigests now;
-  if (!store::DigestDataFile(store::kDataFilePath, now).ok()) {
-    return true;
-  }
-  return now.exists && now.records != base;
-}
-
 }  // namespace
 
 bool DataPresent(const store::program_info* first, int have_data) {
@@ -165,8 +156,11 @@ bool CatalogueSession::Save() {
     const store::SharedFolderTransaction transaction;
     store::CatalogueLock lock;
     TakeLock(lock);
-    if (!DataFileChanged()) {
-      return Saved(WriteCatalogue());
+    store::ListSave save;
+    RunWithDiskNotice([&] { save = store::SaveUnlessChanged(first_, MatchedBase()); });
+    if (!save.refused) {
+      screens::ShowSaveResult(save.result);
+      return Saved(std::move(save.digests));
     }
   }
   // Another copy of the program, or another machine on a shared folder, saved since. The
@@ -264,7 +258,7 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
   if (first_copy) {
     first_ = kept;
     // The data file gained other changes since the copy was made: they join it.
-    if (base && DataFileDiffersFrom(*base)) {
+    if (base && store::DataFileDiffers(store::kDataFilePath, store::DataFileBase{true, *base})) {
       store::program_info* theirs_first = nullptr;
       screens::LoadAll(theirs_first);
       TellMerge(MergeWith(*base, theirs_first));
@@ -300,16 +294,8 @@ void CatalogueSession::MatchedDataFile() {
   saved_.BaseIs(now);
 }
 
-bool CatalogueSession::DataFileChanged() const {
-  store::DataFileDigests now;
-  const store::FileResult read = store::DigestDataFile(store::kDataFilePath, now);
-  if (!read.ok()) {
-    return true;
-  }
-  const std::span<const store::RecordDigest> matched = saved_.matched_digests();
-  return now.exists &&
-         !(saved_.matched_file_existed() &&
-           std::equal(now.records.begin(), now.records.end(), matched.begin(), matched.end()));
+store::DataFileBase CatalogueSession::MatchedBase() const {
+  return store::DataFileBase{saved_.matched_file_existed(), saved_.matched_digests()};
 }
 
 store::CatalogueMerge CatalogueSession::MergeDataFile() {

@@ -97,9 +97,9 @@ class CatalogueSession {
   // What follows a save in place: the kept changes are in the data file now, and `written`
   // (the digests of what was saved) the base of a later merge. Answers true.
   bool Saved(store::RecordDigestArray written);
-  // Whether the data file holds other records than when it last matched the catalogue. A
-  // file removed meanwhile holds no records of anyone's to keep, so it counts as unchanged.
-  bool DataFileChanged() const;
+  // What the data file held when it last matched the catalogue: a save in place is made
+  // only while it still holds that.
+  store::DataFileBase MatchedBase() const;
   // Merges the data file as it is now into the catalogue; the lock must be held.
   store::CatalogueMerge MergeDataFile();
   // Merges the list at `theirs_first` (taken over) into the catalogue, both changed from

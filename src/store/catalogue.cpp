@@ -9,19 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "store/atomic_file.h"
 #include "store/data_file_reader.h"
 #include "store/list_notes.h"
+#include "store/list_writer.h"
 #include "store/regular_file.h"
 
 namespace store {
 
 namespace {
-
-// The records a save encodes at once: about 1 MB, few system calls, and still in the
-// processor's cache while it is written.
-constexpr std::size_t kRecordsPerPiece = 8192;
-constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
 
 // The load and the save, with or without the digests of the records they pass.
 FileResult ReadList(program_info*& first, ListNotes* notes, const char* path);
@@ -68,12 +63,7 @@ FileResult WriteDataFile(const program_info* first, const char* path, const char
 
 FileResult WriteDataFile(const program_info* first, RecordDigestArray& digests, const char* path,
                          const char* backup_path) {
-  RecordDigestArray written;
-  const FileResult result = WriteList(first, &written, path, backup_path);
-  if (result.ok()) {
-    digests = std::move(written);
-  }
-  return result;
+  return WriteList(first, &digests, path, backup_path);
 }
 
 namespace {
@@ -99,27 +89,11 @@ FileResult ReadList(program_info*& first, ListNotes* notes, const char* path) {
 
 FileResult WriteList(const program_info* first, RecordDigestArray* digests, const char* path,
                      const char* backup_path) {
-  AtomicFile file(path,
-                  backup_path != nullptr ? std::optional<std::string>(backup_path) : std::nullopt);
-  if (FileResult opened = file.Open(); !opened.ok()) {
-    return opened;
+  ListSave save = SaveList(first, path, backup_path, digests != nullptr, [] { return true; });
+  if (save.result.ok() && digests != nullptr) {
+    *digests = std::move(save.digests);
   }
-  const std::unique_ptr<char[]> buffer(new char[kPieceBytes]);
-  std::size_t used = 0;
-  for (const program_info* node = first; node != nullptr; node = node->next) {
-    EncodeRecord(*node, buffer.get() + used);
-    if (digests != nullptr) {
-      digests->Append(DigestRecord(buffer.get() + used));
-    }
-    used += kRecordSize;
-    if (used == kPieceBytes || node->next == nullptr) {
-      if (FileResult written = file.Write(buffer.get(), used); !written.ok()) {
-        return written;
-      }
-      used = 0;
-    }
-  }
-  return file.Commit();
+  return save.result;
 }
 
 }  // namespace

@@ -1,45 +1,118 @@
-// The file is read in pieces of whole records, so memory stays small whatever its size.
+// The file is measured first and cut into slices of whole records, which threads read and
+// digest at once, each in cache-sized pieces, so memory stays small whatever its size; what
+// the file gained after it was measured is read after the slices.
 #include "store/data_file_digests.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
+#include "store/parallel_work.h"
 #include "store/program_info.h"
+#include "store/record_pieces.h"
 #include "store/regular_file.h"
 
 namespace store {
 namespace {
 
-constexpr std::size_t kRecordsAPiece = 8192;
+// The records of one slice: about 1 MB, so a thread the system runs late leaves its share to
+// the others.
+constexpr std::size_t kRecordsPerSlice = 8192;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The whole records the open file's size says it holds.
+std::size_t MeasuredRecords(std::FILE* file) {
+  struct stat status;
+  return ::fstat(::fileno(file), &status) == 0 && status.st_size > 0
+             ? static_cast<std::size_t>(status.st_size) / kRecordSize
+             : 0;
+}
+
+// Reads records [0, `records`) of `fd` in slices, on several threads for a large file, handing
+// each to `take(index, bytes)`; no slice is begun once `stop` holds. Answers how far the
+// reading got without a gap: the records up to the first slice that came back short, and the
+// errno that stopped it (0 when the file ended there).
+template <typename Take>
+RecordsRead ReadSlices(int fd, std::size_t records, const std::atomic<bool>& stop,
+                       const Take& take) {
+  const std::size_t slices = (records + kRecordsPerSlice - 1) / kRecordsPerSlice;
+  std::vector<RecordsRead> read(slices);
+  std::atomic<std::size_t> next = 0;
+  const std::size_t threads = records <= kRecordsReadAlone ? 1 : ThreadsFor(slices);
+  RunOnThreads(threads, [&] {
+    for (std::size_t slice = next++; slice < slices && !stop; slice = next++) {
+      const std::size_t begin = slice * kRecordsPerSlice;
+      const std::size_t end = std::min(records, begin + kRecordsPerSlice);
+      read[slice] = ReadRecordsInPieces(::pread, fd, begin, end, take);
+    }
+  });
+  RecordsRead done;
+  for (std::size_t slice = 0; slice < slices; ++slice) {
+    done.records += read[slice].records;
+    done.error = read[slice].error;
+    if (done.records < std::min(records, (slice + 1) * kRecordsPerSlice)) {
+      break;
+    }
+  }
+  return done;
+}
 
 }  // namespace
 
 FileResult DigestDataFile(const char* path, DataFileDigests& digests) {
   digests = DataFileDigests{};
-  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
+  const OpenFile file(OpenRegularFile(path));
   if (file == nullptr) {
     return errno == ENOENT ? FileResult::Success() : FileResult::Failure(FileStep::kOpen, errno);
   }
   digests.exists = true;
-  std::vector<char> piece(kRecordsAPiece * kRecordSize);
-  for (;;) {
-    const std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
-    for (std::size_t at = 0; at + kRecordSize <= got; at += kRecordSize) {
-      digests.records.push_back(DigestRecord(piece.data() + at));
-    }
-    if (got < piece.size()) {
-      break;
-    }
+  const int fd = ::fileno(file.get());
+  const std::size_t measured = MeasuredRecords(file.get());
+  digests.records.resize(measured);
+  const std::atomic<bool> never = false;
+  RecordsRead read = ReadSlices(fd, measured, never, [&](std::size_t index, const char* record) {
+    digests.records[index] = DigestRecord(record);
+  });
+  digests.records.resize(read.records);
+  if (read.error == 0 && read.records == measured) {
+    read = ReadRecordsInPieces(
+        ::pread, fd, measured, SIZE_MAX,
+        [&](std::size_t, const char* record) { digests.records.push_back(DigestRecord(record)); });
   }
-  if (std::ferror(file.get()) != 0) {
-    return FileResult::Failure(FileStep::kRead, errno);
+  return read.error != 0 ? FileResult::Failure(FileStep::kRead, read.error) : FileResult::Success();
+}
+
+bool DataFileDiffers(const char* path, const DataFileBase& base) {
+  const OpenFile file(OpenRegularFile(path));
+  if (file == nullptr) {
+    return errno != ENOENT;
   }
-  return FileResult::Success();
+  const std::size_t records = base.records.size();
+  if (!base.existed || MeasuredRecords(file.get()) != records) {
+    return true;
+  }
+  const int fd = ::fileno(file.get());
+  std::atomic<bool> differs = false;
+  const RecordsRead read =
+      ReadSlices(fd, records, differs, [&](std::size_t index, const char* record) {
+        if (DigestRecord(record) != base.records[index]) {
+          differs = true;
+        }
+      });
+  if (differs || read.error != 0 || read.records != records) {
+    return true;
+  }
+  // A record more, written after the file was measured.
+  char extra[kRecordSize];
+  const PieceRead more = ReadPiece(::pread, fd, extra, kRecordSize, OffsetOf(records));
+  return more.error != 0 || more.bytes == kRecordSize;
 }
 
 }  // namespace store

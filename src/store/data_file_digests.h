@@ -1,8 +1,10 @@
 // What a data file holds now, record by record, as digests: enough to tell whether another
 // writer changed it since it was read (a same-size rewrite in the same second included) and
-// to merge with it, without building a list of its records.
+// to merge with it, without building a list of its records. A large file is read in slices
+// on several threads at once.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "store/file_result.h"
@@ -20,5 +22,17 @@ struct DataFileDigests {
 // Reads the data file at `path` into `digests`. A missing file is no failure (`exists` false);
 // a short last piece is ignored, as a load ignores it.
 FileResult DigestDataFile(const char* path, DataFileDigests& digests);
+
+// What a data file held when a catalogue last matched it.
+struct DataFileBase {
+  bool existed = false;
+  std::span<const RecordDigest> records;
+};
+
+// Whether the data file at `path` now holds other records than `base`. A missing file holds
+// nobody's records, so it does not differ; one that cannot be read does (whoever merges with
+// it then says why). Reads nothing when the sizes already differ, and stops at the first
+// part that differs.
+bool DataFileDiffers(const char* path, const DataFileBase& base);
 
 }  // namespace store

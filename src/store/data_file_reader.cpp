@@ -20,19 +20,11 @@
 #include "store/list_notes.h"
 #include "store/node_blocks.h"
 #include "store/parallel_work.h"
+#include "store/record_pieces.h"
 
 namespace store {
 
 namespace {
-
-// A file of up to this many records is read by the calling thread alone: it takes a few
-// milliseconds, less than starting and joining threads would save.
-constexpr std::size_t kRecordsReadAlone = 32768;
-
-// The records read at once: about 115 KB, which stays in the processor's cache while it is
-// decoded.
-constexpr std::size_t kRecordsPerPiece = 1024;
-constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
 
 // The most records a list may hold: their nodes must fit in the machine's memory, so a file
 // that says it is larger (a sparse file, a file under /proc that claims terabytes) is refused
@@ -44,67 +36,6 @@ std::size_t MostRecordsInMemory() {
     return SIZE_MAX / kNodeSlotBytes;
   }
   return static_cast<std::size_t>(pages) / kNodeSlotBytes * static_cast<std::size_t>(page_size);
-}
-
-struct PieceRead {
-  std::size_t bytes = 0;
-  int error = 0;  // the errno of a failed read, 0 when the piece is full or the file ended
-};
-
-// Fills `buffer` from `offset` until it is full or the file ends.
-PieceRead ReadPiece(ReadAt read_at, int fd, char* buffer, std::size_t size, off_t offset) {
-  PieceRead piece;
-  while (piece.bytes < size) {
-    const ssize_t got = read_at(fd, buffer + piece.bytes, size - piece.bytes,
-                                offset + static_cast<off_t>(piece.bytes));
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      piece.error = errno;
-      break;
-    }
-    if (got == 0) {
-      break;
-    }
-    piece.bytes += static_cast<std::size_t>(got);
-  }
-  return piece;
-}
-
-off_t OffsetOf(std::size_t record) {
-  return static_cast<off_t>(record * kRecordSize);
-}
-
-// How far a reading of records got: how many, and the errno that stopped it (0 when it read
-// all it was asked for or the file ended).
-struct RecordsRead {
-  std::size_t records = 0;
-  int error = 0;
-};
-
-// Reads the records from `begin` up to `end` or the end of the file, a piece at a time,
-// handing each whole one to `take(index, bytes)` in file order.
-template <typename Take>
-RecordsRead ReadRecordsInPieces(ReadAt read_at, int fd, std::size_t begin, std::size_t end,
-                                Take take) {
-  const std::unique_ptr<char[]> piece(new char[kPieceBytes]);
-  RecordsRead done;
-  for (std::size_t at = begin; at < end;) {
-    const std::size_t wanted = std::min(kRecordsPerPiece, end - at);
-    const PieceRead got = ReadPiece(read_at, fd, piece.get(), wanted * kRecordSize, OffsetOf(at));
-    const std::size_t records = got.bytes / kRecordSize;
-    for (std::size_t i = 0; i < records; ++i) {
-      take(at + i, piece.get() + i * kRecordSize);
-    }
-    at += records;
-    done.records = at - begin;
-    done.error = got.error;
-    if (got.error != 0 || records < wanted) {
-      break;
-    }
-  }
-  return done;
 }
 
 // Records [begin, end) of the file, and how far the reading of them got.

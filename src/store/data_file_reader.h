@@ -11,14 +11,11 @@
 
 #include "store/file_result.h"
 #include "store/program_info.h"
+#include "store/record_pieces.h"
 
 namespace store {
 
 struct ListNotes;
-
-// How a load reads up to `size` bytes at `offset` of `fd`, as pread does: pread itself, or in
-// tests a stand-in that fails at a chosen place. It is called from several threads at once.
-using ReadAt = ssize_t (*)(int fd, void* buffer, std::size_t size, off_t offset);
 
 // Reads every whole record of the open regular file `fd`, from its start, into a new list at
 // `first` (null when there is none); a short last piece is ignored. After a failed read the

@@ -1,4 +1,4 @@
-// Threads for the load and the search, sized by the processors the process may use rather
+// Threads for the load, the search and the save, sized by the processors the process may use rather
 // than by those the machine has.
 #include "store/parallel_work.h"
 
@@ -44,6 +44,21 @@ void RunOnThreads(std::size_t threads, const std::function<void()>& work) {
   for (std::thread& helper : helpers) {
     helper.join();
   }
+}
+
+void RunBeside(const std::function<void()>& here, const std::function<void()>& beside) {
+  std::jthread helper;  // joined when this returns, however `here` ends
+  if (ThreadsFor(2) > 1) {
+    try {
+      helper = std::jthread(beside);
+    } catch (const std::system_error&) {
+      // No thread to be had: one after the other instead.
+    }
+  }
+  if (!helper.joinable()) {
+    beside();
+  }
+  here();
 }
 
 }  // namespace store

@@ -27,4 +27,10 @@ std::size_t ThreadsFor(std::size_t shares);
 // must take its pieces from a queue that all of them share.
 void RunOnThreads(std::size_t threads, const std::function<void()>& work);
 
+// Runs `here` on the calling thread while `beside` runs on another, and returns when both
+// have returned. Where no second processor may be used, or no thread can be started, `beside`
+// runs first and `here` after it, so that work which `beside` may make needless (a check
+// that stops a write) is never done in vain.
+void RunBeside(const std::function<void()>& here, const std::function<void()>& beside);
+
 }  // namespace store

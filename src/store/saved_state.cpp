@@ -1,4 +1,4 @@
-// Telling changes apart: a file by its identity, a catalogue by the changes made to it.
+// Telling changes apart: a catalogue by the changes made to it, a data file by its records.
 #include "store/saved_state.h"
 
 #include <sys/stat.h>
@@ -8,27 +8,23 @@
 #include "store/catalogue.h"
 
 namespace store {
+namespace {
 
-FileIdentity IdentifyFile(const char* path) {
+bool DataFileExists() {
   struct stat info;
-  if (::stat(path, &info) != 0) {
-    return FileIdentity{};
-  }
-  return FileIdentity{
-      true, info.st_dev, info.st_ino, info.st_size,
-      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+  return ::stat(kDataFilePath, &info) == 0;
 }
 
+}  // namespace
+
 void SavedState::Matched(RecordDigestArray digests) {
-  file_ = IdentifyFile(kDataFilePath);
   digests_ = std::move(digests);
-  file_existed_ = file_.exists;
+  file_existed_ = DataFileExists();
   changed_ = false;
   restored_ = false;
 }
 
 void SavedState::Restored() {
-  file_ = IdentifyFile(kDataFilePath);
   digests_ = RecordDigestArray();
   file_existed_ = false;
   changed_ = true;
@@ -36,7 +32,6 @@ void SavedState::Restored() {
 }
 
 void SavedState::FileWritten() {
-  file_ = IdentifyFile(kDataFilePath);
   digests_ = RecordDigestArray();
   file_existed_ = false;
   changed_ = true;
@@ -50,10 +45,6 @@ void SavedState::BaseIs(const DataFileDigests& file) {
   digests.Keep(file.records.size());
   digests_ = std::move(digests);
   file_existed_ = file.exists;
-}
-
-bool SavedState::DataFileReplaced() const {
-  return IdentifyFile(kDataFilePath) != file_;
 }
 
 }  // namespace store

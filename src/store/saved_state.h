@@ -1,34 +1,16 @@
 // What the data file was when the catalogue in memory last matched it (it was loaded from
 // the file or saved to it): so the program can tell whether the catalogue holds changes the
-// disk does not, whether another program put a different file in its place meanwhile, and
-// what the records were then.
+// disk does not, and what the records were then, to tell whether another program changed
+// the file meanwhile and to merge with it.
 #pragma once
 
-#include <sys/types.h>
-
 #include <atomic>
-#include <cstdint>
 #include <span>
 
 #include "store/data_file_digests.h"
 #include "store/record_digest_array.h"
 
 namespace store {
-
-// Which file a path names, and in what state: a save by another program puts another file
-// in its place, an edit in place changes its size or its time.
-struct FileIdentity {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  std::int64_t modified_ns = 0;
-
-  bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of `path` now; `exists` is false when there is nothing there.
-FileIdentity IdentifyFile(const char* path);
 
 // What the data file was when the catalogue last matched it, and whether the catalogue has
 // changed since: every Add, edit and Remove says so, so telling costs nothing however large
@@ -51,8 +33,6 @@ class SavedState {
 
   // Whether the catalogue differs from what was last loaded or saved.
   bool HasUnsavedChanges() const { return changed_; }
-  // Whether the data file is no longer the one loaded or last saved.
-  bool DataFileReplaced() const;
   // Whether the catalogue came from the kept unsaved changes and is not saved yet.
   bool restored() const { return restored_; }
   // The digests of the data file's records when it last matched the catalogue, for a merge
@@ -62,7 +42,6 @@ class SavedState {
   bool matched_file_existed() const { return file_existed_; }
 
  private:
-  FileIdentity file_;
   RecordDigestArray digests_;
   bool file_existed_ = false;
   // Read by the termination signal's last work, which may run on the signal watcher's thread.

@@ -88,11 +88,13 @@ TEST_F(Faults, EndlessOrHugeInputsAreRefusedByLineWithTheDataFileUntouched) {
   EXPECT_EQ(enough.status, 0) << enough.err;
 }
 
-// The real program on /dev/urandom: it stops at the first byte that cannot start the array.
+// The real program on /dev/urandom: it stops at the first byte that cannot start the array
+// (on line 1, or later when the bytes happen to begin with blank space and line ends).
 TEST_F(Faults, RandomBytesEndAtOnceWithAMessage) {
   ToolRun run = RunShell("\"" + kTool + "\" import --format json /dev/urandom");
   EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_NE(run.out.find("/dev/urandom: line 1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("/dev/urandom: line "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("expected an array of objects"), std::string::npos) << run.out;
   ExpectUntouched();
 }
 
