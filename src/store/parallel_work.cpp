@@ -47,15 +47,23 @@ void RunOnThreads(std::size_t threads, const std::function<void()>& work) {
 }
 
 void RunBeside(const std::function<void()>& here, const std::function<void()>& beside) {
-  std::jthread helper;  // joined when this returns, however `here` ends
+  // Joined when this returns, however `here` ends.
+  struct JoinedThread {
+    std::thread thread;
+    ~JoinedThread() {
+      if (thread.joinable()) {
+        thread.join();
+      }
+    }
+  } helper;
   if (ThreadsFor(2) > 1) {
     try {
-      helper = std::jthread(beside);
+      helper.thread = std::thread(beside);
     } catch (const std::system_error&) {
       // No thread to be had: one after the other instead.
     }
   }
-  if (!helper.joinable()) {
+  if (!helper.thread.joinable()) {
     beside();
   }
   here();
