@@ -9,6 +9,9 @@
 //                                                  the list's segments noted), then memory
 //   perf_probe load-without-notes                  the same load noting nothing, to tell
 //                                                  what the notes cost
+//   perf_probe digest                              the digests of data/program.dat's records
+//                                                  on their own, taken as a load notes them
+//                                                  (slices on several threads)
 //   perf_probe search TITLE                        a load, then one search by title
 //   perf_probe array-search TITLE                  the file in one array, a plain loop over it
 //   perf_probe save                                a load, then one save as Quit makes it:
@@ -38,6 +41,7 @@
 #include "store/catalogue.h"
 #include "store/catalogue_lock.h"
 #include "store/checked_save.h"
+#include "store/data_file_digests.h"
 #include "store/list_notes.h"
 #include "store/program_info.h"
 #include "store/record_digest_array.h"
@@ -208,6 +212,18 @@ int Load(bool with_notes) {
   return 0;
 }
 
+int Digest() {
+  store::DataFileDigests digests;
+  const Clock::time_point start = Clock::now();
+  if (!store::DigestDataFile(store::kDataFilePath, digests).ok()) {
+    Fail("cannot read data/program.dat");
+  }
+  const std::int64_t digest_ns = NanosecondsSince(start);
+  std::printf("records=%zu digest_ns=%lld\n", digests.records.size(),
+              static_cast<long long>(digest_ns));
+  return 0;
+}
+
 // A load as the program's start makes it, with the list's segments, then the search the
 // program's Search runs, the matches copied into a list of their own.
 int Search(const char* title) {
@@ -356,6 +372,9 @@ int main(int argc, char** argv) {
   if (what == "load-without-notes" && argc == 2) {
     return Load(false);
   }
+  if (what == "digest" && argc == 2) {
+    return Digest();
+  }
   if (what == "search" && argc == 3) {
     return Search(argv[2]);
   }
@@ -371,8 +390,9 @@ int main(int argc, char** argv) {
   if (what == "time" && argc > 2) {
     return Time(argv + 2);
   }
-  std::fprintf(stderr,
-               "usage: perf_probe generate COUNT DATA_FILE CSV_FILE | load | load-without-notes |\n"
-               "       search TITLE | array-search TITLE | save | bare-save | time COMMAND...\n");
+  std::fprintf(
+      stderr,
+      "usage: perf_probe generate COUNT DATA_FILE CSV_FILE | load | load-without-notes |\n"
+      "       digest | search TITLE | array-search TITLE | save | bare-save | time COMMAND...\n");
   return 2;
 }

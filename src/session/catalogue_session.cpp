@@ -291,7 +291,7 @@ void CatalogueSession::MatchedDataFile() {
   // A file that cannot be read now reads as changed at Quit, and the merge then tells why.
   store::DataFileDigests now;
   [[maybe_unused]] const store::FileResult read = store::DigestDataFile(store::kDataFilePath, now);
-  saved_.BaseIs(now);
+  saved_.BaseIs(std::move(now));
 }
 
 store::DataFileBase CatalogueSession::MatchedBase() const {

@@ -75,16 +75,18 @@ FileResult DigestDataFile(const char* path, DataFileDigests& digests) {
   digests.exists = true;
   const int fd = ::fileno(file.get());
   const std::size_t measured = MeasuredRecords(file.get());
-  digests.records.resize(measured);
+  // Unfilled, so that the threads that set the digests are the ones that wait for the system
+  // to supply its pages.
+  digests.records = RecordDigestArray(measured);
   const std::atomic<bool> never = false;
   RecordsRead read = ReadSlices(fd, measured, never, [&](std::size_t index, const char* record) {
-    digests.records[index] = DigestRecord(record);
+    digests.records.Set(index, DigestRecord(record));
   });
-  digests.records.resize(read.records);
+  digests.records.Keep(read.records);
   if (read.error == 0 && read.records == measured) {
     read = ReadRecordsInPieces(
         ::pread, fd, measured, SIZE_MAX,
-        [&](std::size_t, const char* record) { digests.records.push_back(DigestRecord(record)); });
+        [&](std::size_t, const char* record) { digests.records.Append(DigestRecord(record)); });
   }
   return read.error != 0 ? FileResult::Failure(FileStep::kRead, read.error) : FileResult::Success();
 }

@@ -5,18 +5,16 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 #include "store/file_result.h"
 #include "store/record_digest.h"
+#include "store/record_digest_array.h"
 
 namespace store {
 
 struct DataFileDigests {
   bool exists = false;
-  std::vector<RecordDigest> records;  // the whole records, in file order
-
-  bool operator==(const DataFileDigests&) const = default;
+  RecordDigestArray records;  // the whole records, in file order
 };
 
 // Reads the data file at `path` into `digests`. A missing file is no failure (`exists` false);

@@ -37,13 +37,8 @@ void SavedState::FileWritten() {
   changed_ = true;
 }
 
-void SavedState::BaseIs(const DataFileDigests& file) {
-  RecordDigestArray digests(file.records.size());
-  for (std::size_t i = 0; i < file.records.size(); ++i) {
-    digests.Set(i, file.records[i]);
-  }
-  digests.Keep(file.records.size());
-  digests_ = std::move(digests);
+void SavedState::BaseIs(DataFileDigests file) {
+  digests_ = std::move(file.records);
   file_existed_ = file.exists;
 }
 

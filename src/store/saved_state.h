@@ -27,7 +27,7 @@ class SavedState {
   void FileWritten();
   // The data file is now `file` (its digests), though the catalogue does not match it: the
   // base of a later merge after a restore or a Create, the change left as it is.
-  void BaseIs(const DataFileDigests& file);
+  void BaseIs(DataFileDigests file);
   // An Add, edit or Remove changed the catalogue.
   void Changed() { changed_ = true; }
 
