@@ -1125,7 +1125,8 @@ class WebPage(unittest.TestCase):
         b.click(*QUIT_YES)
         b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
         saved = disk_file()
-        self.assertEqual(saved, self.stored_file("data/program.dat"))
+        said = b.evaluate("document.getElementById('message').textContent")
+        self.assertEqual(saved, self.stored_file("data/program.dat"), "the page said: " + said)
         self.assertEqual(len(saved), len(other) + RECORD_SIZE)
 
         # Changed on disk meanwhile: a later visit works on the file as it is now.
