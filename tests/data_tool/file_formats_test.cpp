@@ -81,7 +81,14 @@ TEST(FileExport, KeepsTheModeAndTheLinksAndNeverReplacesADevice) {
     run = RunTool({"export", "-o", link});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(IsLink(link));
-    EXPECT_EQ(ReadFileBytes(link), ReadFileBytes(kept)) << "the link leads to the new file";
+    // The link leads to the new file: read back, it is the catalogue (two spreadsheets made
+    // in different seconds differ in the time they were made, so bytes are not compared).
+    const std::string back = "back-" + format;
+    std::filesystem::create_directory(back);
+    run = RunTool({"-C", back, "import", link});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(back + "/" + kDataFile), ReadFileBytes(kDataFile))
+        << "the link leads to the new file";
 
     run = RunTool({"export", "--format", format, "-o", "/dev/null"});
     EXPECT_EQ(run.status, 0) << run.err;
