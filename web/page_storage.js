@@ -207,8 +207,16 @@ const folderStorage = (() => {
     // waiting for the lock: for a page that may be gone before any answer comes, which the
     // browser completes all the same.
     storeNow: (path, bytes, modified, mode) => {
-      const store = (db) => db.transaction([kStore], 'readwrite').objectStore(kStore)
-        .put({ timestamp: modified, mode: mode, contents: bytes }, path);
+      const store = (db) => {
+        const transaction = db.transaction([kStore], 'readwrite');
+        transaction.objectStore(kStore).put({ timestamp: modified, mode: mode, contents: bytes },
+                                            path);
+        // Committed at once rather than when this task ends: a page torn down right after
+        // it would otherwise lose the request.
+        if (typeof transaction.commit === 'function') {
+          transaction.commit();
+        }
+      };
       if (openedAhead !== null) {
         store(openedAhead);
         return;
