@@ -69,6 +69,10 @@ ImportedTable ReadDatabase(sqlite3* db) {
       table.header.push_back(columns[i]);
     }
   }
+  if (table.header.empty()) {
+    table.error = "the table programs has no column but position";
+    return table;
+  }
   Statement rows = Prepare(db, select + " FROM programs ORDER BY " + order);
   if (!rows) {
     table.error = Problem(db, "the table programs cannot be read");

@@ -436,6 +436,10 @@ const BadFile kBadFiles[] = {
     {"OdsEmpty", {{"content.xml", Content("")}}, "", {"the sheet is empty"}},
     {"TruncatedZip", {{"", "PK\3\4\x14\0\0\0"}}, "", {"not a zip archive"}},
     {"SqliteWithoutPrograms", {}, "CREATE TABLE other (title TEXT)", {"no table named programs"}},
+    {"SqliteOnlyAPosition",
+     {},
+     "CREATE TABLE programs (position INTEGER); INSERT INTO programs VALUES (1)",
+     {"no column but position"}},
     {"SqliteUnknownColumn",
      {},
      "CREATE TABLE programs (position INTEGER, title TEXT, colour TEXT);"
