@@ -344,13 +344,9 @@ for (const element of document.querySelectorAll('#touch-bar button')) {
 document.addEventListener('focusin', showFocus);
 document.addEventListener('focusout', () => setTimeout(showFocus, 0));
 
-// Closing, reloading or leaving with unsaved changes asks the browser's own question. The
-// changes are kept before it is asked, while the page is whole: the browser's storage then
-// has them by the time the answer comes, whichever it is (a page that stays lives on, as a
-// hidden one does).
+// Closing, reloading or leaving with unsaved changes asks the browser's own question.
 window.addEventListener('beforeunload', (event) => {
   if (!page.leaving && hasUnsavedChanges()) {
-    keepUnsaved();
     event.preventDefault();
     event.returnValue = '';
   }
