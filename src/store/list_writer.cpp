@@ -46,11 +46,9 @@ FileResult WriteRecords(AtomicFile& file, const program_info* first,
 // The digests of the list's records in list order.
 RecordDigestArray DigestsOfList(const program_info* first) {
   RecordDigestArray digests;
-  RecordBytes bytes;
   for (const program_info* node = first; node != nullptr; node = node->next) {
     PrefetchNodesAhead(node);
-    EncodeRecord(*node, bytes.data());
-    digests.Append(DigestRecord(bytes.data()));
+    digests.Append(DigestRecord(*node));
   }
   return digests;
 }
