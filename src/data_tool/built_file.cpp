@@ -90,14 +90,14 @@ std::optional<std::string> WriteDirectly(int from, const std::string& target) {
 std::optional<std::string> ReplaceFile(int from, const std::string& target) {
   store::AtomicFile file(target);
   // The store answers the errno of the failing call; the messages read it from errno.
-  auto failed = [](const store::FileResult& result, const char* what) {
-    errno = result.error;
+  auto failed = [](const base::Result<void>& result, const char* what) {
+    errno = result.error();
     return Because(what);
   };
-  if (const store::FileResult opened = file.Open(); !opened.ok()) {
+  if (const base::Result<void> opened = file.Open(); !opened.ok()) {
     return failed(opened, "cannot be created or replaced; the file is left as it was");
   }
-  store::FileResult written;
+  base::Result<void> written;
   if (!CopyFrom(from, [&file, &written](const char* data, std::size_t size) {
         written = file.Write(data, size);
         return written.ok();
@@ -105,7 +105,7 @@ std::optional<std::string> ReplaceFile(int from, const std::string& target) {
     return written.ok() ? Because("writing failed; the file is left as it was")
                         : failed(written, "writing failed; the file is left as it was");
   }
-  if (const store::FileResult committed = file.Commit(); !committed.ok()) {
+  if (const base::Result<void> committed = file.Commit(); !committed.ok()) {
     return failed(committed, "could not be put in place; the file is left as it was");
   }
   return std::nullopt;

@@ -41,16 +41,16 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
 
 // The message for a failed save. The last step, syncing the folder, fails after the new
 // file took the old one's place: then the data file has changed, and the user must know.
-std::string SaveFailure(store::FileResult result, bool replaced) {
+std::string SaveFailure(base::Result<void> result, bool replaced) {
   if (replaced) {
-    return "the new data file is in place but may not be on the disk yet (" + Reason(result.error) +
-           ")";
+    return "the new data file is in place but may not be on the disk yet (" +
+           Reason(result.error()) + ")";
   }
-  const char* step = result.failed == store::FileStep::kOpen ? "could not create the new data file"
-                     : result.failed == store::FileStep::kWrite
+  const char* step = result.step() == base::Step::kOpen ? "could not create the new data file"
+                     : result.step() == base::Step::kWrite
                          ? "could not write the new data file"
                          : "could not put the new data file in place";
-  return std::string(step) + " (" + Reason(result.error) + "); the data file is unchanged";
+  return std::string(step) + " (" + Reason(result.error()) + "); the data file is unchanged";
 }
 
 }  // namespace
@@ -77,28 +77,28 @@ LoadedCatalogue LoadCatalogue(const DataFile& file) {
     return loaded;
   }
   store::program_info* first = nullptr;
-  store::FileResult result = store::ReadDataFile(first, file.path.c_str());
+  base::Result<void> result = store::ReadDataFile(first, file.path.c_str());
   loaded.records.reserve(static_cast<std::size_t>(info.st_size) / store::kRecordSize);
   for (const store::program_info* node = first; node != nullptr; node = node->next) {
     loaded.records.push_back(*node);
     loaded.records.back().prev = loaded.records.back().next = nullptr;
   }
   store::Remove(first);
-  switch (result.failed) {
-    case store::FileStep::kNone:
+  switch (result.step()) {
+    case base::Step::kNone:
       loaded.extra_bytes = static_cast<std::uint64_t>(info.st_size) % store::kRecordSize;
       break;
-    case store::FileStep::kRead:
+    case base::Step::kRead:
       loaded.unreadable = true;
       loaded.error = "reading record " + std::to_string(loaded.records.size() + 1) + " failed (" +
-                     Reason(result.error) + ")";
+                     Reason(result.error()) + ")";
       break;
-    case store::FileStep::kClose:
+    case base::Step::kClose:
       loaded.unreadable = true;
-      loaded.error = "closing the file failed (" + Reason(result.error) + ")";
+      loaded.error = "closing the file failed (" + Reason(result.error()) + ")";
       break;
     default:
-      loaded.error = Reason(result.error);
+      loaded.error = Reason(result.error());
   }
   return loaded;
 }
@@ -112,17 +112,17 @@ bool SameRecords(const LoadedCatalogue& a, const LoadedCatalogue& b) {
 }
 
 std::optional<std::string> LockForWriting(const DataFile& file, store::CatalogueLock& lock) {
-  const store::FileResult locked = lock.Acquire(file.path);
+  const base::Result<void> locked = lock.Acquire(file.path);
   if (locked.ok()) {
     return std::nullopt;
   }
-  if (locked.error == EWOULDBLOCK) {
+  if (locked.error() == EWOULDBLOCK) {
     return "another program kept the catalogue locked for writing (" +
            store::LockPathOf(file.path) + ") for " +
            std::to_string(store::kLockPatience.count() / 1000) + " seconds";
   }
   return "cannot take the writers' lock " + store::LockPathOf(file.path) + " (" +
-         Reason(locked.error) + ")";
+         Reason(locked.error()) + ")";
 }
 
 std::optional<std::string> SaveCatalogue(const DataFile& file,
@@ -136,7 +136,7 @@ std::optional<std::string> SaveCatalogue(const DataFile& file,
   const auto before = FileIdentity(file.path);
   struct stat old_file;
   const bool had_file = ::stat(file.path.c_str(), &old_file) == 0;
-  store::FileResult result =
+  base::Result<void> result =
       store::WriteDataFile(records.empty() ? nullptr : records.data(), file.path.c_str(),
                            file.backup.empty() ? nullptr : file.backup.c_str());
   if (!result.ok()) {

@@ -17,13 +17,13 @@ namespace {
 
 constexpr std::size_t kFlushSize = 1 << 20;
 
-std::string Failure(const std::string& path, const char* step, const store::FileResult& result) {
-  return path + ": " + step + " (" + std::strerror(result.error) + ")";
+std::string Failure(const std::string& path, const char* step, const base::Result<void>& result) {
+  return path + ": " + step + " (" + std::strerror(result.error()) + ")";
 }
 
 // The same for a call of this file's own, whose errno says why.
 std::string Failure(const std::string& path, const char* step) {
-  return Failure(path, step, store::FileResult::Failure(store::FileStep::kWrite, errno));
+  return Failure(path, step, base::FileFailure(base::Step::kWrite, errno));
 }
 
 std::optional<int> NumberAfter(std::string_view path, std::string_view prefix) {
@@ -119,7 +119,7 @@ Output::~Output() {
 
 std::optional<std::string> Output::Start() {
   if (file_) {
-    if (const store::FileResult opened = file_->Open(); !opened.ok()) {
+    if (const base::Result<void> opened = file_->Open(); !opened.ok()) {
       return Failure(path_, "cannot be created", opened);
     }
   }
@@ -150,7 +150,7 @@ bool Output::WriteOut() {
     if (!WriteAll(direct_fd_, text_.data(), text_.size())) {
       failure_ = Failure(path_, "writing failed");
     }
-  } else if (const store::FileResult written = file_->Write(text_.data(), text_.size());
+  } else if (const base::Result<void> written = file_->Write(text_.data(), text_.size());
              !written.ok()) {
     failure_ = Failure(path_, "writing failed; the file is left as it was", written);
   }
@@ -179,7 +179,7 @@ std::optional<std::string> Output::Finish() {
       return Failure(path_, "writing failed");
     }
     direct_fd_ = -1;
-  } else if (const store::FileResult committed = file_->Commit(); !committed.ok()) {
+  } else if (const base::Result<void> committed = file_->Commit(); !committed.ok()) {
     return Failure(path_, "could not be put in place; the file is left as it was", committed);
   }
   return std::nullopt;

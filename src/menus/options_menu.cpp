@@ -3,13 +3,13 @@
 // on Save.
 #include "menus/options_menu.h"
 
+#include "base/result.h"
 #include "input/event.h"
 #include "input/mouse.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "screens/file_error.h"
 #include "store/configure.h"
-#include "store/file_result.h"
 #include "store/options_file.h"
 #include "toolkit/button_menu.h"
 #include "toolkit/cap_t_windw.h"
@@ -88,7 +88,7 @@ void TitleScreenToggle(store::configure& cfg) {
 
 void SaveOptions(store::configure cfg) {
   // The notice stays up while the disk works; a failure is told only after it is gone.
-  store::FileResult result;
+  base::Result<void> result;
   {
     const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");

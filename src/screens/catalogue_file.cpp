@@ -3,11 +3,11 @@
 
 #include <sys/stat.h>
 
+#include "base/result.h"
 #include "input/mouse.h"
 #include "platform/backend.h"
 #include "screens/file_error.h"
 #include "store/catalogue.h"
-#include "store/file_result.h"
 #include "toolkit/message_boxes.h"
 
 namespace screens {
@@ -21,7 +21,7 @@ constexpr const char* kLoadName = "program.dat";
 // must say the program is at work.
 constexpr off_t kLongReadBytes = off_t{16} << 20;
 
-store::FileResult ReadWithNotice(store::program_info*& first) {
+base::Result<void> ReadWithNotice(store::program_info*& first) {
   if (!ReadTakesAWhile()) {
     return store::ReadDataFile(first);
   }
@@ -47,7 +47,7 @@ void SaveAll(store::program_info* first) {
   ShowSaveResult(store::WriteDataFile(first));
 }
 
-void ShowLoadResult(const store::FileResult& result) {
+void ShowLoadResult(const base::Result<void>& result) {
   // A read that fails is no end of the file: the records after it would be lost at the
   // next save.
   if (!result.ok()) {
@@ -55,7 +55,7 @@ void ShowLoadResult(const store::FileResult& result) {
   }
 }
 
-void ShowSaveResult(const store::FileResult& result) {
+void ShowSaveResult(const base::Result<void>& result) {
   if (!result.ok()) {
     FileError(result, store::kDataFilePath);
   }

@@ -2,9 +2,10 @@
 // with any failure reported to the user by FileError.
 #pragma once
 
+#include "base/result.h"
+
 namespace store {
 struct program_info;
-struct FileResult;
 }  // namespace store
 
 namespace screens {
@@ -25,7 +26,7 @@ void SaveAll(store::program_info* first);
 bool ReadTakesAWhile();
 
 // What LoadAll and SaveAll show of a load's or a save's result, for work done elsewhere.
-void ShowLoadResult(const store::FileResult& result);
-void ShowSaveResult(const store::FileResult& result);
+void ShowLoadResult(const base::Result<void>& result);
+void ShowSaveResult(const base::Result<void>& result);
 
 }  // namespace screens

@@ -31,8 +31,8 @@ constexpr const char* kFileName = "program.dat";
 
 // Runs one disk step with the "Accessing Disk" notice on the screen.
 template <typename Step>
-store::FileResult WithProgressBox(Step step) {
-  store::FileResult result;
+base::Result<void> WithProgressBox(Step step) {
+  base::Result<void> result;
   {
     const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
@@ -47,17 +47,17 @@ store::FileResult WithProgressBox(Step step) {
 
 void Create(int& have_data) {
   store::DataFileWriter writer;
-  if (const store::FileResult opened = WithProgressBox([&] { return writer.Open(); });
+  if (const base::Result<void> opened = WithProgressBox([&] { return writer.Open(); });
       !opened.ok()) {
     FileError(opened, kFileName);
   }
   store::program_info record;
   while (GetData(record, have_data) == 1) {
-    if (const store::FileResult written = writer.Write(record); !written.ok()) {
+    if (const base::Result<void> written = writer.Write(record); !written.ok()) {
       FileError(written, kFileName);
     }
   }
-  if (const store::FileResult closed = WithProgressBox([&] { return writer.Close(); });
+  if (const base::Result<void> closed = WithProgressBox([&] { return writer.Close(); });
       !closed.ok()) {
     FileError(closed, kFileName);
   }

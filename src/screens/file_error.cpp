@@ -16,16 +16,16 @@ namespace screens {
 namespace {
 
 struct FailedStep {
-  store::FileStep step;
+  base::Step step;
   char action;
   const char* verb;
 };
 
 constexpr FailedStep kFailedSteps[] = {
-    {store::FileStep::kWrite, 'W', "writing "},
-    {store::FileStep::kRead, 'R', "reading "},
-    {store::FileStep::kOpen, 'O', "opening "},
-    {store::FileStep::kClose, 'C', "closing "},
+    {base::Step::kWrite, 'W', "writing "},
+    {base::Step::kRead, 'R', "reading "},
+    {base::Step::kOpen, 'O', "opening "},
+    {base::Step::kClose, 'C', "closing "},
 };
 
 const char* Verb(char action) {
@@ -38,7 +38,7 @@ const char* Verb(char action) {
 }
 
 // Any other step has no letter, so its caption has no verb.
-char ActionOf(store::FileStep step) {
+char ActionOf(base::Step step) {
   for (const FailedStep& entry : kFailedSteps) {
     if (entry.step == step) {
       return entry.action;
@@ -67,8 +67,8 @@ void FileError(char action, const char* name) {
   platform::abort();
 }
 
-void FileError(const store::FileResult& result, const char* name) {
-  FileError(ActionOf(result.failed), name);
+void FileError(const base::Result<void>& result, const char* name) {
+  FileError(ActionOf(result.step()), name);
 }
 
 }  // namespace screens

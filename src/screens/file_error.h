@@ -1,7 +1,7 @@
 // The report-and-stop for a file that could not be opened, read, written or closed.
 #pragma once
 
-#include "store/file_result.h"
+#include "base/result.h"
 
 namespace screens {
 
@@ -14,6 +14,6 @@ namespace screens {
 
 // FileError for the failed step of a store routine's result: the letter of that step
 // ('O' for kOpen, 'R' kRead, 'W' kWrite, 'C' kClose).
-[[noreturn]] void FileError(const store::FileResult& result, const char* name);
+[[noreturn]] void FileError(const base::Result<void>& result, const char* name);
 
 }  // namespace screens

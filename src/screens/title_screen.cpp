@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/result.h"
 #include "platform/bit_image.h"
 #include "platform/clock.h"
 #include "platform/drawing_state.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "store/file_ops.h"
-#include "store/file_result.h"
 #include "store/picture_file.h"
 
 namespace screens {
@@ -25,8 +25,8 @@ constexpr unsigned kTitleSeconds = 3;
 }  // namespace
 
 bool LoadImage(std::vector<std::uint8_t>& picture) {
-  const store::FileResult result = store::ReadPictureFile(picture);
-  if (result.failed == store::FileStep::kRead && result.error == ENOMEM) {
+  const base::Result<void> result = store::ReadPictureFile(picture);
+  if (result.step() == base::Step::kRead && result.error() == ENOMEM) {
     std::puts("Not enough memory for image.");
     platform::abort();
   }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "input/mouse.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -24,7 +25,6 @@
 #include "store/checked_save.h"
 #include "store/data_file_digests.h"
 #include "store/file_ops.h"
-#include "store/file_result.h"
 #include "store/list_notes.h"
 #include "store/record_digest_array.h"
 #include "store/shared_folder.h"
@@ -51,7 +51,7 @@ void TakeLock(store::CatalogueLock& lock) {
   if (lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(0)).ok()) {
     return;
   }
-  store::FileResult waited;
+  base::Result<void> waited;
   {
     const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
     toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
@@ -130,7 +130,7 @@ void CatalogueSession::FinishLoading() {
   // meanwhile.
   platform::PresentNow();
   store::ListNotes notes;
-  const store::FileResult result = std::exchange(unfinished_, nullptr)->Take(first_, notes);
+  const base::Result<void> result = std::exchange(unfinished_, nullptr)->Take(first_, notes);
   if (!result.ok()) {
     // Told on a clear screen, exactly as when the load comes before the menu is drawn.
     platform::cleardevice();
@@ -185,7 +185,7 @@ bool CatalogueSession::Save() {
 
 store::RecordDigestArray CatalogueSession::WriteCatalogue() {
   store::RecordDigestArray written;
-  store::FileResult result;
+  base::Result<void> result;
   RunWithDiskNotice([&] { result = store::WriteDataFile(first_, written); });
   screens::ShowSaveResult(result);
   return written;
@@ -244,7 +244,7 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
   input::mouse.HideMouse();
   if (!restore) {
     // Set aside, so it is never offered again; it stays for the user to look at.
-    [[maybe_unused]] const store::FileResult set_aside = store::SetKeptChangesAside(copy);
+    [[maybe_unused]] const base::Result<void> set_aside = store::SetKeptChangesAside(copy);
     return false;
   }
   store::program_info* kept = nullptr;
@@ -275,7 +275,7 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
 
 void CatalogueSession::LoadDataFile() {
   store::ListNotes notes;
-  store::FileResult result;
+  base::Result<void> result;
   RunWithDiskNotice([&] { result = store::ReadDataFile(first_, notes); },
                     screens::ReadTakesAWhile() ? std::chrono::milliseconds(0) : kDiskNoticeDelay);
   screens::ShowLoadResult(result);
@@ -290,7 +290,7 @@ void CatalogueSession::Loaded(store::ListNotes& notes) {
 void CatalogueSession::MatchedDataFile() {
   // A file that cannot be read now reads as changed at Quit, and the merge then tells why.
   store::DataFileDigests now;
-  [[maybe_unused]] const store::FileResult read = store::DigestDataFile(store::kDataFilePath, now);
+  [[maybe_unused]] const base::Result<void> read = store::DigestDataFile(store::kDataFilePath, now);
   saved_.BaseIs(std::move(now));
 }
 
@@ -343,7 +343,7 @@ bool CatalogueSession::KeepWhatIsUnsaved() const {
   // Writers of the catalogue take turns; but the run is ending, so the changes are kept
   // even when another writer holds on to the lock.
   store::CatalogueLock lock;
-  [[maybe_unused]] const store::FileResult locked =
+  [[maybe_unused]] const base::Result<void> locked =
       lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(500));
   const std::span<const store::RecordDigest> matched = saved_.matched_digests();
   const std::optional<std::vector<store::RecordDigest>> base =
@@ -353,14 +353,14 @@ bool CatalogueSession::KeepWhatIsUnsaved() const {
   const store::KeptCopy kept = store::KeepUnsavedChanges(first_, base);
   if (!kept.kept()) {
     std::fprintf(stderr, "zandrel: the unsaved changes could not be kept anywhere: %s\n",
-                 std::strerror(kept.result.error));
+                 std::strerror(kept.result.error()));
     return false;
   }
   if (kept.in_state_folder) {
     std::fprintf(stderr,
                  "zandrel: the unsaved changes could not be written in data/ (%s); they are "
                  "kept in %s, and the next start in this folder offers them\n",
-                 std::strerror(kept.in_data.error), kept.where.c_str());
+                 std::strerror(kept.in_data.error()), kept.where.c_str());
   }
   // What the copies restored in this run held is in this run's copy now.
   for (const store::FoundCopy& copy : restored_copies_) {

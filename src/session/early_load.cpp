@@ -38,7 +38,7 @@ EarlyLoad::~EarlyLoad() {
   store::Remove(first_);
 }
 
-store::FileResult EarlyLoad::Take(store::program_info*& first, store::ListNotes& notes) {
+base::Result<void> EarlyLoad::Take(store::program_info*& first, store::ListNotes& notes) {
   Start();
   // A large file's reading is told at once, as a load of the session's own tells it.
   const std::chrono::milliseconds delay =

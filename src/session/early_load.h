@@ -8,7 +8,7 @@
 
 #include <future>
 
-#include "store/file_result.h"
+#include "base/result.h"
 #include "store/list_notes.h"
 
 namespace store {
@@ -35,7 +35,7 @@ class EarlyLoad {
   // Starts the reading if need be, waits for it, under the "Accessing Disk" notice when the
   // wait lasts, and hands over what it read: the list at `first`, its notes, and the
   // reading's result.
-  store::FileResult Take(store::program_info*& first, store::ListNotes& notes);
+  base::Result<void> Take(store::program_info*& first, store::ListNotes& notes);
 
  private:
   bool prepared_ = false;
@@ -43,7 +43,7 @@ class EarlyLoad {
   std::future<void> done_;
   store::program_info* first_ = nullptr;
   store::ListNotes notes_;
-  store::FileResult result_;
+  base::Result<void> result_;
 };
 
 }  // namespace session

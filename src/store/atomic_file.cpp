@@ -237,11 +237,11 @@ FileOps& AtomicFile::Ops() const {
   return FileOpsOf(context_);
 }
 
-FileResult AtomicFile::Open() {
+base::Result<void> AtomicFile::Open() {
   transaction_.emplace();
   std::optional<std::string> target = FollowLinks(path_);
   if (!target) {
-    return Fail(FileStep::kOpen, errno);
+    return Fail(base::Step::kOpen, errno);
   }
   target_ = *target;
   folder_ = FolderOf(target_);
@@ -249,17 +249,17 @@ FileResult AtomicFile::Open() {
     backup_path_ = BackupBeside(path_, *backup_path_, target_);
   }
   if (!EnsureFolder(Ops(), folder_)) {
-    return Fail(FileStep::kOpen, errno);
+    return Fail(base::Step::kOpen, errno);
   }
-  if (FileResult learnt = LearnExisting(); !learnt.ok()) {
-    return Fail(learnt.failed, learnt.error);
+  if (base::Result<void> learnt = LearnExisting(); !learnt.ok()) {
+    return Fail(learnt.step(), learnt.error());
   }
   RemoveStaleTemporaries(Ops(), target_);
   // Private at first: nobody may open the new file before it has the old one's mode.
   fd_ = CreateTemporary(context_, target_, existing_ ? 0600 : 0666, temporary_);
   if (fd_ < 0) {
     temporary_.clear();
-    return Fail(FileStep::kOpen, errno);
+    return Fail(base::Step::kOpen, errno);
   }
   // Marks the new file as this save's until it is in place (see HeldByALiveSave); nobody
   // else has it open yet, so the lock is free.
@@ -269,51 +269,51 @@ FileResult AtomicFile::Open() {
   }
   if (existing_ &&
       !Ops().SetOwnerAndMode(fd_, existing_->owner, existing_->group, existing_->mode)) {
-    return Fail(FileStep::kOpen, errno);
+    return Fail(base::Step::kOpen, errno);
   }
-  return FileResult::Success();
+  return base::Ok();
 }
 
 // Fails at kOpen when there is a file this process could not have opened for writing: the
 // errno of that opening, or EISDIR or EINVAL for a folder or another kind of file that
 // opened all the same.
-FileResult AtomicFile::LearnExisting() {
+base::Result<void> AtomicFile::LearnExisting() {
   existing_.reset();
   const int fd = Ops().OpenExisting(target_.c_str());
   if (fd < 0) {
-    return errno == ENOENT ? FileResult::Success() : FileResult::Failure(FileStep::kOpen, errno);
+    return errno == ENOENT ? base::Ok() : base::FileFailure(base::Step::kOpen, errno);
   }
   struct stat info;
   const int looked = ::fstat(fd, &info);
   const int error = looked != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   ::close(fd);
   if (looked != 0 || !S_ISREG(info.st_mode)) {
-    return FileResult::Failure(FileStep::kOpen, error);
+    return base::FileFailure(base::Step::kOpen, error);
   }
   existing_ = Ownership{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
-  return FileResult::Success();
+  return base::Ok();
 }
 
-FileResult AtomicFile::Write(const char* data, std::size_t size) {
+base::Result<void> AtomicFile::Write(const char* data, std::size_t size) {
   if (fd_ < 0) {
-    return Fail(FileStep::kWrite, ECANCELED);
+    return Fail(base::Step::kWrite, ECANCELED);
   }
   if (!Ops().Write(fd_, data, size)) {
-    return Fail(FileStep::kWrite, errno);
+    return Fail(base::Step::kWrite, errno);
   }
-  return FileResult::Success();
+  return base::Ok();
 }
 
-FileResult AtomicFile::Commit() {
+base::Result<void> AtomicFile::Commit() {
   if (fd_ < 0) {
-    return Fail(FileStep::kWrite, ECANCELED);
+    return Fail(base::Step::kWrite, ECANCELED);
   }
   if (!Ops().Sync(fd_)) {
-    return Fail(FileStep::kWrite, errno);
+    return Fail(base::Step::kWrite, errno);
   }
   int fd = std::exchange(fd_, -1);
   if (!Ops().Close(fd)) {
-    return Fail(FileStep::kClose, errno);
+    return Fail(base::Step::kClose, errno);
   }
   // The old file gets its second name before the new one takes its place, and that name
   // becomes the backup only once it has: a save that fails leaves the backup as it was.
@@ -323,7 +323,7 @@ FileResult AtomicFile::Commit() {
     if (!second_name.empty()) {
       Ops().Remove(second_name.c_str());
     }
-    return Fail(FileStep::kClose, error);
+    return Fail(base::Step::kClose, error);
   }
   if (!second_name.empty()) {
     KeepBackup(second_name);
@@ -333,16 +333,16 @@ FileResult AtomicFile::Commit() {
   // The new file is in place now; a folder that cannot be synced leaves the save undurable,
   // which the user must hear about.
   if (!Ops().SyncFolder(SyncTarget(folder_))) {
-    return Fail(FileStep::kClose, errno);
+    return Fail(base::Step::kClose, errno);
   }
   transaction_.reset();
-  return FileResult::Success();
+  return base::Ok();
 }
 
 // The error is taken before the clean-up, whose calls may change errno.
-FileResult AtomicFile::Fail(FileStep step, int error) {
+base::Result<void> AtomicFile::Fail(base::Step step, int error) {
   Abandon();
-  return FileResult::Failure(step, error);
+  return base::FileFailure(step, error);
 }
 
 void AtomicFile::Abandon() {
@@ -391,13 +391,13 @@ void AtomicFile::KeepBackup(const std::string& second_name) {
   }
 }
 
-FileResult SaveFileAtomically(const std::string& path, std::span<const char> bytes,
-                              std::optional<std::string> backup_path) {
+base::Result<void> SaveFileAtomically(const std::string& path, std::span<const char> bytes,
+                                      std::optional<std::string> backup_path) {
   AtomicFile file(path, std::move(backup_path));
-  if (FileResult opened = file.Open(); !opened.ok()) {
+  if (base::Result<void> opened = file.Open(); !opened.ok()) {
     return opened;
   }
-  if (FileResult written = file.Write(bytes.data(), bytes.size()); !written.ok()) {
+  if (base::Result<void> written = file.Write(bytes.data(), bytes.size()); !written.ok()) {
     return written;
   }
   return file.Commit();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "store/file_result.h"
+#include "base/result.h"
 
 #include "store/shared_folder.h"
 
@@ -47,9 +47,9 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  FileResult Open();
-  FileResult Write(const char* data, std::size_t size);
-  FileResult Commit();
+  base::Result<void> Open();
+  base::Result<void> Write(const char* data, std::size_t size);
+  base::Result<void> Commit();
 
   // Closes and removes the new file; the old one stays. Write and Commit then fail at
   // kWrite with ECANCELED.
@@ -64,9 +64,9 @@ class AtomicFile {
   };
 
   FileOps& Ops() const;
-  FileResult LearnExisting();
+  base::Result<void> LearnExisting();
   // Abandons the replacement; answers `step` with `error`, the errno of the failing call.
-  FileResult Fail(FileStep step, int error);
+  base::Result<void> Fail(base::Step step, int error);
   // The second name of the old file, for the backup (empty for none).
   std::string SecondNameOfOld();
   void KeepBackup(const std::string& second_name);
@@ -94,7 +94,7 @@ class AtomicFile {
 void AbandonUnfinishedSaves();
 
 // The whole replacement in one call.
-FileResult SaveFileAtomically(const std::string& path, std::span<const char> bytes,
-                              std::optional<std::string> backup_path = std::nullopt);
+base::Result<void> SaveFileAtomically(const std::string& path, std::span<const char> bytes,
+                                      std::optional<std::string> backup_path = std::nullopt);
 
 }  // namespace store

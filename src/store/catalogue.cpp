@@ -19,9 +19,9 @@ namespace store {
 namespace {
 
 // The load and the save, with or without the digests of the records they pass.
-FileResult ReadList(program_info*& first, ListNotes* notes, const char* path);
-FileResult WriteList(const program_info* first, RecordDigestArray* digests, const char* path,
-                     const char* backup_path);
+base::Result<void> ReadList(program_info*& first, ListNotes* notes, const char* path);
+base::Result<void> WriteList(const program_info* first, RecordDigestArray* digests,
+                             const char* path, const char* backup_path);
 
 }  // namespace
 
@@ -49,46 +49,47 @@ void ListBuilder::AppendCopy(const program_info& record) {
   Append(new program_info(record));
 }
 
-FileResult ReadDataFile(program_info*& first, const char* path) {
+base::Result<void> ReadDataFile(program_info*& first, const char* path) {
   return ReadList(first, nullptr, path);
 }
 
-FileResult ReadDataFile(program_info*& first, ListNotes& notes, const char* path) {
+base::Result<void> ReadDataFile(program_info*& first, ListNotes& notes, const char* path) {
   return ReadList(first, &notes, path);
 }
 
-FileResult WriteDataFile(const program_info* first, const char* path, const char* backup_path) {
+base::Result<void> WriteDataFile(const program_info* first, const char* path,
+                                 const char* backup_path) {
   return WriteList(first, nullptr, path, backup_path);
 }
 
-FileResult WriteDataFile(const program_info* first, RecordDigestArray& digests, const char* path,
-                         const char* backup_path) {
+base::Result<void> WriteDataFile(const program_info* first, RecordDigestArray& digests,
+                                 const char* path, const char* backup_path) {
   return WriteList(first, &digests, path, backup_path);
 }
 
 namespace {
 
-FileResult ReadList(program_info*& first, ListNotes* notes, const char* path) {
+base::Result<void> ReadList(program_info*& first, ListNotes* notes, const char* path) {
   first = nullptr;
   std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
-    return FileResult::Failure(FileStep::kOpen, errno);
+    return base::FileFailure(base::Step::kOpen, errno);
   }
-  FileResult result;
+  base::Result<void> result;
   // Memory the system refuses is no crash: the file is too large to read here.
   try {
     result = ReadRecords(::fileno(file), first, ::pread, notes);
   } catch (const std::bad_alloc&) {
-    result = FileResult::Failure(FileStep::kRead, ENOMEM);
+    result = base::FileFailure(base::Step::kRead, ENOMEM);
   }
   if (std::fclose(file) != 0 && result.ok()) {
-    result = FileResult::Failure(FileStep::kClose, errno);
+    result = base::FileFailure(base::Step::kClose, errno);
   }
   return result;
 }
 
-FileResult WriteList(const program_info* first, RecordDigestArray* digests, const char* path,
-                     const char* backup_path) {
+base::Result<void> WriteList(const program_info* first, RecordDigestArray* digests,
+                             const char* path, const char* backup_path) {
   ListSave save = SaveList(first, path, backup_path, digests != nullptr, [] { return true; });
   if (save.result.ok() && digests != nullptr) {
     *digests = std::move(save.digests);

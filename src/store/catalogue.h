@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "store/file_result.h"
+#include "base/result.h"
 #include "store/node_blocks.h"
 #include "store/program_info.h"
 
@@ -22,21 +22,22 @@ inline constexpr const char* kDataBackupPath = "data/program.dat.bak";
 // there is none); a short last piece is ignored. The list is the caller's whatever the
 // result: after a failed read it holds the records read before it, after a failed close all
 // of them. Shows nothing.
-FileResult ReadDataFile(program_info*& first, const char* path = kDataFilePath);
+base::Result<void> ReadDataFile(program_info*& first, const char* path = kDataFilePath);
 // The same, and `notes` become the digests of the records read and the starts of the list's
 // segments, taken in the load's pass.
-FileResult ReadDataFile(program_info*& first, ListNotes& notes, const char* path = kDataFilePath);
+base::Result<void> ReadDataFile(program_info*& first, ListNotes& notes,
+                                const char* path = kDataFilePath);
 
 // Replaces the data file at `path` with the records of the list at `first`, in one step
 // (see AtomicFile): a failure leaves the previous file whole. With `backup_path` (null for
 // none) the replaced file stays there as one generation of backup. Shows nothing.
-FileResult WriteDataFile(const program_info* first, const char* path = kDataFilePath,
-                         const char* backup_path = kDataBackupPath);
+base::Result<void> WriteDataFile(const program_info* first, const char* path = kDataFilePath,
+                                 const char* backup_path = kDataBackupPath);
 // The same, and `digests` becomes the digests of the records written, taken as they are
 // encoded; it is left alone when the save fails.
-FileResult WriteDataFile(const program_info* first, RecordDigestArray& digests,
-                         const char* path = kDataFilePath,
-                         const char* backup_path = kDataBackupPath);
+base::Result<void> WriteDataFile(const program_info* first, RecordDigestArray& digests,
+                                 const char* path = kDataFilePath,
+                                 const char* backup_path = kDataBackupPath);
 
 // Hints the processor to start fetching the nodes that lie a few slots after `node` in memory.
 // A list built in one go lies in memory in its own order (see node_blocks.h), so a walk over

@@ -61,21 +61,21 @@ CatalogueLock::~CatalogueLock() {
   Release();
 }
 
-FileResult CatalogueLock::Acquire(const std::string& data_path,
-                                  std::chrono::milliseconds patience) {
+base::Result<void> CatalogueLock::Acquire(const std::string& data_path,
+                                          std::chrono::milliseconds patience) {
   Release();
   std::vector<std::string>& held_here = context().locks_held;
   if (std::find(held_here.begin(), held_here.end(), data_path) != held_here.end()) {
     nested_ = true;
-    return FileResult::Success();
+    return base::Ok();
   }
   const std::string folder = FolderOf(data_path);
   if (!folder.empty() && mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-    return FileResult::Failure(FileStep::kOpen, errno);
+    return base::FileFailure(base::Step::kOpen, errno);
   }
   const int fd = OpenLockFile(LockPathOf(data_path));
   if (fd < 0) {
-    return FileResult::Failure(FileStep::kOpen, errno);
+    return base::FileFailure(base::Step::kOpen, errno);
   }
   const auto give_up = std::chrono::steady_clock::now() + patience;
   for (;;) {
@@ -83,13 +83,13 @@ FileResult CatalogueLock::Acquire(const std::string& data_path,
       fd_ = fd;
       path_ = data_path;
       held_here.push_back(path_);
-      return FileResult::Success();
+      return base::Ok();
     }
     const int error = errno;
     const bool busy = error == EWOULDBLOCK || error == EINTR;
     if (!busy || std::chrono::steady_clock::now() >= give_up) {
       close(fd);
-      return FileResult::Failure(FileStep::kOpen, error);
+      return base::FileFailure(base::Step::kOpen, error);
     }
     std::this_thread::sleep_for(kRetryInterval);
   }

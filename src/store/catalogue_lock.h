@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "store/file_result.h"
+#include "base/result.h"
 
 namespace store {
 
@@ -30,8 +30,8 @@ class CatalogueLock {
   // that could not be had is the open failure (errno EWOULDBLOCK when another writer kept
   // it). Within one store context the lock is shared: a second one for the same data file
   // is held at once.
-  FileResult Acquire(const std::string& data_path,
-                     std::chrono::milliseconds patience = kLockPatience);
+  base::Result<void> Acquire(const std::string& data_path,
+                             std::chrono::milliseconds patience = kLockPatience);
   // Lets the lock go (closing the lock file); nothing when it is not held.
   void Release();
 

@@ -66,11 +66,11 @@ RecordsRead ReadSlices(int fd, std::size_t records, const std::atomic<bool>& sto
 
 }  // namespace
 
-FileResult DigestDataFile(const char* path, DataFileDigests& digests) {
+base::Result<void> DigestDataFile(const char* path, DataFileDigests& digests) {
   digests = DataFileDigests{};
   const OpenFile file(OpenRegularFile(path));
   if (file == nullptr) {
-    return errno == ENOENT ? FileResult::Success() : FileResult::Failure(FileStep::kOpen, errno);
+    return errno == ENOENT ? base::Ok() : base::FileFailure(base::Step::kOpen, errno);
   }
   digests.exists = true;
   const int fd = ::fileno(file.get());
@@ -88,7 +88,7 @@ FileResult DigestDataFile(const char* path, DataFileDigests& digests) {
         ::pread, fd, measured, SIZE_MAX,
         [&](std::size_t, const char* record) { digests.records.Append(DigestRecord(record)); });
   }
-  return read.error != 0 ? FileResult::Failure(FileStep::kRead, read.error) : FileResult::Success();
+  return read.error != 0 ? base::FileFailure(base::Step::kRead, read.error) : base::Ok();
 }
 
 bool DataFileDiffers(const char* path, const DataFileBase& base) {

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "store/file_result.h"
+#include "base/result.h"
 #include "store/record_digest.h"
 #include "store/record_digest_array.h"
 
@@ -19,7 +19,7 @@ struct DataFileDigests {
 
 // Reads the data file at `path` into `digests`. A missing file is no failure (`exists` false);
 // a short last piece is ignored, as a load ignores it.
-FileResult DigestDataFile(const char* path, DataFileDigests& digests);
+base::Result<void> DigestDataFile(const char* path, DataFileDigests& digests);
 
 // What a data file held when a catalogue last matched it.
 struct DataFileBase {

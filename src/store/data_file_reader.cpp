@@ -131,8 +131,8 @@ void ReadSlices(ReadAt read_at, int fd, const RunOfNodes& nodes, std::size_t rec
 }
 
 // Appends every whole record from record `from` on after `last`.
-FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& first,
-                    program_info* last, ListNotes* notes) {
+base::Result<void> ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& first,
+                            program_info* last, ListNotes* notes) {
   ListBuilder list(first, last);
   const std::size_t most = MostRecordsInMemory();
   const RecordsRead read = ReadRecordsInPieces(
@@ -148,21 +148,21 @@ FileResult ReadRest(ReadAt read_at, int fd, std::size_t from, program_info*& fir
         }
       });
   if (read.error == 0 && most > from && from + read.records == most) {
-    return FileResult::Failure(FileStep::kRead, EFBIG);
+    return base::FileFailure(base::Step::kRead, EFBIG);
   }
-  return read.error != 0 ? FileResult::Failure(FileStep::kRead, read.error) : FileResult::Success();
+  return read.error != 0 ? base::FileFailure(base::Step::kRead, read.error) : base::Ok();
 }
 
 }  // namespace
 
-FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at, ListNotes* notes) {
+base::Result<void> ReadRecords(int fd, program_info*& first, ReadAt read_at, ListNotes* notes) {
   first = nullptr;
   struct stat status;
   const std::size_t measured = ::fstat(fd, &status) == 0 && status.st_size > 0
                                    ? static_cast<std::size_t>(status.st_size) / kRecordSize
                                    : 0;
   if (measured > MostRecordsInMemory()) {
-    return FileResult::Failure(FileStep::kRead, EFBIG);
+    return base::FileFailure(base::Step::kRead, EFBIG);
   }
   if (notes != nullptr) {
     *notes = ListNotes{RecordDigestArray(measured), {}};
@@ -192,8 +192,8 @@ FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at, ListNotes* 
   }
   if (short_slice != nullptr) {
     return short_slice->read.error != 0
-               ? FileResult::Failure(FileStep::kRead, short_slice->read.error)
-               : FileResult::Success();
+               ? base::FileFailure(base::Step::kRead, short_slice->read.error)
+               : base::Ok();
   }
   return ReadRest(read_at, fd, measured, first, last, notes);
 }

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "store/file_result.h"
+#include "base/result.h"
 #include "store/program_info.h"
 #include "store/record_pieces.h"
 
@@ -21,7 +21,7 @@ struct ListNotes;
 // `first` (null when there is none); a short last piece is ignored. After a failed read the
 // list holds the records that come before the failure in the file. With `notes`, they become
 // the digests of the list's records and the starts of its segments, taken in the same pass.
-FileResult ReadRecords(int fd, program_info*& first, ReadAt read_at = ::pread,
-                       ListNotes* notes = nullptr);
+base::Result<void> ReadRecords(int fd, program_info*& first, ReadAt read_at = ::pread,
+                               ListNotes* notes = nullptr);
 
 }  // namespace store

@@ -7,16 +7,16 @@ namespace store {
 
 DataFileWriter::DataFileWriter() : file_(kDataFilePath, kDataBackupPath) {}
 
-FileResult DataFileWriter::Open() {
+base::Result<void> DataFileWriter::Open() {
   return file_.Open();
 }
 
-FileResult DataFileWriter::Write(const program_info& record) {
+base::Result<void> DataFileWriter::Write(const program_info& record) {
   RecordBytes bytes = EncodeRecord(record);
   return file_.Write(bytes.data(), bytes.size());
 }
 
-FileResult DataFileWriter::Close() {
+base::Result<void> DataFileWriter::Close() {
   return file_.Commit();
 }
 

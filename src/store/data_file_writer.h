@@ -3,8 +3,8 @@
 // then (and afterwards as the backup).
 #pragma once
 
+#include "base/result.h"
 #include "store/atomic_file.h"
-#include "store/file_result.h"
 #include "store/program_info.h"
 
 namespace store {
@@ -15,9 +15,9 @@ class DataFileWriter {
  public:
   DataFileWriter();
 
-  FileResult Open();
-  FileResult Write(const program_info& record);
-  FileResult Close();
+  base::Result<void> Open();
+  base::Result<void> Write(const program_info& record);
+  base::Result<void> Close();
 
  private:
   AtomicFile file_;

@@ -23,8 +23,8 @@ constexpr std::size_t kRecordsPerPiece = 8192;
 constexpr std::size_t kPieceBytes = kRecordsPerPiece * kRecordSize;
 
 // Encodes the records into `file` until the list ends or `stop` holds (ECANCELED).
-FileResult WriteRecords(AtomicFile& file, const program_info* first,
-                        const std::atomic<bool>& stop) {
+base::Result<void> WriteRecords(AtomicFile& file, const program_info* first,
+                                const std::atomic<bool>& stop) {
   const std::unique_ptr<char[]> buffer(new char[kPieceBytes]);
   std::size_t used = 0;
   for (const program_info* node = first; node != nullptr; node = node->next) {
@@ -32,15 +32,15 @@ FileResult WriteRecords(AtomicFile& file, const program_info* first,
     used += kRecordSize;
     if (used == kPieceBytes || node->next == nullptr) {
       if (stop) {
-        return FileResult::Failure(FileStep::kWrite, ECANCELED);
+        return base::FileFailure(base::Step::kWrite, ECANCELED);
       }
-      if (FileResult written = file.Write(buffer.get(), used); !written.ok()) {
+      if (base::Result<void> written = file.Write(buffer.get(), used); !written.ok()) {
         return written;
       }
       used = 0;
     }
   }
-  return FileResult::Success();
+  return base::Ok();
 }
 
 // The digests of the list's records in list order.
@@ -73,7 +73,7 @@ ListSave SaveList(const program_info* first, const char* path, const char* backu
                   bool take_digests, const std::function<bool()>& may_replace) {
   ListSave save;
   AtomicFile file(path, Optional(backup_path));
-  if (FileResult opened = file.Open(); !opened.ok()) {
+  if (base::Result<void> opened = file.Open(); !opened.ok()) {
     save.refused = !may_replace();
     save.result = opened;
     return save;
@@ -99,7 +99,7 @@ ListSave SaveList(const program_info* first, const char* path, const char* backu
       });
   if (refused) {
     file.Abandon();
-    return ListSave{true, FileResult::Success(), RecordDigestArray()};
+    return ListSave{true, base::Ok(), RecordDigestArray()};
   }
   if (save.result.ok() && take_digests) {
     // Memory refused beside is asked for once more here, where its lack is the caller's to

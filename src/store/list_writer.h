@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "store/file_result.h"
+#include "base/result.h"
 #include "store/program_info.h"
 #include "store/record_digest_array.h"
 
@@ -14,7 +14,7 @@ struct ListSave {
   // `may_replace` answered false: nothing was put in place.
   bool refused = false;
   // The replacement's result when it was not refused.
-  FileResult result;
+  base::Result<void> result;
   // The digests of the records written, after a replacement that succeeded and was asked
   // for them.
   RecordDigestArray digests;

@@ -22,19 +22,19 @@ std::array<std::int16_t*, 3> Words(configure& cfg) {
 
 }  // namespace
 
-FileResult ReadOptionsFile(configure& cfg, const char* path) {
+base::Result<void> ReadOptionsFile(configure& cfg, const char* path) {
   std::FILE* file = OpenRegularFile(path);
   if (file == nullptr) {
-    return FileResult::Failure(FileStep::kOpen, errno);
+    return base::FileFailure(base::Step::kOpen, errno);
   }
   std::array<unsigned char, kOptionsSize> bytes;
   std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  FileResult result;
+  base::Result<void> result;
   if (std::ferror(file) != 0) {
-    result = FileResult::Failure(FileStep::kRead, errno);
+    result = base::FileFailure(base::Step::kRead, errno);
   }
   if (std::fclose(file) != 0 && result.ok()) {
-    result = FileResult::Failure(FileStep::kClose, errno);
+    result = base::FileFailure(base::Step::kClose, errno);
   }
   std::size_t at = 0;
   for (std::int16_t* word : Words(cfg)) {
@@ -51,7 +51,7 @@ void ReadConfigFile(configure& cfg) {
   static_cast<void>(ReadOptionsFile(cfg));
 }
 
-FileResult WriteOptionsFile(const configure& cfg, const char* path) {
+base::Result<void> WriteOptionsFile(const configure& cfg, const char* path) {
   configure copy = cfg;
   std::array<char, kOptionsSize> bytes;
   std::size_t at = 0;

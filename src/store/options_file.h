@@ -1,8 +1,8 @@
 // The options file database.cfg: the three words of `configure`, little-endian, 6 bytes.
 #pragma once
 
+#include "base/result.h"
 #include "store/configure.h"
-#include "store/file_result.h"
 
 namespace store {
 
@@ -11,7 +11,7 @@ inline constexpr const char* kOptionsFilePath = "database.cfg";
 // Sets from the options file each word that it holds whole, in file order; the others keep
 // their values. A file that cannot be opened changes nothing. The values are not checked:
 // only 1 counts as on wherever they are used. Shows nothing.
-FileResult ReadOptionsFile(configure& cfg, const char* path = kOptionsFilePath);
+base::Result<void> ReadOptionsFile(configure& cfg, const char* path = kOptionsFilePath);
 
 // ReadOptionsFile on database.cfg, its result not needed: a missing or unreadable file
 // simply leaves the defaults.
@@ -19,6 +19,6 @@ void ReadConfigFile(configure& cfg);
 
 // Replaces the options file with the 6 bytes of `cfg`, all three words as they are; a
 // failure leaves the previous file whole. Shows nothing.
-FileResult WriteOptionsFile(const configure& cfg, const char* path = kOptionsFilePath);
+base::Result<void> WriteOptionsFile(const configure& cfg, const char* path = kOptionsFilePath);
 
 }  // namespace store

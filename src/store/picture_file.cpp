@@ -20,29 +20,29 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-FileResult ReadPictureFile(std::vector<std::uint8_t>& picture, const char* path) {
+base::Result<void> ReadPictureFile(std::vector<std::uint8_t>& picture, const char* path) {
   File file(OpenRegularFile(path));
   if (!file) {
-    return FileResult::Failure(FileStep::kOpen, errno);
+    return base::FileFailure(base::Step::kOpen, errno);
   }
   struct stat status {};
   if (fstat(fileno(file.get()), &status) != 0) {
-    return FileResult::Failure(FileStep::kRead, errno);
+    return base::FileFailure(base::Step::kRead, errno);
   }
   if (status.st_size < 0 || static_cast<std::size_t>(status.st_size) >= kPictureSizeLimit) {
-    return FileResult::Failure(FileStep::kRead, EFBIG);
+    return base::FileFailure(base::Step::kRead, EFBIG);
   }
   const auto length = static_cast<std::size_t>(status.st_size);
   try {
     picture.resize(length);
   } catch (const std::bad_alloc&) {
-    return FileResult::Failure(FileStep::kRead, ENOMEM);
+    return base::FileFailure(base::Step::kRead, ENOMEM);
   }
   picture.resize(std::fread(picture.data(), 1, length, file.get()));
   if (std::ferror(file.get()) != 0) {
-    return FileResult::Failure(FileStep::kRead, errno);
+    return base::FileFailure(base::Step::kRead, errno);
   }
-  return FileResult::Success();
+  return base::Ok();
 }
 
 }  // namespace store

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "store/file_result.h"
+#include "base/result.h"
 
 namespace store {
 
@@ -20,6 +20,7 @@ inline constexpr std::size_t kPictureSizeLimit = 65536;
 // kRead when its size cannot be learnt (errno of fstat), when it is kPictureSizeLimit bytes
 // or more (EFBIG), when there is no memory for it (ENOMEM) or when reading fails. A file
 // that shrinks while it is read gives the shorter picture. Shows nothing.
-FileResult ReadPictureFile(std::vector<std::uint8_t>& picture, const char* path = kPictureFilePath);
+base::Result<void> ReadPictureFile(std::vector<std::uint8_t>& picture,
+                                   const char* path = kPictureFilePath);
 
 }  // namespace store

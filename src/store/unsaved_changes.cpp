@@ -118,46 +118,46 @@ Likeness LikeTheDataFile() {
 
 // Writes a new file and renames it over `path`: whatever stood there (a link, a FIFO, a file
 // of another user's) is replaced, never written through. `write` fills the open file.
-FileResult WriteFreshFile(const std::string& path, const Likeness& like,
-                          const std::function<FileResult(FileOps&, int)>& write) {
+base::Result<void> WriteFreshFile(const std::string& path, const Likeness& like,
+                                  const std::function<base::Result<void>(FileOps&, int)>& write) {
   FileOps& ops = ActiveFileOps();
   const std::string temporary = FolderOf(path) + "/." + NameOf(path) + ".tmp";
   ops.Remove(temporary.c_str());  // one a killed run of this name left
   // Private until it has the data file's mode; with no data file the umask decides.
   const int fd = ops.OpenExclusive(temporary.c_str(), like.from_data_file ? 0600 : like.mode);
   if (fd < 0) {
-    return FileResult::Failure(FileStep::kOpen, errno);
+    return base::FileFailure(base::Step::kOpen, errno);
   }
-  auto fail = [&](FileStep step, int error, bool open) {
+  auto fail = [&](base::Step step, int error, bool open) {
     if (open) {
       ops.Close(fd);
     }
     ops.Remove(temporary.c_str());
-    return FileResult::Failure(step, error);
+    return base::FileFailure(step, error);
   };
   if (like.from_data_file &&
       !ops.SetOwnerAndMode(fd, static_cast<uid_t>(-1), like.group, like.mode)) {
-    return fail(FileStep::kOpen, errno, true);
+    return fail(base::Step::kOpen, errno, true);
   }
-  if (FileResult written = write(ops, fd); !written.ok()) {
-    return fail(written.failed, written.error, true);
+  if (base::Result<void> written = write(ops, fd); !written.ok()) {
+    return fail(written.step(), written.error(), true);
   }
   if (!ops.Sync(fd)) {
-    return fail(FileStep::kWrite, errno, true);
+    return fail(base::Step::kWrite, errno, true);
   }
   if (!ops.Close(fd)) {
-    return fail(FileStep::kClose, errno, false);
+    return fail(base::Step::kClose, errno, false);
   }
   if (!ops.Rename(temporary.c_str(), path.c_str())) {
-    return fail(FileStep::kClose, errno, false);
+    return fail(base::Step::kClose, errno, false);
   }
   // The file is in place now, so it counts as kept: writing it again elsewhere would only
   // offer the same changes twice. The folder's sync is what a run that is ending can still do.
   [[maybe_unused]] const bool synced = ops.SyncFolder(FolderOf(path).c_str());
-  return FileResult::Success();
+  return base::Ok();
 }
 
-FileResult WriteRecords(FileOps& ops, int fd, const program_info* first) {
+base::Result<void> WriteRecords(FileOps& ops, int fd, const program_info* first) {
   const std::unique_ptr<char[]> buffer(new char[kRecordsPerPiece * kRecordSize]);
   std::size_t used = 0;
   for (const program_info* node = first; node != nullptr; node = node->next) {
@@ -165,12 +165,12 @@ FileResult WriteRecords(FileOps& ops, int fd, const program_info* first) {
     used += kRecordSize;
     if (used == kRecordsPerPiece * kRecordSize || node->next == nullptr) {
       if (!ops.Write(fd, buffer.get(), used)) {
-        return FileResult::Failure(FileStep::kWrite, errno);
+        return base::FileFailure(base::Step::kWrite, errno);
       }
       used = 0;
     }
   }
-  return FileResult::Success();
+  return base::Ok();
 }
 
 std::string NoteText(const std::optional<std::vector<RecordDigest>>& base) {
@@ -224,14 +224,16 @@ std::optional<Note> ReadNote(const std::string& copy_path) {
 }
 
 // Writes the note, then the copy at `path`; a copy that fails takes its note with it.
-FileResult WriteCopyIn(const std::string& path, const program_info* first,
-                       const std::optional<std::vector<RecordDigest>>& base) {
+base::Result<void> WriteCopyIn(const std::string& path, const program_info* first,
+                               const std::optional<std::vector<RecordDigest>>& base) {
   const Likeness like = LikeTheDataFile();
   const std::string note = NoteText(base);
-  FileResult written = WriteFreshFile(path + kBaseSuffix, like, [&note](FileOps& ops, int fd) {
-    return ops.Write(fd, note.data(), note.size()) ? FileResult::Success()
-                                                   : FileResult::Failure(FileStep::kWrite, errno);
-  });
+  base::Result<void> written =
+      WriteFreshFile(path + kBaseSuffix, like, [&note](FileOps& ops, int fd) {
+        return ops.Write(fd, note.data(), note.size())
+                   ? base::Ok()
+                   : base::FileFailure(base::Step::kWrite, errno);
+      });
   if (!written.ok()) {
     return written;
   }
@@ -341,8 +343,8 @@ std::vector<FoundCopy> FindKeptChanges() {
   return copies;
 }
 
-FileResult ReadKeptChanges(const FoundCopy& copy, program_info*& first,
-                           std::optional<std::vector<RecordDigest>>& base) {
+base::Result<void> ReadKeptChanges(const FoundCopy& copy, program_info*& first,
+                                   std::optional<std::vector<RecordDigest>>& base) {
   base.reset();
   if (std::optional<Note> note = ReadNote(copy.path)) {
     base = note->base ? std::move(note->base) : std::vector<RecordDigest>{};
@@ -356,20 +358,20 @@ void RemoveKeptChanges(const FoundCopy& copy) {
   ops.Remove((copy.path + kBaseSuffix).c_str());
 }
 
-FileResult SetKeptChangesAside(const FoundCopy& copy) {
+base::Result<void> SetKeptChangesAside(const FoundCopy& copy) {
   const std::string name = NameOf(copy.path);
   const std::string aside =
       FolderOf(copy.path) + "/" + kSetAsidePrefix + name.substr(std::string(kCopyPrefix).size());
   FileOps& ops = ActiveFileOps();
   if (!ops.Rename(copy.path.c_str(), aside.c_str())) {
-    return FileResult::Failure(FileStep::kClose, errno);
+    return base::FileFailure(base::Step::kClose, errno);
   }
   // The note goes with it: in the state folder it says which catalogue the copy was of.
   const std::string note = copy.path + kBaseSuffix;
   if (!ops.Rename(note.c_str(), (aside + kBaseSuffix).c_str())) {
     ops.Remove(note.c_str());
   }
-  return FileResult::Success();
+  return base::Ok();
 }
 
 std::vector<std::string> SetAsideCopies(const std::string& data_folder) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "store/catalogue.h"
-#include "store/file_result.h"
 #include "store/record_digest.h"
 
 namespace store {
@@ -34,9 +34,9 @@ const std::string& UnsavedCopyPath();
 struct KeptCopy {
   std::string where;
   bool in_state_folder = false;
-  FileResult result;
+  base::Result<void> result;
   // Why data/ could not take it, when it went to the state folder.
-  FileResult in_data;
+  base::Result<void> in_data;
 
   bool kept() const { return !where.empty(); }
 };
@@ -61,8 +61,8 @@ std::vector<FoundCopy> FindKeptChanges();
 // Reads a copy into a new list as the data file is read, and what it started from: `base`
 // holds the records of that data file, an empty list when there was none, and nothing when
 // the copy does not say.
-FileResult ReadKeptChanges(const FoundCopy& copy, program_info*& first,
-                           std::optional<std::vector<RecordDigest>>& base);
+base::Result<void> ReadKeptChanges(const FoundCopy& copy, program_info*& first,
+                                   std::optional<std::vector<RecordDigest>>& base);
 
 // Removes a copy and what it records, once its changes are saved in the data file or in a
 // newer copy. It answers nothing: a copy that cannot be removed holds nothing the data file
@@ -71,7 +71,7 @@ void RemoveKeptChanges(const FoundCopy& copy);
 
 // Sets a copy aside: renamed "program.dat.set-aside..." beside where it was, never offered
 // again, kept for the user to look at (`zandrel-data check` lists it).
-FileResult SetKeptChangesAside(const FoundCopy& copy);
+base::Result<void> SetKeptChangesAside(const FoundCopy& copy);
 
 // The copies set aside for the data folder `data_folder`, there and in the state folder.
 std::vector<std::string> SetAsideCopies(const std::string& data_folder = "data");

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <string>
 
+#include "base/result.h"
 #include "box_probe.h"
 #include "input/event.h"
 #include "screens/catalogue_file.h"
-#include "store/file_result.h"
 #include "store/program_info.h"
 #include "support/scripted_test.h"
 #include "support/store_files.h"
@@ -70,14 +70,14 @@ TEST_F(FileErrorTest, TheCaptionNamesTheActionAndTheFile) {
 // A store routine's result is shown by the verb of the step that failed; its errno is not.
 TEST_F(FileErrorTest, AResultIsShownByTheVerbOfItsFailedStep) {
   struct Case {
-    store::FileStep step;
+    base::Step step;
     const char* caption;
   };
   const Case cases[] = {
-      {store::FileStep::kWrite, "Error writing database.cfg file."},
-      {store::FileStep::kRead, "Error reading database.cfg file."},
-      {store::FileStep::kOpen, "Error opening database.cfg file."},
-      {store::FileStep::kClose, "Error closing database.cfg file."},
+      {base::Step::kWrite, "Error writing database.cfg file."},
+      {base::Step::kRead, "Error reading database.cfg file."},
+      {base::Step::kOpen, "Error opening database.cfg file."},
+      {base::Step::kClose, "Error closing database.cfg file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -85,7 +85,7 @@ TEST_F(FileErrorTest, AResultIsShownByTheVerbOfItsFailedStep) {
         {
           BoxProbe probe(script(), SeenFolder());
           script().Key(input::kEnterKey);
-          screens::FileError(store::FileResult::Failure(c.step, ENOSPC), "database.cfg");
+          screens::FileError(base::FileFailure(c.step, ENOSPC), "database.cfg");
         },
         ::testing::ExitedWithCode(3), "^Abnormal program termination\n$");
     ExpectBoxWasShown(c.caption);

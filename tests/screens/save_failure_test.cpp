@@ -31,14 +31,14 @@ using testing_support::RecordFileBytes;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
 
-using store::FileStep;
+using base::Step;
 
 // The verb the box's caption gives a failed step of a save.
-const char* Verb(FileStep step) {
+const char* Verb(base::Step step) {
   switch (step) {
-    case FileStep::kOpen:
+    case base::Step::kOpen:
       return "opening ";
-    case FileStep::kWrite:
+    case base::Step::kWrite:
       return "writing ";
     default:
       return "closing ";
@@ -87,9 +87,9 @@ class SaveFailureTest : public ScriptedTest {
     for (std::size_t index = 0; index < operations.size(); ++index) {
       SCOPED_TRACE("call " + std::to_string(index + 1) + " (" + operations[index] + ") fails");
       PutOldFile(with_folder);
-      const FileStep step = store_testing::ExpectedStep(operations, index);
+      const base::Step step = store_testing::ExpectedStep(operations, index);
       const int fail_at = static_cast<int>(index) + 1;
-      if (step == FileStep::kNone) {
+      if (step == base::Step::kNone) {
         store::FailNthCall ops(fail_at);
         store::ScopedFileOps installed(ops);
         screens::SaveAll(catalogue_.first());
@@ -107,7 +107,7 @@ class SaveFailureTest : public ScriptedTest {
           ::testing::ExitedWithCode(3), "Abnormal program termination");
       ExpectBoxWasShown(std::string("Error ") + Verb(step) + "data/program.dat file.");
       const bool placed =
-          std::string(operations[index]) == "sync folder" && step == FileStep::kClose;
+          std::string(operations[index]) == "sync folder" && step == base::Step::kClose;
       ExpectOnDisk(placed ? new_file_ : with_folder ? old_file_ : "");
     }
   }

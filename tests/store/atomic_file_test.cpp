@@ -54,7 +54,7 @@ TEST_P(AtomicSaveWalk, EveryFailingStepLeavesTheOldFileOrTheNewOne) {
   for (int fail_at = 1;; ++fail_at) {
     Prepare();
     store::FailNthCall ops(fail_at);
-    store::FileResult failed;
+    base::Result<void> failed;
     {
       store::ScopedFileOps installed(ops);
       failed = store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak");
@@ -65,10 +65,10 @@ TEST_P(AtomicSaveWalk, EveryFailingStepLeavesTheOldFileOrTheNewOne) {
     }
     const std::string operation = ops.FailedOperation();
     SCOPED_TRACE("call " + std::to_string(fail_at) + " (" + operation + ") fails");
-    EXPECT_EQ(failed.failed,
+    EXPECT_EQ(failed.step(),
               store_testing::ExpectedStep(ops.Operations(), static_cast<std::size_t>(fail_at - 1)));
     if (!failed.ok()) {
-      EXPECT_EQ(failed.error, EIO) << "the errno of the failing call";
+      EXPECT_EQ(failed.error(), EIO) << "the errno of the failing call";
     }
 
     // Nothing but the file and its backup, whatever happened.
@@ -76,7 +76,7 @@ TEST_P(AtomicSaveWalk, EveryFailingStepLeavesTheOldFileOrTheNewOne) {
       EXPECT_TRUE(entry == names[0] || entry == names[1]) << "left behind: " << entry;
     }
     const std::string now = ReadFileBytes("data/program.dat");
-    if (failed.ok() || (operation == "sync folder" && failed.failed == store::FileStep::kClose)) {
+    if (failed.ok() || (operation == "sync folder" && failed.step() == base::Step::kClose)) {
       EXPECT_EQ(now, kNew);  // in place; a failed folder sync only makes it undurable
     } else if (GetParam().has_folder) {
       EXPECT_EQ(now, kOld);

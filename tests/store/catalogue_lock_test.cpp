@@ -59,9 +59,9 @@ TEST(CatalogueLock, SecondWriterGivesUpWhileTheFirstHoldsItThenGetsItWhenTheFirs
   LockHolder holder(data_path);
 
   store::CatalogueLock lock;
-  const store::FileResult busy = lock.Acquire(data_path, 100ms);
-  EXPECT_EQ(busy.failed, store::FileStep::kOpen);
-  EXPECT_EQ(busy.error, EWOULDBLOCK);
+  const base::Result<void> busy = lock.Acquire(data_path, 100ms);
+  EXPECT_EQ(busy.step(), base::Step::kOpen);
+  EXPECT_EQ(busy.error(), EWOULDBLOCK);
   EXPECT_FALSE(lock.held());
 
   holder.Kill();
@@ -86,7 +86,7 @@ TEST(CatalogueLock, AFolderThatCannotBeMadeIsTheOpenFailure) {
   TempFolder folder;
   testing_support::WriteFileBytes(folder.path() + "/data", "a file, not a folder");
   store::CatalogueLock lock;
-  EXPECT_EQ(lock.Acquire(folder.path() + "/data/program.dat", 10ms).failed, store::FileStep::kOpen);
+  EXPECT_EQ(lock.Acquire(folder.path() + "/data/program.dat", 10ms).step(), base::Step::kOpen);
 }
 
 }  // namespace

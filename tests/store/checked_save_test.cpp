@@ -18,7 +18,7 @@
 
 namespace {
 
-using store::FileStep;
+using base::Step;
 using store::program_info;
 using testing_support::FileExists;
 using testing_support::FolderEntries;
@@ -158,10 +158,10 @@ TEST(CheckedSave, AChangeIsToldBeforeAFailureOfTheWriting) {
         continue;
       }
       EXPECT_FALSE(save.refused);
-      const FileStep step = store_testing::ExpectedStep(operations, index);
-      EXPECT_EQ(save.result.failed, step);
-      if (step != FileStep::kNone && std::string(operations[index]) != "sync folder") {
-        EXPECT_EQ(save.result.error, EIO);
+      const base::Step step = store_testing::ExpectedStep(operations, index);
+      EXPECT_EQ(save.result.step(), step);
+      if (step != base::Step::kNone && std::string(operations[index]) != "sync folder") {
+        EXPECT_EQ(save.result.error(), EIO);
         EXPECT_EQ(ReadFileBytes(kData), before);
       }
     }

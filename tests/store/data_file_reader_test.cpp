@@ -83,11 +83,11 @@ class ReadRecordsTest : public ::testing::TestWithParam<Stop> {
   }
 
   // Reads the file through the stand-in reader into `list`, and with `notes` notes them.
-  store::FileResult Load(OwnedCatalogue& list, store::ListNotes* notes = nullptr) {
+  base::Result<void> Load(OwnedCatalogue& list, store::ListNotes* notes = nullptr) {
     WriteFileBytes("data/program.dat", file_);
     const int fd = ::open("data/program.dat", O_RDONLY | O_CLOEXEC);
     EXPECT_GE(fd, 0);
-    const store::FileResult result = store::ReadRecords(fd, list.first(), ReadUntilTheStop, notes);
+    const base::Result<void> result = store::ReadRecords(fd, list.first(), ReadUntilTheStop, notes);
     ::close(fd);
     return result;
   }
@@ -105,10 +105,10 @@ TEST_P(ReadRecordsTest, KeepsTheRecordsBeforeTheStopInOrderAndNoOtherNode) {
   const std::size_t blocks_before = store::HeldNodeBlocks();
   {
     OwnedCatalogue list;
-    const store::FileResult result = Load(list);
+    const base::Result<void> result = Load(list);
 
-    EXPECT_EQ(result.failed, stop.error != 0 ? store::FileStep::kRead : store::FileStep::kNone);
-    EXPECT_EQ(result.error, stop.error);
+    EXPECT_EQ(result.step(), stop.error != 0 ? base::Step::kRead : base::Step::kNone);
+    EXPECT_EQ(result.error(), stop.error);
     const std::vector<const store::program_info*> nodes = list.Nodes();  // checks `prev` too
     ASSERT_EQ(nodes.size(), stop.records_kept);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -126,7 +126,7 @@ TEST_P(ReadRecordsTest, NotesTheDigestsAndSegmentStartsOfTheKeptRecords) {
   stop_error = stop.error;
   OwnedCatalogue list;
   store::ListNotes notes;
-  [[maybe_unused]] const store::FileResult result = Load(list, &notes);
+  [[maybe_unused]] const base::Result<void> result = Load(list, &notes);
 
   const std::vector<const store::program_info*> nodes = list.Nodes();
   ExpectNotesOf(nodes, notes);
@@ -165,7 +165,7 @@ TEST(ReadRecordsAfterTheSlices, NotesTheDigestsAndSegmentStarts) {
 
   OwnedCatalogue list;
   store::ListNotes notes;
-  const store::FileResult result = store::ReadRecords(
+  const base::Result<void> result = store::ReadRecords(
       empty_fd, list.first(),
       [](int, void* buffer, std::size_t size, off_t offset) {
         return ::pread(real_fd, buffer, size, offset);
@@ -192,9 +192,9 @@ TEST(ReadDataFileTest, AFileTooLargeForMemoryIsTheReadingFailure) {
   ASSERT_EQ(::truncate("data/program.dat", off_t{1} << 43), 0);
   const std::size_t blocks_before = store::HeldNodeBlocks();
   OwnedCatalogue catalogue;
-  const store::FileResult result = store::ReadDataFile(catalogue.first());
-  EXPECT_EQ(result.failed, store::FileStep::kRead);
-  EXPECT_EQ(result.error, EFBIG);
+  const base::Result<void> result = store::ReadDataFile(catalogue.first());
+  EXPECT_EQ(result.step(), base::Step::kRead);
+  EXPECT_EQ(result.error(), EFBIG);
   EXPECT_EQ(catalogue.first(), nullptr);
   EXPECT_EQ(store::HeldNodeBlocks(), blocks_before);
 }

@@ -62,7 +62,7 @@ TEST(DataFileWriter, EachFailingStepAnswersItsStepAndErrno) {
   TempFolder folder;
   for (int fail_at = 1;; ++fail_at) {
     store::FailNthCall ops(fail_at);
-    store::FileResult failed;
+    base::Result<void> failed;
     {
       store::ScopedFileOps installed(ops);
       store::DataFileWriter writer;
@@ -82,9 +82,9 @@ TEST(DataFileWriter, EachFailingStepAnswersItsStepAndErrno) {
     }
     SCOPED_TRACE(std::string("call ") + std::to_string(fail_at) + " (" + ops.FailedOperation() +
                  ") fails");
-    EXPECT_EQ(failed.failed,
+    EXPECT_EQ(failed.step(),
               store_testing::ExpectedStep(ops.Operations(), static_cast<std::size_t>(fail_at - 1)));
-    EXPECT_EQ(failed.error, failed.ok() ? 0 : EIO);
+    EXPECT_EQ(failed.error(), failed.ok() ? 0 : EIO);
     for (const std::string& entry : FolderEntries("data")) {
       EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak") << "left: " << entry;
     }

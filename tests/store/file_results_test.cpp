@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "store/catalogue.h"
-#include "store/file_result.h"
 #include "store/options_file.h"
 #include "store/picture_file.h"
 #include "support/fail_nth_call.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using store::FileStep;
+using base::Step;
 using testing_support::MakeRecord;
 using testing_support::OwnedCatalogue;
 using testing_support::ReadFileBytes;
@@ -34,31 +34,31 @@ TEST(FileResults, ReadingAMissingFileOrOneThatIsNoRegularFileNamesTheStepAndWhy)
   ASSERT_EQ(::mkfifo("a FIFO", 0666), 0);
   struct Case {
     const char* path;
-    FileStep step;
+    base::Step step;
     int error;
   };
   for (const Case& c :
-       {Case{"missing", FileStep::kOpen, ENOENT}, Case{"a folder", FileStep::kOpen, EISDIR},
-        Case{"a FIFO", FileStep::kOpen, EINVAL}, Case{"/dev/null", FileStep::kOpen, EINVAL}}) {
+       {Case{"missing", base::Step::kOpen, ENOENT}, Case{"a folder", base::Step::kOpen, EISDIR},
+        Case{"a FIFO", base::Step::kOpen, EINVAL}, Case{"/dev/null", base::Step::kOpen, EINVAL}}) {
     SCOPED_TRACE(c.path);
     OwnedCatalogue loaded;
-    const store::FileResult data = store::ReadDataFile(loaded.first(), c.path);
-    EXPECT_EQ(data.failed, c.step);
-    EXPECT_EQ(data.error, c.error);
+    const base::Result<void> data = store::ReadDataFile(loaded.first(), c.path);
+    EXPECT_EQ(data.step(), c.step);
+    EXPECT_EQ(data.error(), c.error);
     EXPECT_EQ(loaded.first(), nullptr);
 
     store::configure cfg{7, 8, 9};
-    const store::FileResult options = store::ReadOptionsFile(cfg, c.path);
-    EXPECT_EQ(options.failed, c.step);
-    EXPECT_EQ(options.error, c.error);
+    const base::Result<void> options = store::ReadOptionsFile(cfg, c.path);
+    EXPECT_EQ(options.step(), c.step);
+    EXPECT_EQ(options.error(), c.error);
     EXPECT_EQ(cfg.show_title, 7);
     EXPECT_EQ(cfg.show_joke, 8);
     EXPECT_EQ(cfg.debug_mode, 9);
 
     std::vector<std::uint8_t> picture;
-    const store::FileResult image = store::ReadPictureFile(picture, c.path);
-    EXPECT_EQ(image.failed, c.step);
-    EXPECT_EQ(image.error, c.error);
+    const base::Result<void> image = store::ReadPictureFile(picture, c.path);
+    EXPECT_EQ(image.step(), c.step);
+    EXPECT_EQ(image.error(), c.error);
   }
 }
 
@@ -66,18 +66,18 @@ TEST(FileResults, APictureOf64KOrMoreIsRefusedBeforeItIsRead) {
   TempFolder folder;
   struct Case {
     std::size_t size;
-    FileStep step;
+    base::Step step;
     int error;
   };
-  for (const Case& c : {Case{0, FileStep::kNone, 0}, Case{65535, FileStep::kNone, 0},
-                        Case{65536, FileStep::kRead, EFBIG}}) {
+  for (const Case& c : {Case{0, base::Step::kNone, 0}, Case{65535, base::Step::kNone, 0},
+                        Case{65536, base::Step::kRead, EFBIG}}) {
     SCOPED_TRACE(c.size);
     WriteFileBytes("disk.ima", std::string(c.size, '\x5A'));
     std::vector<std::uint8_t> picture;
-    const store::FileResult result = store::ReadPictureFile(picture, "disk.ima");
-    EXPECT_EQ(result.failed, c.step);
-    EXPECT_EQ(result.error, c.error);
-    EXPECT_EQ(picture.size(), c.step == FileStep::kNone ? c.size : 0u);
+    const base::Result<void> result = store::ReadPictureFile(picture, "disk.ima");
+    EXPECT_EQ(result.step(), c.step);
+    EXPECT_EQ(result.error(), c.error);
+    EXPECT_EQ(picture.size(), c.step == base::Step::kNone ? c.size : 0u);
   }
 }
 
@@ -101,17 +101,17 @@ TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
     WriteFileBytes("data/program.dat", old_file);
     WriteFileBytes("data/program.dat.bak", "older");
     store::FailNthCall ops(static_cast<int>(index) + 1);
-    store::FileResult result;
+    base::Result<void> result;
     {
       store::ScopedFileOps installed(ops);
       result = store::WriteDataFile(catalogue.first());
     }
-    const FileStep step = store_testing::ExpectedStep(operations, index);
-    EXPECT_EQ(result.failed, step);
-    if (step == FileStep::kNone) {
+    const base::Step step = store_testing::ExpectedStep(operations, index);
+    EXPECT_EQ(result.step(), step);
+    if (step == base::Step::kNone) {
       continue;
     }
-    EXPECT_EQ(result.error, EIO);
+    EXPECT_EQ(result.error(), EIO);
     if (std::string(operations[index]) != "sync folder") {
       EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
       // A save that failed has not moved the backup on.

@@ -78,7 +78,7 @@ TEST_F(OptionsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
   for (int fail_at = 1;; ++fail_at) {
     WriteFileBytes("database.cfg", previous);
     store::FailNthCall ops(fail_at);
-    store::FileResult failed;
+    base::Result<void> failed;
     {
       store::ScopedFileOps installed(ops);
       failed = store::WriteOptionsFile(configure{0, 0, 1});
@@ -91,11 +91,10 @@ TEST_F(OptionsFileTest, AFailedWriteLeavesThePreviousFileWhole) {
     SCOPED_TRACE(std::string("failing call ") + std::to_string(fail_at) + " (" +
                  ops.FailedOperation() + ")");
     ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.failed == store::FileStep::kOpen ||
-                failed.failed == store::FileStep::kWrite ||
-                failed.failed == store::FileStep::kClose)
-        << static_cast<int>(failed.failed);
-    EXPECT_EQ(failed.error, EIO);
+    EXPECT_TRUE(failed.step() == base::Step::kOpen || failed.step() == base::Step::kWrite ||
+                failed.step() == base::Step::kClose)
+        << static_cast<int>(failed.step());
+    EXPECT_EQ(failed.error(), EIO);
     if (std::string(ops.FailedOperation()) != "sync folder") {
       EXPECT_EQ(ReadFileBytes("database.cfg"), previous);
     }

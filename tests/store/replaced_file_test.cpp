@@ -186,9 +186,9 @@ TEST(RefusedFile, WhatThisProcessCouldNotOpenForWritingIsTheOpenFailureAndStaysA
     ASSERT_EQ(::lstat("data/program.dat", &before), 0);
 
     auto save = [&c] {
-      const store::FileResult failed =
+      const base::Result<void> failed =
           store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak");
-      return failed.failed == store::FileStep::kOpen && failed.error == c.error ? 0 : 1;
+      return failed.step() == base::Step::kOpen && failed.error() == c.error ? 0 : 1;
     };
     EXPECT_EQ(c.unprivileged ? AsUnprivilegedUser(save) : save(), 0)
         << "not refused as the open failure with errno " << c.error;

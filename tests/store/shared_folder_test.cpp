@@ -63,8 +63,8 @@ TEST_F(SharedFolderTest, AnOuterTransactionHoldsTheLockAcrossTheWritesInside) {
 TEST_F(SharedFolderTest, AFailedOrAbandonedWriteStillEndsItsTransaction) {
   // A file where the new file's folder should be: the open fails.
   ASSERT_TRUE(store::SaveFileAtomically("data", std::string("x")).ok());
-  EXPECT_EQ(store::SaveFileAtomically("data/program.dat", std::string("x")).failed,
-            store::FileStep::kOpen);
+  EXPECT_EQ(store::SaveFileAtomically("data/program.dat", std::string("x")).step(),
+            base::Step::kOpen);
   {
     store::AtomicFile file("other.dat");
     ASSERT_TRUE(file.Open().ok());
