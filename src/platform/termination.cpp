@@ -24,6 +24,9 @@ namespace {
 constexpr std::chrono::seconds kGrace{2};
 // How often the watcher looks whether work that must finish is still at work.
 constexpr long kLookEveryNs = 50'000'000;
+// A repeat of the first signal sooner than this is an echo of the same request (a shell
+// passing on the hang-up its terminal's kernel also sent), not a user's second demand.
+constexpr std::chrono::milliseconds kSameRequestWindow{250};
 
 std::atomic<int> requested_signal{0};
 std::atomic<bool> ending{false};
@@ -46,32 +49,61 @@ sigset_t TerminationSignals() {
   return signals;
 }
 
-// The next of `signals` within the look interval; 0 when none came.
-int NextSignalSoon(const sigset_t& signals) {
-  const timespec interval{0, kLookEveryNs};
-  const int signal = sigtimedwait(&signals, nullptr, &interval);
-  return signal > 0 ? signal : 0;
+struct Arrival {
+  int signal = 0;  // 0 when none came
+  bool from_kernel = false;
+  std::chrono::steady_clock::time_point at;
+};
+
+Arrival ArrivalOf(int signal, const siginfo_t& info) {
+  return {signal, info.si_code == SI_KERNEL, std::chrono::steady_clock::now()};
 }
 
-// After the first signal: the same signal again ends the run at once; otherwise the run
-// ends by itself at its next wait, or by the watcher once the grace has passed with neither
-// the last work nor work that must finish under way.
+// The next of `signals`, waiting as long as it takes.
+Arrival NextSignal(const sigset_t& signals) {
+  siginfo_t info{};
+  int signal = -1;
+  do {
+    signal = sigwaitinfo(&signals, &info);
+  } while (signal < 0 && errno == EINTR);
+  return signal > 0 ? ArrivalOf(signal, info) : Arrival{};
+}
+
+// The next of `signals` within the look interval; a signal of 0 when none came.
+Arrival NextSignalSoon(const sigset_t& signals) {
+  const timespec interval{0, kLookEveryNs};
+  siginfo_t info{};
+  const int signal = sigtimedwait(&signals, &info, &interval);
+  return signal > 0 ? ArrivalOf(signal, info) : Arrival{};
+}
+
+// Whether `next` is a user's second, deliberate demand to end at once: the same signal as
+// the first, sent by a process, not sooner than an echo of the first would come. The
+// kernel's hang-up and the shell's that passes it on arrive together, in either order.
+bool DemandsEndAtOnce(const Arrival& first, const Arrival& next) {
+  return next.signal == first.signal && !first.from_kernel && !next.from_kernel &&
+         next.at - first.at >= kSameRequestWindow;
+}
+
+// After the first signal: the same signal again, on purpose, ends the run at once;
+// otherwise the run ends by itself at its next wait, or by the watcher once the grace has
+// passed with neither the last work nor work that must finish under way.
 void Watch(sigset_t signals) {
-  int first = 0;
-  if (sigwait(&signals, &first) != 0) {
+  const Arrival first = NextSignal(signals);
+  if (first.signal == 0) {
     return;
   }
-  RequestTermination(first);
+  RequestTermination(first.signal);
   auto give_up = std::chrono::steady_clock::now() + kGrace;
   for (;;) {
-    if (NextSignalSoon(signals) == first) {
-      ::_exit(128 + first);
+    if (DemandsEndAtOnce(first, NextSignalSoon(signals))) {
+      ::_exit(128 + first.signal);
     }
     const auto now = std::chrono::steady_clock::now();
     if (ending.load() || work_to_finish.load() > 0) {
       give_up = now + kGrace;
     } else if (now >= give_up) {
-      ::_exit(128 + first);
+      ::_exit(128 + first.signal);
     }
   }
 }

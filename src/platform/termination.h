@@ -10,8 +10,11 @@
 // catalogue half-changed. A run that does not wait within a couple of seconds (a console
 // prompt before graphics) is ended by the watcher itself, unless it is doing work that must
 // finish (a save): then the watcher waits for that work's end. The same signal a second
-// time ends the run at once, whatever it is doing: every file the program writes is put in
-// place whole, so what was being written is then whole or not there at all.
+// time, sent on purpose a moment after the first, ends the run at once, whatever it is
+// doing: every file the program writes is put in place whole, so what was being written is
+// then whole or not there at all. A terminal that closes sends its hang-up twice at once,
+// from the kernel to the foreground job and from the shell to its jobs: that is one
+// request, and the run ends as after one signal.
 #pragma once
 
 #include <functional>

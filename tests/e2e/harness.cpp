@@ -264,25 +264,33 @@ void Session::CopyDiskPicture() const {
   }
   std::vector<std::string> argv = {ZANDREL_EXECUTABLE};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  window_id_.clear();
   // Under the sanitizers the window's system libraries (D-Bus, the X libraries SDL loads
   // and unloads) leave allocations behind at exit that are none of the program's; its own
   // leaks are the headless suites' to find.
   program_ = ChildProcess(ChildSetup{
       argv, folder_, display_, root_ / "zandrel.log", -1, {"ASAN_OPTIONS=detect_leaks=0"}});
+  return FindWindowOf([this] { return program_.Running() ? program_.pid() : -1; },
+                      root_ / "zandrel.log");
+}
+
+::testing::AssertionResult Session::FindWindowOf(const std::function<pid_t()>& program,
+                                                 const std::filesystem::path& log) {
+  window_id_.clear();
   const auto deadline = std::chrono::steady_clock::now() + kScreenWait;
   while (std::chrono::steady_clock::now() < deadline) {
-    const ToolResult found =
-        RunTool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
-                 std::to_string(program_.pid()), "--name", WindowTitlePattern()},
-                display_);
+    const pid_t pid = program();
+    if (pid < 0) {
+      return ::testing::AssertionFailure() << "zandrel ended before showing its window:\n"
+                                           << ReadWhole(log);
+    }
+    const ToolResult found = pid == 0
+                                 ? ToolResult{}
+                                 : RunTool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                            std::to_string(pid), "--name", WindowTitlePattern()},
+                                           display_);
     if (found.status == 0 && !found.output.empty()) {
       window_id_ = found.output.substr(0, found.output.find('\n'));
       return ::testing::AssertionSuccess();
-    }
-    if (!program_.Running()) {
-      return ::testing::AssertionFailure() << "zandrel ended before showing its window:\n"
-                                           << ReadWhole(root_ / "zandrel.log");
     }
     std::this_thread::sleep_for(kPollInterval);
   }

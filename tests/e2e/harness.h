@@ -105,6 +105,9 @@ class Session {
 
   // The program's folder and its files; paths relative to it, '/' separated.
   const std::filesystem::path& folder() const { return folder_; }
+  // Where the session keeps its logs, beside the folder.
+  const std::filesystem::path& root() const { return root_; }
+  const std::string& display() const { return display_; }
   // Runs the program in the folder of `other` from now on, so two copies, each in its own
   // window, share one catalogue. `other` must outlive this session.
   void ShareFolderOf(const Session& other) { folder_ = other.folder_; }
@@ -119,6 +122,11 @@ class Session {
 
   // Starts zandrel in the folder with these arguments and waits until its window is shown.
   ::testing::AssertionResult Start(const std::vector<std::string>& arguments = {});
+  // Waits until the window of a zandrel started otherwise is shown, and works on it from
+  // then on. `program` answers its process id, 0 while it is not known yet, -1 once it is
+  // known to have ended; `log` is where its output goes, for the failure's message.
+  ::testing::AssertionResult FindWindowOf(const std::function<pid_t()>& program,
+                                          const std::filesystem::path& log);
   ChildProcess& program() { return program_; }
   // The X server the window is on, to end it as a logout does.
   ChildProcess& x_server() { return x_server_; }

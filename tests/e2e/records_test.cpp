@@ -2,6 +2,8 @@
 // and found again after a restart, a search, an edit and a removal, each checked on the
 // screen and in data/program.dat.
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include "e2e/catalogue_file.h"
 #include "e2e/harness.h"
 #include "e2e/screens.h"
+#include "e2e/terminal.h"
 #include "support/case_name.h"
 #include "support/field_dialog_clicks.h"
 
@@ -381,6 +384,42 @@ TEST(LostDisplay, KeepsTheChangesAndEndsAsAHangUp) {
   ASSERT_TRUE(AddWithKeyboard(session, kSketch));
   session.x_server().Kill();
   ASSERT_TRUE(session.ExitsWith(128 + SIGHUP));
+  EXPECT_EQ(session.ReadFile("data/program.dat"), CatalogueBytes({kWriter}));
+  EXPECT_EQ(UnsavedCopies(session), std::vector<std::string>{CatalogueBytes({kWriter, kSketch})});
+}
+
+// The exit status of `pid`, a job of a shell that has ended: this process, the shell's
+// parent and a subreaper, inherits the job and reaps it. -1 when it did not end in time.
+int OrphanExitStatus(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Closing the terminal that started the program hangs it up twice at once (the kernel to
+// the foreground job, the shell to its jobs): one request, so the changes are kept.
+TEST(ClosedTerminal, KeepsTheChangesOfTheProgramStartedInIt) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  Session session;
+  ASSERT_TRUE(session.ready());
+  session.WriteFile("data/program.dat", CatalogueBytes({kWriter}));
+  Terminal terminal(session.folder(), session.display(), session.root() / "terminal.log");
+  ASSERT_TRUE(terminal.started());
+  terminal.TypeLine(std::string(ZANDREL_EXECUTABLE) + " notitle");
+  pid_t job = 0;
+  ASSERT_TRUE(session.FindWindowOf([&] { return job = terminal.ForegroundJob(); },
+                                   session.root() / "terminal.log"));
+  session.ParkPointer();
+  ASSERT_TRUE(session.WaitFor("the main menu", screens::MainMenu));
+  ASSERT_TRUE(AddWithKeyboard(session, kSketch));
+  terminal.Close();
+  EXPECT_EQ(OrphanExitStatus(job, std::chrono::seconds(10)), 128 + SIGHUP);
   EXPECT_EQ(session.ReadFile("data/program.dat"), CatalogueBytes({kWriter}));
   EXPECT_EQ(UnsavedCopies(session), std::vector<std::string>{CatalogueBytes({kWriter, kSketch})});
 }

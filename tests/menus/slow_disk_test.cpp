@@ -1,6 +1,7 @@
 // A disk that takes seconds to push a file out, with the real signal watcher: a signal during
 // a save waits for the save's end, so the save finishes or the changes are kept, never
-// neither; the same signal twice ends the run at once, every file whole or not begun.
+// neither; the same signal twice, a moment apart, ends the run at once, every file whole or
+// not begun, while the same signal twice at once is one request.
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,14 +32,15 @@ const std::string kBoth = RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Brav
 const std::string kBravo = RecordFileBytes({MakeRecord("Bravo")});
 
 // Pushing a file to the disk takes longer than the watcher's grace; the first push sends
-// the process `signals` signals, 100 ms apart, as a user or a logout would.
+// the process `signals` signals, `apart` from each other: within moments, as a closing
+// terminal's shell and kernel do, or a user's moment apart.
 class SlowDisk : public store::PosixFileOps {
  public:
-  explicit SlowDisk(int signals) : signals_(signals) {}
+  SlowDisk(int signals, std::chrono::milliseconds apart) : signals_(signals), apart_(apart) {}
   bool Sync(int fd) override {
     for (; signals_ > 0; --signals_) {
       ::kill(::getpid(), SIGTERM);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(apart_);
     }
     std::this_thread::sleep_for(std::chrono::seconds(3));
     return PosixFileOps::Sync(fd);
@@ -46,6 +48,7 @@ class SlowDisk : public store::PosixFileOps {
 
  private:
   int signals_;
+  std::chrono::milliseconds apart_;
 };
 
 class SlowDiskTest : public MenuTest {
@@ -59,12 +62,13 @@ class SlowDiskTest : public MenuTest {
   }
 };
 
-TEST_F(SlowDiskTest, ASignalDuringQuitYesWaitsForTheSaveToFinish) {
-  script().Ctrl('M').Ctrl('Q').Ctrl('Y');
+// Quit, Yes on a slow disk while `signals` SIGTERMs come `apart`; the run ends with the
+// signal's status.
+void QuitYesUnderSignals(int signals, std::chrono::milliseconds apart) {
   EXPECT_EXIT(
       {
         platform::CatchTerminationSignals();
-        SlowDisk disk(1);
+        SlowDisk disk(signals, apart);
         store::ScopedFileOps seam(disk);
         store::configure cfg = Options(false);
         RunMainMenu(cfg);
@@ -73,22 +77,28 @@ TEST_F(SlowDiskTest, ASignalDuringQuitYesWaitsForTheSaveToFinish) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "");
+}
+
+TEST_F(SlowDiskTest, ASignalDuringQuitYesWaitsForTheSaveToFinish) {
+  script().Ctrl('M').Ctrl('Q').Ctrl('Y');
+  QuitYesUnderSignals(1, std::chrono::milliseconds(0));
   EXPECT_EQ(ReadFileBytes(kDataFile), kBravo);
   EXPECT_FALSE(FileExists(kCopy));
 }
 
-TEST_F(SlowDiskTest, TheSameSignalTwiceEndsTheRunAtOnceTheCopyWholeOrNotBegun) {
+// A closing terminal's shell passes on the hang-up the kernel also sends: the same signal
+// twice within moments (apart enough that the watcher takes each on its own) is one
+// request, and the save still finishes.
+TEST_F(SlowDiskTest, TheSameSignalTwiceAtOnceIsOneRequest) {
   script().Ctrl('M').Ctrl('Q').Ctrl('Y');
-  EXPECT_EXIT(
-      {
-        platform::CatchTerminationSignals();
-        SlowDisk disk(2);
-        store::ScopedFileOps seam(disk);
-        store::configure cfg = Options(false);
-        RunMainMenu(cfg);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  QuitYesUnderSignals(2, std::chrono::milliseconds(20));
+  EXPECT_EQ(ReadFileBytes(kDataFile), kBravo);
+  EXPECT_FALSE(FileExists(kCopy));
+}
+
+TEST_F(SlowDiskTest, TheSameSignalTwiceAMomentApartEndsTheRunAtOnceTheCopyWholeOrNotBegun) {
+  script().Ctrl('M').Ctrl('Q').Ctrl('Y');
+  QuitYesUnderSignals(2, std::chrono::milliseconds(400));
   // The run ended before the save's slow push did.
   EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
   EXPECT_FALSE(FileExists(kCopy) && ReadFileBytes(kCopy) != kBravo);
