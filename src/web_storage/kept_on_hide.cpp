@@ -1,20 +1,20 @@
 // Keeping the unsaved changes without waiting: the saves' syncs, which would suspend the
 // program to store the folder, do nothing for the while, and so does the shared folder's
 // transaction, which would wait for its lock.
-#include "backends/web/kept_on_hide.h"
+#include "web_storage/kept_on_hide.h"
 
 #include <emscripten.h>
 
 #include <utility>
 
-#include "backends/web/browser_storage.h"
 #include "platform/termination.h"
 #include "store/context.h"
 #include "store/file_ops.h"
 #include "store/shared_folder.h"
 #include "store/unsaved_changes.h"
+#include "web_storage/browser_storage.h"
 
-namespace web {
+namespace web_storage {
 
 namespace {
 
@@ -33,7 +33,7 @@ bool KeptChangesOnHide() {
   return kept_on_hide;
 }
 
-}  // namespace web
+}  // namespace web_storage
 
 // Where this run keeps its unsaved changes (relative to the program's folder): the page hands
 // that file, and the note beside it of what it started from, to the browser's storage.
@@ -53,13 +53,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_keep_unsaved_changes() {
   if (!platform::TerminationWorkPending() || store::SharedFolderTransactionOpen()) {
     return 0;
   }
-  web::InMemoryFileOps in_memory;
+  web_storage::InMemoryFileOps in_memory;
   store::Context& context = store::context();
   store::FileOps* previous = std::exchange(context.file_ops, &in_memory);
   store::SetSharedFolderHooks({});
   platform::RunTerminationWorkNow();
-  store::SetSharedFolderHooks(web::SharedFolderHooksOfThePage());
+  store::SetSharedFolderHooks(web_storage::SharedFolderHooksOfThePage());
   context.file_ops = previous;
-  web::kept_on_hide = true;
+  web_storage::kept_on_hide = true;
   return 1;
 }
