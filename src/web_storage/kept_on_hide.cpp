@@ -18,6 +18,10 @@ namespace web_storage {
 
 namespace {
 
+// Set by the page through zandrel_keep_unsaved_changes and read once as the run ends. It
+// stays a variable of this file rather than a field of a context: this layer has none, and
+// what a context gives, a fresh state for each run a test makes, is never wanted here, where
+// only the page builds this file and one page is one run.
 bool kept_on_hide = false;
 
 // The file operations of a save that stays in memory.
@@ -46,7 +50,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_has_unsaved_changes() {
   return platform::TerminationWorkPending() ? 1 : 0;
 }
 
-// Writes the unsaved changes to data/program.dat.unsaved in the page's memory; answers 1
+// Writes this run's copy of the unsaved changes (store::UnsavedCopyPath(), that is
+// data/program.dat.unsaved-<run>, with its note beside it) in the page's memory; answers 1
 // when there were some to keep. A write of the folder under way (a save, suspended while
 // the browser stores it) is left to finish: keeping now would abandon its new file.
 extern "C" EMSCRIPTEN_KEEPALIVE int zandrel_keep_unsaved_changes() {
