@@ -1,18 +1,19 @@
-// The program in a web page: the Zandrel folder loaded from the browser's storage, the
-// canvas backend, the run, and the page told when the run ends.
+// The program in a web page: the Zandrel folder loaded from the browser's storage and its
+// transactions installed in the store, the canvas backend, the run, and the page told when
+// the run ends. The backend and the storage know nothing of each other; they meet here.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <string>
 
-#include "backends/web/browser_storage.h"
-#include "backends/web/kept_on_hide.h"
 #include "backends/web/web_backend.h"
+#include "base/result.h"
 #include "menus/startup.h"
 #include "platform/backend.h"
 #include "store/shared_folder.h"
 #include "store/unsaved_changes.h"
+#include "web_storage/browser_storage.h"
+#include "web_storage/kept_on_hide.h"
 
 namespace {
 
@@ -34,17 +35,18 @@ int RunCatching(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string reason;
-  if (!web::LoadZandrelFolder(reason)) {
-    std::printf("Zandrel cannot start: %s.\n", reason.c_str());
+  if (const base::Result<void> loaded = web_storage::LoadZandrelFolder(); !loaded.ok()) {
+    std::printf("Zandrel cannot start: %s.\n", loaded.failure().message.c_str());
     std::exit(1);
   }
+  // From here each change of the folder is a transaction with the site's other pages.
+  store::SetSharedFolderHooks(web_storage::SharedFolderHooksOfThePage());
   web::WebBackend backend;
   platform::SetBackend(&backend);
   const int status = RunCatching(argc, argv);
   // The run ended by Quit, with the changes saved or declined: what the page kept of them
   // when it was hidden is no longer wanted at the next visit.
-  if (web::KeptChangesOnHide()) {
+  if (web_storage::KeptChangesOnHide()) {
     const store::SharedFolderTransaction transaction;
     store::RemoveKeptChanges(store::FoundCopy{store::UnsavedCopyPath()});
   }

@@ -12,10 +12,9 @@ Module['zandrelIo'] = (function () {
   let context = null;
   let buttons = 0;
   let last = { x: 0, y: 0 };
-  const status = { folderLoaded: false, presents: 0, waitingForInput: false, firstFrameMs: null, inputWaits: 0,
-                   scale: 1, textEntry: false };
-  // The lock of the stored folder while a transaction holds it (browser_storage.cpp).
-  const storage = { release: null, transactions: 0 };
+  // What the page and its tests read of the run; the page's storage adds folderLoaded.
+  const status = { presents: 0, waitingForInput: false, firstFrameMs: null, inputWaits: 0, scale: 1,
+                   textEntry: false };
 
   function push(event) {
     queue.push(event);
@@ -146,7 +145,6 @@ Module['zandrelIo'] = (function () {
 
   return {
     status: status,
-    storage: storage,
     attach: attach,
     fit: fit,
     toggleFullScreen: toggleFullScreen,

@@ -5,22 +5,22 @@
 // file is in place. So a save is kept by the browser before the program goes on.
 #pragma once
 
-#include <string>
-
+#include "base/result.h"
 #include "store/shared_folder.h"
 
-namespace web {
+namespace web_storage {
 
 // Where the folder is mounted; the program runs in it.
 inline constexpr char kZandrelFolder[] = "/zandrel";
 
-// Mounts the folder, loads what the browser kept of it, and on the first run gives it the
-// folder `data` and the shipped title picture. Answers false, with why in `reason`, when the
-// browser's storage cannot be read.
-bool LoadZandrelFolder(std::string& reason);
+// Mounts the folder, loads what the browser kept of it, enters it, and on the first run
+// gives it the folder `data` and the shipped title picture. Fails, saying why in words, when
+// the browser's storage cannot be read or the folder cannot be entered.
+base::Result<void> LoadZandrelFolder();
 
 // The shared folder's transaction in the page: under the Web Lock "zandrel-folder", from a
-// fresh load of the stored folder to the store of the page's copy. LoadZandrelFolder sets it.
+// fresh load of the stored folder to the store of the page's copy. The page's entry installs
+// it in the store once the folder is loaded.
 store::SharedFolderHooks SharedFolderHooksOfThePage();
 
-}  // namespace web
+}  // namespace web_storage

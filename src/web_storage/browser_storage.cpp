@@ -5,8 +5,10 @@
 // Every page of this site shares the stored folder, and FS.syncfs works on the whole of it:
 // a page that stored its stale copy would put back the files another page had replaced. So
 // each change of the folder is a transaction under one Web Lock ("zandrel-folder"), which
-// begins by loading the stored folder afresh and ends by storing the page's copy.
-#include "backends/web/browser_storage.h"
+// begins by loading the stored folder afresh and ends by storing the page's copy. What lets
+// the page's lock go is kept meanwhile in Module.zandrelFolderLock, which the mount makes,
+// before any transaction.
+#include "web_storage/browser_storage.h"
 
 #include <emscripten.h>
 #include <unistd.h>
@@ -14,7 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace web {
+namespace web_storage {
 
 namespace {
 
@@ -22,8 +24,10 @@ namespace {
 constexpr char kShippedPicture[] = "/shipped/grafx/disk.ima";
 
 // clang-format off
-// Answers 0 when done, else an error number of the browser's storage.
+// Answers 0 when done, else an error number of the browser's storage. The page's tests take
+// the folder loaded as the program started, in the status the page keeps of the run.
 EM_ASYNC_JS(int, zandrel_mount_storage, (const char* folder), {
+  Module['zandrelFolderLock'] = { release: null };
   const path = UTF8ToString(folder);
   FS.mkdir(path);
   FS.mount(IDBFS, {}, path);
@@ -40,28 +44,27 @@ EM_ASYNC_JS(int, zandrel_store_storage, (), {
 // loads the stored folder over the copy in memory. Without the Web Locks API (a page not
 // served over https or from this machine) the page goes on unlocked.
 EM_ASYNC_JS(void, zandrel_begin_folder_transaction, (), {
-  const storage = Module['zandrelIo'].storage;
+  const lock = Module['zandrelFolderLock'];
   if (navigator.locks) {
     await new Promise((granted) => navigator.locks.request('zandrel-folder', () =>
       new Promise((release) => {
-        storage.release = release;
+        lock.release = release;
         granted();
       })));
   }
-  ++storage.transactions;
   await new Promise((resolve) => FS.syncfs(true, resolve));
 });
 
 EM_ASYNC_JS(void, zandrel_end_folder_transaction, (), {
-  const storage = Module['zandrelIo'].storage;
+  const lock = Module['zandrelFolderLock'];
   await new Promise((resolve) => FS.syncfs(false, resolve));
   // The page writes a changed catalogue back to the file on disk it came from, if any,
   // while the lock still keeps other tabs out.
   if (Module['onFolderStored']) {
     await Module['onFolderStored']();
   }
-  const release = storage.release;
-  storage.release = null;
+  const release = lock.release;
+  lock.release = null;
   if (release) {
     release();
   }
@@ -70,14 +73,12 @@ EM_ASYNC_JS(void, zandrel_end_folder_transaction, (), {
 
 }  // namespace
 
-bool LoadZandrelFolder(std::string& reason) {
+base::Result<void> LoadZandrelFolder() {
   if (zandrel_mount_storage(kZandrelFolder) != 0) {
-    reason = "the browser's storage for this page could not be read";
-    return false;
+    return base::Fail("the browser's storage for this page could not be read");
   }
   if (::chdir(kZandrelFolder) != 0) {
-    reason = "the Zandrel folder could not be entered";
-    return false;
+    return base::Fail("the Zandrel folder could not be entered");
   }
   std::error_code error;
   std::filesystem::create_directories("data", error);
@@ -86,12 +87,11 @@ bool LoadZandrelFolder(std::string& reason) {
     std::filesystem::copy_file(kShippedPicture, "grafx/disk.ima", error);
   }
   zandrel_store_storage();
-  store::SetSharedFolderHooks(SharedFolderHooksOfThePage());
-  return true;
+  return base::Ok();
 }
 
 store::SharedFolderHooks SharedFolderHooksOfThePage() {
   return {.begin = zandrel_begin_folder_transaction, .end = zandrel_end_folder_transaction};
 }
 
-}  // namespace web
+}  // namespace web_storage
