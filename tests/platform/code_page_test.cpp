@@ -79,15 +79,6 @@ bool ColumnHasInk(const Cell& cell, int column) {
   return false;
 }
 
-bool IsEmpty(const Cell& cell) {
-  for (int row = 0; row < 8; ++row) {
-    if (RowHasInk(cell, row)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 int InkCount(const Cell& cell) {
   int count = 0;
   for (const auto& row : cell) {
@@ -138,14 +129,14 @@ TEST_F(CodePageTest, EveryCodeIsItsOwnPicture) {
   for (int code = 1; code <= 254; ++code) {
     const Cell& cell = Drawn(code);
     if (code == ' ') {
-      EXPECT_TRUE(IsEmpty(cell)) << Name(code);
+      EXPECT_TRUE(InkCount(cell) == 0) << Name(code);
       continue;
     }
-    EXPECT_FALSE(IsEmpty(cell)) << Name(code) << " is blank";
+    EXPECT_FALSE(InkCount(cell) == 0) << Name(code) << " is blank";
     const auto [first, fresh] = seen.emplace(cell, code);
     EXPECT_TRUE(fresh) << Name(code) << " looks the same as " << Name(first->second);
   }
-  EXPECT_TRUE(IsEmpty(Drawn(0xFF))) << "the no-break space";
+  EXPECT_TRUE(InkCount(Drawn(0xFF)) == 0) << "the no-break space";
   EXPECT_EQ(GlyphFor(0), BitmapGlyph{});
 }
 
@@ -162,7 +153,7 @@ TEST_F(CodePageTest, PrintableCharactersAreTheOnesTheScreensWereDrawnWith) {
       digest = (digest ^ bits) * 0x100000001b3u;
     }
   }
-  EXPECT_EQ(digest, 0x9e2280eebdef9c6u);
+  EXPECT_EQ(digest, 0x9e2280eebdef9c6u) << "a glyph of 32..126 changed";
 }
 
 TEST_F(CodePageTest, OnlyGraphicsReachTheGapColumnBetweenLetters) {
@@ -198,6 +189,7 @@ TEST_F(CodePageTest, AccentedLowerCaseIsItsLetterWithTheMark) {
       {"Ç", 'C', Mark::kBelow},
   };
   for (const MarkedLetter& letter : letters) {
+    const std::string name = Name(CodeOf(letter.marked));
     const Cell& marked = Drawn(letter.marked);
     const Cell& plain = Drawn(letter.plain);
     const bool below = letter.mark == Mark::kBelow;
@@ -205,14 +197,13 @@ TEST_F(CodePageTest, AccentedLowerCaseIsItsLetterWithTheMark) {
     const int last_letter_row = below ? 6 : 7;
     for (int row = first_letter_row; row <= last_letter_row; ++row) {
       EXPECT_EQ(marked[static_cast<std::size_t>(row)], plain[static_cast<std::size_t>(row)])
-          << letter.marked << " row " << row << " differs from " << letter.plain;
+          << name << " row " << row << " differs from " << letter.plain;
     }
     if (below) {
-      EXPECT_TRUE(RowHasInk(marked, 7)) << letter.marked << " has no cedilla";
+      EXPECT_TRUE(RowHasInk(marked, 7)) << name << " has no cedilla";
       EXPECT_FALSE(RowHasInk(plain, 7)) << letter.plain;
     } else {
-      EXPECT_TRUE(RowHasInk(marked, 0) || RowHasInk(marked, 1))
-          << letter.marked << " has no accent";
+      EXPECT_TRUE(RowHasInk(marked, 0) || RowHasInk(marked, 1)) << name << " has no accent";
     }
   }
 }
@@ -226,14 +217,15 @@ TEST_F(CodePageTest, AccentedCapitalsStandOnTheBaselineWithTheAccentOnTop) {
       {"Ä", 'A'}, {"Å", 'A'}, {"É", 'E'}, {"Ö", 'O'}, {"Ü", 'U'}, {"Ñ", 'N'},
   };
   for (const Capital& capital : capitals) {
+    const std::string name = Name(CodeOf(capital.marked));
     const Cell& marked = Drawn(capital.marked);
     const Cell& plain = Drawn(capital.plain);
-    EXPECT_TRUE(RowHasInk(marked, 0)) << capital.marked << ": the accent on the top row";
-    EXPECT_TRUE(RowHasInk(marked, 6)) << capital.marked << ": on the capitals' baseline";
-    EXPECT_FALSE(RowHasInk(marked, 7)) << capital.marked << ": nothing below the baseline";
+    EXPECT_TRUE(RowHasInk(marked, 0)) << name << ": the accent on the top row";
+    EXPECT_TRUE(RowHasInk(marked, 6)) << name << ": on the capitals' baseline";
+    EXPECT_FALSE(RowHasInk(marked, 7)) << name << ": nothing below the baseline";
     for (int column = 0; column < 8; ++column) {
       EXPECT_EQ(ColumnHasInk(marked, column), ColumnHasInk(plain, column))
-          << capital.marked << " column " << column << ": as wide as " << capital.plain;
+          << name << " column " << column << ": as wide as " << capital.plain;
     }
   }
 }
@@ -304,11 +296,12 @@ TEST_F(CodePageTest, BoxDrawingMeetsItsNeighboursAtTheCellEdges) {
       {"┘", kSingle, kNone, kSingle, kNone},     {"┌", kNone, kSingle, kNone, kSingle},
   };
   for (const BoxPiece& piece : pieces) {
+    const std::string name = Name(CodeOf(piece.piece));
     const Cell& cell = Drawn(piece.piece);
-    EXPECT_EQ(Row(cell, 0), vertical(piece.up, 0)) << piece.piece << " at the top edge";
-    EXPECT_EQ(Row(cell, 7), vertical(piece.down, 7)) << piece.piece << " at the bottom edge";
-    EXPECT_EQ(Column(cell, 0), horizontal(piece.left, 0)) << piece.piece << " at the left edge";
-    EXPECT_EQ(Column(cell, 7), horizontal(piece.right, 7)) << piece.piece << " at the right edge";
+    EXPECT_EQ(Row(cell, 0), vertical(piece.up, 0)) << name << " at the top edge";
+    EXPECT_EQ(Row(cell, 7), vertical(piece.down, 7)) << name << " at the bottom edge";
+    EXPECT_EQ(Column(cell, 0), horizontal(piece.left, 0)) << name << " at the left edge";
+    EXPECT_EQ(Column(cell, 7), horizontal(piece.right, 7)) << name << " at the right edge";
   }
 }
 
