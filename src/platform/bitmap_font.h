@@ -12,7 +12,8 @@ inline constexpr int kGlyphSize = 8;
 // Eight rows from the top; in each row the most significant bit is the leftmost pixel.
 using BitmapGlyph = std::array<std::uint8_t, kGlyphSize>;
 
-// Codes 32..126 are the usual characters; every other code shows one hollow-box glyph.
+// The character of `code` in the PC's code page 437, the encoding of the catalogue's text:
+// 32..126 as usual, 1..31 and 127 its pictures, 128..255 its letters and graphics.
 const BitmapGlyph& GlyphFor(unsigned char code);
 
 // Whether the pixel in `row` and `column` (each 0..7, from the top left) of a glyph is drawn.

@@ -1,8 +1,8 @@
-// Text: the 8x8 font placed exactly at and around the point, scaled, clipped, every code
-// drawable; the stroked fonts parsed from their data and the title lines whole and centred.
+// Text: the 8x8 font placed exactly at and around the point, scaled and clipped (its glyphs
+// are code_page_test.cpp's); the stroked fonts parsed from their data and the title lines
+// whole and centred.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "platform/bitmap_font.h"
@@ -103,24 +103,6 @@ TEST_F(TextTest, TextIsClippedAtTheEdgeWithoutWrapping) {
   cleardevice();
   outtextxy(-4, -4, "MM");
   EXPECT_TRUE(ShowsBitmapText(-4, -4, "MM", 1, WHITE));
-}
-
-TEST_F(TextTest, EveryCodeHasAGlyphAndThePrintableOnesDiffer) {
-  const BitmapGlyph blank{};
-  std::set<BitmapGlyph> printable;
-  for (int code = 33; code <= 126; ++code) {
-    EXPECT_NE(GlyphFor(static_cast<unsigned char>(code)), blank) << "code " << code;
-    printable.insert(GlyphFor(static_cast<unsigned char>(code)));
-  }
-  EXPECT_EQ(printable.size(), 94u) << "two printable characters look the same";
-  EXPECT_EQ(GlyphFor(' '), blank);
-  for (int code : {0, 1, 9, 31, 127, 128, 200, 255}) {
-    EXPECT_NE(GlyphFor(static_cast<unsigned char>(code)), blank) << "code " << code;
-    EXPECT_EQ(printable.count(GlyphFor(static_cast<unsigned char>(code))), 0u) << "code " << code;
-  }
-  const char upper[] = {static_cast<char>(0xE9), '\0'};
-  outtextxy(50, 50, upper);
-  EXPECT_TRUE(ShowsBitmapText(50, 50, upper, 1, WHITE));
 }
 
 TEST_F(TextTest, UnknownFontFallsBackToTheBitmapFont) {
