@@ -70,9 +70,11 @@ int RunCheck(const CommandLine& line, Io& io) {
     return ReportUsage(io, "check takes no operands", line.command);
   }
   DataFile file(line.folder);
-  LoadedCatalogue loaded = LoadCatalogue(file);
-  if (loaded.error && !loaded.unreadable) {
-    return ReportError(io, file.path + ": " + *loaded.error);
+  // A file that could be opened is checked as far as it could be read.
+  LoadedCatalogue loaded;
+  const base::Result<void> read = ReadCatalogue(file, loaded);
+  if (!read.ok() && !StoppedWhileReading(read)) {
+    return ReportError(io, file.path + ": " + read.failure().message);
   }
   std::size_t problems = 0;
   auto problem = [&](const std::string& text) {
@@ -95,8 +97,8 @@ int RunCheck(const CommandLine& line, Io& io) {
               "\" is not one of the six known names");
     }
   }
-  if (loaded.error) {
-    problem(*loaded.error + "; the records after it cannot be checked");
+  if (!read.ok()) {
+    problem(read.failure().message + "; the records after it cannot be checked");
   }
   if (loaded.extra_bytes > 0) {
     problem(Counted(loaded.extra_bytes, "byte", "bytes") +

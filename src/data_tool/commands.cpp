@@ -243,9 +243,25 @@ int ReportUsage(Io& io, const std::string& message, std::string_view command) {
   return kExitUsage;
 }
 
-std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
-                                   std::initializer_list<std::string_view> allowed,
-                                   std::optional<Format> fallback, int& status) {
+base::Failure ReportedError(Io& io, const std::string& message) {
+  return base::Fail(message, ReportError(io, message));
+}
+
+base::Failure ReportedUsage(Io& io, const std::string& message, std::string_view command) {
+  return base::Fail(message, ReportUsage(io, message, command));
+}
+
+int ExitStatus(const base::Result<void>& done) {
+  return done.ok() ? kExitDone : done.failure().exit_status;
+}
+
+int ExitStatus(const base::Result<int>& done) {
+  return done.ok() ? *done : done.failure().exit_status;
+}
+
+base::Result<Format> ChosenFormat(const CommandLine& line, Io& io,
+                                  std::initializer_list<std::string_view> allowed,
+                                  Format fallback) {
   std::optional<std::string> name = line.Value("--format");
   if (!name) {
     return fallback;
@@ -256,15 +272,14 @@ std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
       choices += choices.empty() ? "" : ", ";
       choices += choice;
     }
-    status = ReportUsage(io, "--format " + *name + " is not one of " + choices, line.command);
-    return std::nullopt;
+    return ReportedUsage(io, "--format " + *name + " is not one of " + choices, line.command);
   }
-  return FormatNamed(*name);
+  return *FormatNamed(*name);
 }
 
-std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
-                                       std::initializer_list<Format> allowed,
-                                       const std::string& path, int& status) {
+base::Result<Format> ChosenFileFormat(const CommandLine& line, Io& io,
+                                      std::initializer_list<Format> allowed,
+                                      const std::string& path) {
   std::vector<std::string_view> names;
   for (Format format : allowed) {
     names.push_back(NameOfFormat(format));
@@ -276,14 +291,13 @@ std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
       for (std::string_view choice : names) {
         choices += (choices.empty() ? "" : ", ") + std::string(choice);
       }
-      status = ReportUsage(io, "--format " + *named + " is not one of " + choices, line.command);
-      return std::nullopt;
+      return ReportedUsage(io, "--format " + *named + " is not one of " + choices, line.command);
     }
-    return FormatNamed(*named);
+    return *FormatNamed(*named);
   }
   std::optional<Format> by_extension = path.empty() ? std::nullopt : FormatOfExtension(path);
   if (by_extension && std::find(allowed.begin(), allowed.end(), *by_extension) != allowed.end()) {
-    return by_extension;
+    return *by_extension;
   }
   const std::string formats = FormatsWithExtensions(std::span(allowed.begin(), allowed.size()));
   const std::string name = path.empty() ? "standard input" : path;
@@ -293,11 +307,10 @@ std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
                          " files (" + name + "); it takes " + formats
                    : "cannot tell the format of " + name + (path.empty() ? "" : " from its name") +
                          "; " + line.command + " knows " + formats + "; name one with --format";
-  status = ReportUsage(io, reason, line.command);
-  return std::nullopt;
+  return ReportedUsage(io, reason, line.command);
 }
 
-std::optional<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io, int& status) {
+base::Result<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io) {
   std::vector<std::size_t> fields;
   std::optional<std::string> list = line.Value("--fields");
   if (!list) {
@@ -313,31 +326,28 @@ std::optional<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     std::optional<std::size_t> field = FieldIndex(name);
     if (!field) {
-      status = ReportUsage(
+      return ReportedUsage(
           io, "--fields: no field called '" + name + "'; the fields are " + FieldNameList(", "),
           line.command);
-      return std::nullopt;
     }
     if (std::find(fields.begin(), fields.end(), *field) != fields.end()) {
-      status = ReportUsage(io, "--fields names " + name + " twice", line.command);
-      return std::nullopt;
+      return ReportedUsage(io, "--fields names " + name + " twice", line.command);
     }
     fields.push_back(*field);
   }
   return fields;
 }
 
-std::optional<SortChoice> ChosenSort(const CommandLine& line, Io& io, int& status) {
+base::Result<SortChoice> ChosenSort(const CommandLine& line, Io& io) {
   std::optional<std::string> name = line.Value("--sort");
   if (!name) {
     return SortChoice{};
   }
   std::optional<std::size_t> field = FieldIndex(*name);
   if (!field) {
-    status = ReportUsage(
+    return ReportedUsage(
         io, "--sort: no field called '" + *name + "'; the fields are " + FieldNameList(", "),
         line.command);
-    return std::nullopt;
   }
   return SortChoice{field};
 }
@@ -367,29 +377,31 @@ void SortPositions(const SortChoice& sort, const std::vector<store::program_info
   });
 }
 
-int ShowRecords(Format format, const std::vector<store::program_info>& records,
-                const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
-                Io& io) {
+base::Result<void> ShowRecords(Format format, const std::vector<store::program_info>& records,
+                               const std::vector<std::size_t>& positions,
+                               const std::vector<std::size_t>& fields, Io& io) {
   Output out(io.out);
-  out.Start();
-  WriteRecords(format, records, positions, fields, io.width, out);
-  if (auto failed = out.Finish()) {
-    return ReportError(io, *failed);
+  base::Result<void> written = out.Start();
+  if (written.ok()) {
+    WriteRecords(format, records, positions, fields, io.width, out);
+    written = out.Finish();
   }
-  return kExitDone;
+  if (!written.ok()) {
+    return ReportedError(io, written.failure().message);
+  }
+  return base::Ok();
 }
 
-std::optional<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io) {
+base::Result<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io) {
   DataFile file(line.folder);
-  LoadedCatalogue loaded = LoadCatalogue(file);
-  if (loaded.error) {
-    ReportError(io, file.path + ": " + *loaded.error);
-    return std::nullopt;
+  base::Result<LoadedCatalogue> loaded = LoadCatalogue(file);
+  if (!loaded.ok()) {
+    return ReportedError(io, file.path + ": " + loaded.failure().message);
   }
-  if (loaded.extra_bytes > 0) {
+  if (loaded->extra_bytes > 0) {
     io.err << "zandrel-data: " << file.path << ": the last "
-           << (loaded.extra_bytes == 1 ? "byte is"
-                                       : std::to_string(loaded.extra_bytes) + " bytes are")
+           << (loaded->extra_bytes == 1 ? "byte is"
+                                        : std::to_string(loaded->extra_bytes) + " bytes are")
            << " not a whole record and skipped (see zandrel-data check)\n";
   }
   return loaded;

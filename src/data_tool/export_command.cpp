@@ -24,9 +24,8 @@ bool IsFileFormat(Format format) {
   return format == Format::kSqlite || format == Format::kXlsx || format == Format::kOds;
 }
 
-std::optional<std::string> ExportFile(Format format,
-                                      const std::vector<store::program_info>& records,
-                                      const std::string& path) {
+base::Result<void> ExportFile(Format format, const std::vector<store::program_info>& records,
+                              const std::string& path) {
   if (format == Format::kSqlite) {
     return ExportSqlite(records, path);
   }
@@ -43,12 +42,26 @@ constexpr std::initializer_list<Format> kExportFormats = {
     Format::kCsv,    Format::kTsv,  Format::kJson, Format::kJsonLines,
     Format::kSqlite, Format::kXlsx, Format::kOds};
 
-}  // namespace
+// The records at `positions` in a text format, to standard output or to the file `path`.
+base::Result<void> WriteText(Format format, const std::vector<store::program_info>& records,
+                             const std::vector<std::size_t>& positions,
+                             const std::vector<std::size_t>& fields,
+                             const std::optional<std::string>& path, Io& io) {
+  std::optional<Output> file_out;
+  if (path) {
+    file_out.emplace(*path);
+  }
+  Output stream_out(io.out);
+  Output& out = path ? *file_out : stream_out;
+  TRY(out.Start());
+  WriteRecords(format, records, positions, fields, std::nullopt, out);
+  return out.Finish();
+}
 
-int RunExport(const CommandLine& line, Io& io) {
+base::Result<void> Export(const CommandLine& line, Io& io) {
   if (line.operands.size() > 1) {
-    return ReportUsage(io, "export reads at most one data file; -o FILE names where it goes",
-                       line.command);
+    return ReportedUsage(io, "export reads at most one data file; -o FILE names where it goes",
+                         line.command);
   }
   // No -o, "-" or "" is standard output.
   std::string target = line.Value("-o").value_or("");
@@ -60,79 +73,56 @@ int RunExport(const CommandLine& line, Io& io) {
     path = target;
   }
   if (target.ends_with('/') || IsFolder(target)) {
-    return ReportUsage(io, target + " names a folder; -o needs a file", line.command);
+    return ReportedUsage(io, target + " names a folder; -o needs a file", line.command);
   }
-  int status = kExitDone;
   // Standard output, and a pipe or a device named without an extension, take CSV unless
   // --format says otherwise; a file is named for its format.
   const bool like_standard_output =
       target.empty() || (WritesDirectly(target) && !FormatOfExtension(target));
-  std::optional<Format> format =
-      like_standard_output
-          ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"},
-                         Format::kCsv, status)
-          : ChosenFileFormat(line, io, kExportFormats, target, status);
-  if (!format) {
-    return status;
-  }
-  if (IsFileFormat(*format) && !path) {
-    return ReportUsage(io,
-                       std::string(*format == Format::kSqlite ? "an SQLite" : "a spreadsheet") +
-                           " export needs a file: -o FILE",
-                       line.command);
+  const Format format =
+      TRY(like_standard_output
+              ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"},
+                             Format::kCsv)
+              : ChosenFileFormat(line, io, kExportFormats, target));
+  const std::string file_kind = format == Format::kSqlite ? "an SQLite" : "a spreadsheet";
+  if (IsFileFormat(format) && !path) {
+    return ReportedUsage(io, file_kind + " export needs a file: -o FILE", line.command);
   }
   // An export never takes the place of the catalogue it exports, or of its backup.
   DataFile data_file(line.folder);
   if (path && (SameFile(*path, data_file.path) || SameFile(*path, data_file.backup))) {
-    return ReportUsage(io,
-                       *path +
-                           " is the catalogue's own data file or backup, not a place "
-                           "for an export",
-                       line.command);
+    return ReportedUsage(
+        io, *path + " is the catalogue's own data file or backup, not a place for an export",
+        line.command);
   }
-  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
-  if (!fields) {
-    return status;
+  const std::vector<std::size_t> fields = TRY(ChosenFields(line, io));
+  if (IsFileFormat(format) && (line.Has("--fields") || line.Has("--sort"))) {
+    return ReportedUsage(io, file_kind + " export holds every field in the data file's order",
+                         line.command);
   }
-  if (IsFileFormat(*format) && (line.Has("--fields") || line.Has("--sort"))) {
-    return ReportUsage(io,
-                       std::string(*format == Format::kSqlite ? "an SQLite" : "a spreadsheet") +
-                           " export holds every field in the data file's order",
-                       line.command);
-  }
-  std::optional<SortChoice> sort = ChosenSort(line, io, status);
-  if (!sort) {
-    return status;
-  }
+  const SortChoice sort = TRY(ChosenSort(line, io));
   // A data file named on the command line is exported instead of the folder's.
-  std::optional<LoadedCatalogue> loaded =
-      line.operands.empty() ? LoadForReading(line, io) : LoadDataFileAt(line.operands.front(), io);
-  if (!loaded) {
-    return kExitUnsound;
+  const LoadedCatalogue loaded = TRY(
+      line.operands.empty() ? LoadForReading(line, io) : LoadDataFileAt(line.operands.front(), io));
+  base::Result<void> written;
+  if (IsFileFormat(format)) {
+    written = ExportFile(format, loaded.records, *path);
+  } else {
+    std::vector<std::size_t> positions(loaded.records.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    SortPositions(sort, loaded.records, positions);
+    written = WriteText(format, loaded.records, positions, fields, path, io);
   }
-  if (IsFileFormat(*format)) {
-    if (auto failed = ExportFile(*format, loaded->records, *path)) {
-      return ReportError(io, *failed);
-    }
-    return kExitDone;
+  if (!written.ok()) {
+    return ReportedError(io, written.failure().message);
   }
-  std::vector<std::size_t> positions(loaded->records.size());
-  std::iota(positions.begin(), positions.end(), std::size_t{0});
-  SortPositions(*sort, loaded->records, positions);
-  std::optional<Output> file_out;
-  if (path) {
-    file_out.emplace(*path);
-  }
-  Output stream_out(io.out);
-  Output& out = path ? *file_out : stream_out;
-  if (auto failed = out.Start()) {
-    return ReportError(io, *failed);
-  }
-  WriteRecords(*format, loaded->records, positions, *fields, std::nullopt, out);
-  if (auto failed = out.Finish()) {
-    return ReportError(io, *failed);
-  }
-  return kExitDone;
+  return base::Ok();
+}
+
+}  // namespace
+
+int RunExport(const CommandLine& line, Io& io) {
+  return ExitStatus(Export(line, io));
 }
 
 }  // namespace data_tool

@@ -315,16 +315,19 @@ TEST(FileExport, SpreadsheetsHoldTextCellsAFrozenHeaderAndFittingWidths) {
                                                        "", "3.10", "", "", "=1+1")}));
   ASSERT_EQ(RunTool({"export", "-o", "out.xlsx"}).status, 0);
   ASSERT_EQ(RunTool({"export", "-o", "out.ods"}).status, 0);
-  std::string error;
-  auto xlsx = data_tool::ZipReader::OpenFile("out.xlsx", error);
-  auto ods = data_tool::ZipReader::OpenFile("out.ods", error);
-  ASSERT_TRUE(xlsx && ods) << error;
-  std::string sheet, styles, content, settings, mimetype;
-  ASSERT_FALSE(xlsx->ReadSmall("xl/worksheets/sheet1.xml", 1 << 20, sheet));
-  ASSERT_FALSE(xlsx->ReadSmall("xl/styles.xml", 1 << 20, styles));
-  ASSERT_FALSE(ods->ReadSmall("content.xml", 1 << 20, content));
-  ASSERT_FALSE(ods->ReadSmall("settings.xml", 1 << 20, settings));
-  ASSERT_FALSE(ods->ReadSmall("mimetype", 1 << 20, mimetype));
+  auto xlsx = data_tool::ZipReader::OpenFile("out.xlsx");
+  auto ods = data_tool::ZipReader::OpenFile("out.ods");
+  ASSERT_TRUE(xlsx.ok() && ods.ok());
+  auto entry = [](const data_tool::ZipReader& archive, const std::string& name) {
+    base::Result<std::string> read = archive.ReadSmall(name, 1 << 20);
+    EXPECT_TRUE(read.ok()) << name << ": " << (read.ok() ? "" : read.failure().message);
+    return read.ok() ? *read : std::string();
+  };
+  const std::string sheet = entry(**xlsx, "xl/worksheets/sheet1.xml");
+  const std::string styles = entry(**xlsx, "xl/styles.xml");
+  const std::string content = entry(**ods, "content.xml");
+  const std::string settings = entry(**ods, "settings.xml");
+  const std::string mimetype = entry(**ods, "mimetype");
 
   EXPECT_NE(
       sheet.find(R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"),
@@ -461,13 +464,12 @@ void MakeBadFile(const BadFile& bad, const std::string& path) {
   } else if (bad.parts.front().first.empty()) {
     WriteFileBytes(path, bad.parts.front().second);
   } else {
-    std::string error;
-    auto zip = data_tool::ZipWriter::Create(path, error);
-    ASSERT_TRUE(zip) << error;
+    auto zip = data_tool::ZipWriter::Create(path);
+    ASSERT_TRUE(zip.ok()) << zip.failure().message;
     for (const auto& [name, bytes] : bad.parts) {
-      ASSERT_TRUE(zip->AddBytes(name, bytes));
+      ASSERT_TRUE((*zip)->AddBytes(name, bytes));
     }
-    ASSERT_FALSE(zip->Finish());
+    ASSERT_TRUE((*zip)->Finish().ok());
   }
 }
 
