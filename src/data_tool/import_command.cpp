@@ -204,24 +204,17 @@ base::Result<IncomingRecords> ReadRows(std::istream& in, CsvReader::Dialect dial
   IncomingReader reader(warnings, limits.records);
   CsvReader rows(in, dialect, limits);
   std::vector<std::string> row;
-  CsvReader::Result result = rows.Next(row);
-  if (result == CsvReader::Result::kEnd) {
+  if (!TRY(rows.Next(row))) {
     return base::Fail("the input is empty; a header row naming the fields is needed");
-  }
-  if (result == CsvReader::Result::kMalformed) {
-    return base::Fail(rows.Error());
   }
   const std::vector<std::size_t> columns = TRY(ReadHeader(row));
   std::size_t number = 0;
-  while ((result = rows.Next(row)) == CsvReader::Result::kRow) {
+  while (TRY(rows.Next(row))) {
     ++number;
     if (row.size() != columns.size()) {
       return WrongWidth(Where(rows.Line(), number), row.size(), columns.size());
     }
     TRY(AddRow(reader, columns, row, rows.Line()));
-  }
-  if (result == CsvReader::Result::kMalformed) {
-    return base::Fail(rows.Error());
   }
   return reader.Ordered();
 }
@@ -231,8 +224,7 @@ base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::La
   IncomingReader reader(warnings, limits.records);
   JsonRecordReader objects(in, layout, limits, kPositionName);
   JsonRecordReader::Members members;
-  JsonRecordReader::Result result;
-  while ((result = objects.Next(members)) == JsonRecordReader::Result::kObject) {
+  while (TRY(objects.Next(members))) {
     const std::size_t line = layout == JsonRecordReader::Layout::kLines ? objects.Line() : 0;
     Values values;
     std::optional<std::string> position;
@@ -250,9 +242,6 @@ base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::La
       slot = std::move(value);
     }
     TRY(reader.Add(values, position, line));
-  }
-  if (result == JsonRecordReader::Result::kMalformed) {
-    return base::Fail(objects.Error());
   }
   return reader.Ordered();
 }
