@@ -11,17 +11,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::kBackupFile;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunTool;
-using data_tool_testing::ToolRun;
-using testing_support::FileExists;
-using testing_support::FolderEntries;
-using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
+using namespace data_tool_testing;
 
 const std::vector<store::program_info> kShelf = {
     MakeRecord("Windows", "Microsoft", "Operating System", "IBM", "3.11", "3.5 HD", "1992",
@@ -31,11 +21,9 @@ const std::vector<store::program_info> kShelf = {
     MakeRecord("Doom", "id Software", "Game", "IBM", "1.9", "CD-ROM", "1993", "0.2"),
 };
 
-class Commands : public ::testing::Test {
+class Commands : public ShelfTest {
  protected:
-  void SetUp() override { WriteFileBytes(kDataFile, CatalogueBytes(kShelf)); }
-
-  TempFolder folder_;
+  Commands() : ShelfTest(kShelf) {}
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -185,7 +173,7 @@ TEST_F(Commands, CheckNamesEachProblemAndNeverChangesTheFile) {
 }
 
 TEST_F(Commands, CheckListsTheUnsavedChangesSetAside) {
-  WriteFileBytes(kDataFile, CatalogueBytes({kShelf[0]}));
+  WriteCatalogue({kShelf[0]});
   WriteFileBytes("data/program.dat.set-aside-20261225-101500-host-42", CatalogueBytes({kShelf[1]}));
   ToolRun run = RunTool({"check"});
   EXPECT_EQ(run.status, 0) << run.err;
