@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "data_tool/cost.h"
 #include "data_tool/fields.h"
@@ -55,16 +56,17 @@ Shows the records whose field equals TEXT, ignoring the case of letters.
 Exits as grep: 0 when a record matched, 1 when none did, 2 for any trouble.
 )";
 
-constexpr std::string_view kExportHelp =
+// The export help around its line on CSV, which names the fields of the header row.
+constexpr std::string_view kExportHelpStart =
     R"(Usage: zandrel-data [-C DIR] export [--format FORMAT] [-o FILE]
                            [--fields NAMES] [--sort FIELD] [DATAFILE]
 
 Writes the whole catalogue (or the data file DATAFILE) to standard output (CSV unless --format says
 otherwise), or to FILE in the format --format names or else FILE's extension
 names, in any case of letters; any other name is refused.
-  csv      .csv      RFC 4180, UTF-8, a header row title,publisher,type,
-                     computer,version,media,copyright,cost and a row a record
-  tsv      .tsv .tab the same between tabs; a backslash is written as \\
+)";
+constexpr std::string_view kExportHelpEnd =
+    R"(  tsv      .tsv .tab the same between tabs; a backslash is written as \\
   json     .json     an array of objects with the same keys
   jsonl    .jsonl .ndjson   JSON Lines: one such object a line
   sqlite   .sqlite .sqlite3 .db   a database with one table, programs: a column
@@ -153,6 +155,48 @@ folders make) into the catalogue of DIR: each record of a copy that the
 catalogue does not hold yet is appended, in order. The copies are left in place.
 )";
 
+// The columns help lines fill before they break.
+constexpr std::size_t kHelpWidth = 80;
+
+// `text` as lines of at most kHelpWidth columns, each broken after a comma or at a space,
+// and those after the first indented by `indent` columns.
+std::string Wrapped(std::string_view text, std::size_t indent) {
+  std::string lines;
+  std::size_t margin = 0;
+  while (margin + text.size() > kHelpWidth) {
+    std::size_t cut = 0;   // where the line ends
+    std::size_t next = 0;  // where the next one starts
+    for (std::size_t at = 1; at < text.size() && margin + at <= kHelpWidth; ++at) {
+      if (text[at] == ' ') {
+        cut = at;
+        next = at + 1;
+      } else if (text[at - 1] == ',') {
+        cut = next = at;
+      }
+    }
+    if (cut == 0) {
+      break;
+    }
+    lines += std::string(text.substr(0, cut)) + "\n" + std::string(indent, ' ');
+    text.remove_prefix(next);
+    margin = indent;
+  }
+  return lines + std::string(text) + "\n";
+}
+
+// Built once, so that the header row it names has every field of the table, in its order.
+// The line's continuation starts under its description, as the other formats' do.
+std::string_view ExportHelp() {
+  constexpr std::string_view kCsvFormat = "  csv      .csv      ";
+  static const std::string help =
+      std::string(kExportHelpStart) +
+      Wrapped(std::string(kCsvFormat) + "RFC 4180, UTF-8, a header row " + FieldNameList(",") +
+                  " and a row a record",
+              kCsvFormat.size()) +
+      std::string(kExportHelpEnd);
+  return help;
+}
+
 constexpr std::string_view kHelpHelp = R"(Usage: zandrel-data help [COMMAND...]
 
 Shows the tool's help, or the help of each COMMAND.
@@ -160,12 +204,12 @@ Shows the tool's help, or the help of each COMMAND.
 
 int RunHelp(const CommandLine& line, Io& io);
 
-constexpr std::array kCommands = {
+const std::array kCommands = {
     Command{"list", "show every record", kListOptions, kListHelp, RunList},
     Command{"find", "show the records whose field equals, contains or matches a text", kFindOptions,
             kFindHelp, RunFind},
     Command{"export", "write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite", kExportOptions,
-            kExportHelp, RunExport},
+            ExportHelp(), RunExport},
     Command{"import", "add records from CSV, TSV, JSON or JSON Lines, or replace with them",
             kImportOptions, kImportHelp, RunImport},
     Command{"report", "count the records and total their costs by media, computer, publisher",
