@@ -58,19 +58,21 @@ base::Result<void> WriteText(Format format, const std::vector<store::program_inf
   return out.Finish();
 }
 
-base::Result<void> Export(const CommandLine& line, Io& io) {
-  if (line.operands.size() > 1) {
-    return ReportedUsage(io, "export reads at most one data file; -o FILE names where it goes",
-                         line.command);
-  }
+std::string FileKind(Format format) {
+  return format == Format::kSqlite ? "an SQLite" : "a spreadsheet";
+}
+
+// Where an export goes, and in which format.
+struct ExportTarget {
+  std::optional<std::string> path;  // none for standard output
+  Format format = Format::kCsv;
+};
+
+base::Result<ExportTarget> ChosenTarget(const CommandLine& line, Io& io) {
   // No -o, "-" or "" is standard output.
   std::string target = line.Value("-o").value_or("");
   if (target == "-") {
     target.clear();
-  }
-  std::optional<std::string> path;
-  if (!target.empty()) {
-    path = target;
   }
   if (target.ends_with('/') || IsFolder(target)) {
     return ReportedUsage(io, target + " names a folder; -o needs a file", line.command);
@@ -84,34 +86,46 @@ base::Result<void> Export(const CommandLine& line, Io& io) {
               ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"},
                              Format::kCsv)
               : ChosenFileFormat(line, io, kExportFormats, target));
-  const std::string file_kind = format == Format::kSqlite ? "an SQLite" : "a spreadsheet";
-  if (IsFileFormat(format) && !path) {
-    return ReportedUsage(io, file_kind + " export needs a file: -o FILE", line.command);
+  if (target.empty()) {
+    if (IsFileFormat(format)) {
+      return ReportedUsage(io, FileKind(format) + " export needs a file: -o FILE", line.command);
+    }
+    return ExportTarget{std::nullopt, format};
   }
   // An export never takes the place of the catalogue it exports, or of its backup.
-  DataFile data_file(line.folder);
-  if (path && (SameFile(*path, data_file.path) || SameFile(*path, data_file.backup))) {
+  const DataFile data_file(line.folder);
+  if (SameFile(target, data_file.path) || SameFile(target, data_file.backup)) {
     return ReportedUsage(
-        io, *path + " is the catalogue's own data file or backup, not a place for an export",
+        io, target + " is the catalogue's own data file or backup, not a place for an export",
         line.command);
   }
-  const std::vector<std::size_t> fields = TRY(ChosenFields(line, io));
-  if (IsFileFormat(format) && (line.Has("--fields") || line.Has("--sort"))) {
-    return ReportedUsage(io, file_kind + " export holds every field in the data file's order",
+  return ExportTarget{target, format};
+}
+
+base::Result<void> Export(const CommandLine& line, Io& io) {
+  if (line.operands.size() > 1) {
+    return ReportedUsage(io, "export reads at most one data file; -o FILE names where it goes",
                          line.command);
+  }
+  const ExportTarget target = TRY(ChosenTarget(line, io));
+  const std::vector<std::size_t> fields = TRY(ChosenFields(line, io));
+  if (IsFileFormat(target.format) && (line.Has("--fields") || line.Has("--sort"))) {
+    return ReportedUsage(
+        io, FileKind(target.format) + " export holds every field in the data file's order",
+        line.command);
   }
   const SortChoice sort = TRY(ChosenSort(line, io));
   // A data file named on the command line is exported instead of the folder's.
   const LoadedCatalogue loaded = TRY(
       line.operands.empty() ? LoadForReading(line, io) : LoadDataFileAt(line.operands.front(), io));
   base::Result<void> written;
-  if (IsFileFormat(format)) {
-    written = ExportFile(format, loaded.records, *path);
+  if (IsFileFormat(target.format)) {
+    written = ExportFile(target.format, loaded.records, *target.path);
   } else {
     std::vector<std::size_t> positions(loaded.records.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     SortPositions(sort, loaded.records, positions);
-    written = WriteText(format, loaded.records, positions, fields, path, io);
+    written = WriteText(target.format, loaded.records, positions, fields, target.path, io);
   }
   if (!written.ok()) {
     return ReportedError(io, written.failure().message);

@@ -68,6 +68,44 @@ base::Result<std::optional<std::size_t>> OnlyField(const CommandLine& line, Io& 
   return field;
 }
 
+// What find looks for, and where.
+struct Search {
+  Match match = Match::kEquals;
+  bool ignore_case = true;
+  std::string wanted;                     // folded when case is ignored
+  std::unique_ptr<RE2> pattern;           // for Match::kRegex
+  std::optional<std::size_t> only_field;  // none for every field
+};
+
+bool Matches(const Search& search, const store::program_info& record, std::size_t field) {
+  std::string text = Cp437ToUtf8(FieldValue(record, field));
+  switch (search.match) {
+    case Match::kRegex:
+      return RE2::PartialMatch(text, *search.pattern);
+    case Match::kContains:
+      return Folded(std::move(text), search.ignore_case).find(search.wanted) != std::string::npos;
+    case Match::kEquals:
+      return Folded(std::move(text), search.ignore_case) == search.wanted;
+  }
+  return false;
+}
+
+// The places of the records with a field that matches, in file order.
+std::vector<std::size_t> MatchingPositions(const Search& search,
+                                           const std::vector<store::program_info>& records) {
+  std::vector<std::size_t> positions;
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+      if ((!search.only_field || field == *search.only_field) &&
+          Matches(search, records[at], field)) {
+        positions.push_back(at);
+        break;
+      }
+    }
+  }
+  return positions;
+}
+
 base::Result<int> Find(const CommandLine& line, Io& io) {
   const Format format =
       TRY(ChosenFormat(line, io, {"table", "csv", "tsv", "json", "jsonl"}, Format::kTable));
@@ -77,41 +115,20 @@ base::Result<int> Find(const CommandLine& line, Io& io) {
   if (line.Has("--contains") && line.Has("--regex")) {
     return ReportedUsage(io, "--contains and --regex do not go together", line.command);
   }
-  const std::optional<std::size_t> only_field = TRY(OnlyField(line, io));
-  const Match match = line.Has("--regex")      ? Match::kRegex
-                      : line.Has("--contains") ? Match::kContains
-                                               : Match::kEquals;
-  const bool ignore_case = !line.Has("--case-sensitive");
-  const std::string wanted = Folded(line.operands.front(), ignore_case);
+  Search search;
+  search.only_field = TRY(OnlyField(line, io));
+  search.match = line.Has("--regex")      ? Match::kRegex
+                 : line.Has("--contains") ? Match::kContains
+                                          : Match::kEquals;
+  search.ignore_case = !line.Has("--case-sensitive");
+  search.wanted = Folded(line.operands.front(), search.ignore_case);
   const std::vector<std::size_t> fields = TRY(ChosenFields(line, io));
   const SortChoice sort = TRY(ChosenSort(line, io));
-  std::unique_ptr<RE2> pattern;
-  if (match == Match::kRegex) {
-    pattern = TRY(CompiledPattern(line, ignore_case, io));
+  if (search.match == Match::kRegex) {
+    search.pattern = TRY(CompiledPattern(line, search.ignore_case, io));
   }
-
   const LoadedCatalogue loaded = TRY(AsTrouble(LoadForReading(line, io)));
-  auto matches = [&](const store::program_info& record, std::size_t field) {
-    std::string text = Cp437ToUtf8(FieldValue(record, field));
-    switch (match) {
-      case Match::kRegex:
-        return RE2::PartialMatch(text, *pattern);
-      case Match::kContains:
-        return Folded(std::move(text), ignore_case).find(wanted) != std::string::npos;
-      case Match::kEquals:
-        return Folded(std::move(text), ignore_case) == wanted;
-    }
-    return false;
-  };
-  std::vector<std::size_t> positions;
-  for (std::size_t at = 0; at < loaded.records.size(); ++at) {
-    for (std::size_t field = 0; field < kFieldCount; ++field) {
-      if ((!only_field || field == *only_field) && matches(loaded.records[at], field)) {
-        positions.push_back(at);
-        break;
-      }
-    }
-  }
+  std::vector<std::size_t> positions = MatchingPositions(search, loaded.records);
   if (positions.empty()) {
     io.err << "zandrel-data: no record matched\n";
     return kExitUnsound;
