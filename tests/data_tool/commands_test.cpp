@@ -287,4 +287,28 @@ TEST(Help, TheToolAndEachCommandHaveOne) {
   }
 }
 
+// The help with each indented line joined to the one before, as a wrapped line is: directly
+// after a comma, elsewhere by a space.
+std::string Unwrapped(const std::string& help) {
+  std::string joined;
+  for (std::size_t at = 0; at < help.size(); ++at) {
+    const std::size_t next = help.find_first_not_of(' ', at + 1);
+    if (help[at] == '\n' && next != at + 1 && next != std::string::npos && help[next] != '\n') {
+      joined += joined.ends_with(',') ? "" : " ";
+      at = next - 1;
+    } else {
+      joined += help[at];
+    }
+  }
+  return joined;
+}
+
+TEST_F(Commands, TheExportHelpNamesTheHeaderRowThatExportWrites) {
+  const std::string csv = RunTool({"export"}).out;
+  const std::string header = csv.substr(0, csv.find("\r\n"));
+  ASSERT_NE(header.find("title,publisher"), std::string::npos) << csv;
+  const std::string help = Unwrapped(RunTool({"export", "--help"}).out);
+  EXPECT_NE(help.find("a header row " + header + " and a row a record"), std::string::npos) << help;
+}
+
 }  // namespace
