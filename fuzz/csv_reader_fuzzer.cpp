@@ -18,9 +18,9 @@ void ReadAll(const std::string& bytes, data_tool::CsvReader::Dialect dialect) {
   std::istringstream in(bytes);
   data_tool::CsvReader reader(in, dialect, kLimits);
   std::vector<std::string> row;
-  data_tool::CsvReader::Result result;
+  base::Result<bool> read = false;
   std::size_t last_line = 0;
-  while ((result = reader.Next(row)) == data_tool::CsvReader::Result::kRow) {
+  while ((read = reader.Next(row)).ok() && *read) {
     fuzzing::Require(!row.empty() && row.size() <= kLimits.row_values,
                      "a row holds one value at least and no more than the limit");
     for (const std::string& value : row) {
@@ -39,12 +39,14 @@ void ReadAll(const std::string& bytes, data_tool::CsvReader::Dialect dialect) {
     std::istringstream again(written);
     data_tool::CsvReader back(again);
     std::vector<std::string> reread;
-    fuzzing::Require(back.Next(reread) == data_tool::CsvReader::Result::kRow &&
-                         back.Next(reread) == data_tool::CsvReader::Result::kRow && reread == row,
+    auto row_read = [&] {
+      const base::Result<bool> again_read = back.Next(reread);
+      return again_read.ok() && *again_read;
+    };
+    fuzzing::Require(row_read() && row_read() && reread == row,
                      "a row written as CSV reads back the same");
   }
-  fuzzing::Require(result == data_tool::CsvReader::Result::kEnd || !reader.Error().empty(),
-                   "a malformed input says why");
+  fuzzing::Require(read.ok() || !read.failure().message.empty(), "a malformed input says why");
 }
 
 }  // namespace

@@ -9,11 +9,12 @@
 
 namespace fuzzing {
 
-void CheckImportedTable(const data_tool::ImportedTable& table) {
-  if (table.error) {
-    Require(!table.error->empty(), "a refusal says why");
+void CheckImportedTable(const base::Result<data_tool::ImportedTable>& read) {
+  if (!read.ok()) {
+    Require(!read.failure().message.empty(), "a refusal says why");
     return;
   }
+  const data_tool::ImportedTable& table = *read;
   Require(!table.header.empty(), "a table read names its columns");
   Require(table.rows.size() <= data_tool::kMostImportedRows, "a table read is bounded");
   for (const data_tool::ImportedRow& row : table.rows) {

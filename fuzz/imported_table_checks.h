@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "base/result.h"
 #include "data_tool/imported_table.h"
 
 namespace fuzzing {
 
-// A table read without an error names its columns and holds rows no wider than a sheet.
-void CheckImportedTable(const data_tool::ImportedTable& table);
+// A table read names its columns and holds rows no wider than a sheet; a refusal says why.
+void CheckImportedTable(const base::Result<data_tool::ImportedTable>& read);
 
 // Runs `import --dry-run` of the input (as a file named `name`) with --format `format`.
 void CheckDryRunImport(const std::uint8_t* data, std::size_t size, const std::string& name,

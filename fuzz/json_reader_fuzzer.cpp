@@ -29,9 +29,9 @@ void ReadAll(const std::string& bytes, data_tool::JsonRecordReader::Layout layou
   std::istringstream in(bytes);
   Reader reader(in, layout, kLimits, "position");
   Reader::Members members;
-  Reader::Result result;
+  base::Result<bool> read = false;
   std::size_t records = 0;
-  while ((result = reader.Next(members)) == Reader::Result::kObject) {
+  while ((read = reader.Next(members)).ok() && *read) {
     fuzzing::Require(reader.Record() == ++records, "records are counted from 1");
     for (const auto& [name, value] : members) {
       fuzzing::Require(
@@ -41,11 +41,11 @@ void ReadAll(const std::string& bytes, data_tool::JsonRecordReader::Layout layou
     std::istringstream again(Written(members));
     Reader back(again, Reader::Layout::kArray);
     Reader::Members reread;
-    fuzzing::Require(back.Next(reread) == Reader::Result::kObject && reread == members,
+    const base::Result<bool> read_back = back.Next(reread);
+    fuzzing::Require(read_back.ok() && *read_back && reread == members,
                      "an object written as JSON reads back the same");
   }
-  fuzzing::Require(result == Reader::Result::kEnd || !reader.Error().empty(),
-                   "a malformed input says why");
+  fuzzing::Require(read.ok() || !read.failure().message.empty(), "a malformed input says why");
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::size_t kCopyPiece = 1 << 20;
 
-std::string Because(const char* what) {
-  return std::string(what) + " (" + std::strerror(errno) + ")";
+// The failure of a call whose errno says why.
+base::Failure Because(const char* what) {
+  return base::Fail(std::string(what) + " (" + std::strerror(errno) + ")");
 }
 
 // Reads the whole of `fd` in pieces into `write`; answers false when reading or writing
@@ -63,31 +64,32 @@ bool IsProcessStream(const std::string& path) {
          (path.starts_with("/proc/") && path.find("/fd/") != std::string::npos);
 }
 
-std::optional<std::string> WriteDirectly(int from, const std::string& target) {
+base::Result<void> WriteDirectly(int from, const std::string& target) {
   const int to = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
   if (to < 0) {
     return Because("cannot be opened for writing");
   }
   struct stat info;
-  std::optional<std::string> failure;
+  base::Result<void> written;
   if (::fstat(to, &info) != 0) {
-    failure = Because("cannot be examined");
+    written = Because("cannot be examined");
   } else if (::isatty(to)) {
-    failure = "is a terminal; this export is a binary file, so name a file with -o FILE";
+    written =
+        base::Fail("is a terminal; this export is a binary file, so name a file with -o FILE");
   } else if (S_ISBLK(info.st_mode)) {
-    failure = "is a block device; an export is never written onto a disk";
+    written = base::Fail("is a block device; an export is never written onto a disk");
   } else if (!CopyFrom(from, [to](const char* data, std::size_t size) {
                return WriteAll(to, data, size);
              })) {
-    failure = Because("writing failed");
+    written = Because("writing failed");
   }
-  if (::close(to) != 0 && !failure) {
-    failure = Because("writing failed");
+  if (::close(to) != 0 && written.ok()) {
+    written = Because("writing failed");
   }
-  return failure;
+  return written;
 }
 
-std::optional<std::string> ReplaceFile(int from, const std::string& target) {
+base::Result<void> ReplaceFile(int from, const std::string& target) {
   store::AtomicFile file(target);
   // The store answers the errno of the failing call; the messages read it from errno.
   auto failed = [](const base::Result<void>& result, const char* what) {
@@ -108,7 +110,7 @@ std::optional<std::string> ReplaceFile(int from, const std::string& target) {
   if (const base::Result<void> committed = file.Commit(); !committed.ok()) {
     return failed(committed, "could not be put in place; the file is left as it was");
   }
-  return std::nullopt;
+  return base::Ok();
 }
 
 }  // namespace
@@ -119,7 +121,7 @@ BuiltFile::~BuiltFile() {
   }
 }
 
-std::optional<std::string> BuiltFile::Create() {
+base::Result<void> BuiltFile::Create() {
   const char* folder = std::getenv("TMPDIR");
   std::string pattern =
       std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/zandrel-data-XXXXXX";
@@ -129,29 +131,29 @@ std::optional<std::string> BuiltFile::Create() {
   }
   ::close(fd);
   path_ = pattern;
-  return std::nullopt;
+  return base::Ok();
 }
 
-std::optional<std::string> BuiltFile::PutInPlace(const std::string& target) const {
+base::Result<void> BuiltFile::PutInPlace(const std::string& target) const {
   const int from = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (from < 0) {
-    return target + ": " + Because("the finished export cannot be read back");
+    return base::Fail(target + ": " + Because("the finished export cannot be read back").message);
   }
   struct stat info;
-  std::optional<std::string> failure;
+  base::Result<void> put;
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) {
-    failure = "is a folder, not a file to export to";
+    put = base::Fail("is a folder, not a file to export to");
   } else if (IsProcessStream(target) || (exists && !S_ISREG(info.st_mode))) {
-    failure = WriteDirectly(from, target);
+    put = WriteDirectly(from, target);
   } else {
-    failure = ReplaceFile(from, target);
+    put = ReplaceFile(from, target);
   }
   ::close(from);
-  if (failure) {
-    return target + ": " + *failure;
+  if (!put.ok()) {
+    return base::Fail(target + ": " + put.failure().message);
   }
-  return std::nullopt;
+  return base::Ok();
 }
 
 }  // namespace data_tool

@@ -5,8 +5,9 @@
 // else is refused.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "base/result.h"
 
 namespace data_tool {
 
@@ -17,14 +18,13 @@ class BuiltFile {
   BuiltFile(const BuiltFile&) = delete;
   BuiltFile& operator=(const BuiltFile&) = delete;
 
-  // Creates the private, empty file (mode 0600, in the folder for temporary files);
-  // answers why it could not, if so.
-  std::optional<std::string> Create();
+  // Creates the private, empty file (mode 0600, in the folder for temporary files).
+  base::Result<void> Create();
   const std::string& Path() const { return path_; }
 
-  // Copies the finished file to `target`; answers why that failed, if it did, and `target`
-  // is then as it was (a regular file) or has had part of the bytes (a pipe).
-  std::optional<std::string> PutInPlace(const std::string& target) const;
+  // Copies the finished file to `target`. A failure names `target`, which is then as it
+  // was (a regular file) or has had part of the bytes (a pipe).
+  base::Result<void> PutInPlace(const std::string& target) const;
 
  private:
   std::string path_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "store/catalogue.h"
@@ -62,19 +63,15 @@ DataFile::DataFile(const std::string& folder)
 DataFile::DataFile(std::string file_path, std::string backup_path)
     : path(std::move(file_path)), backup(std::move(backup_path)) {}
 
-LoadedCatalogue LoadCatalogue(const DataFile& file) {
-  LoadedCatalogue loaded;
+base::Result<void> ReadCatalogue(const DataFile& file, LoadedCatalogue& loaded) {
   // Only a regular file is opened, so a FIFO or a device never makes the tool wait.
   struct stat info;
   if (::stat(file.path.c_str(), &info) != 0) {
-    loaded.missing = errno == ENOENT;
-    loaded.error = Reason(errno);
-    return loaded;
+    return base::Failure{base::Step::kOpen, errno, Reason(errno)};
   }
   if (!S_ISREG(info.st_mode)) {
-    loaded.error = S_ISDIR(info.st_mode) ? "is a folder, not a data file"
-                                         : "is not a regular file, so not a data file";
-    return loaded;
+    return base::Fail(S_ISDIR(info.st_mode) ? "is a folder, not a data file"
+                                            : "is not a regular file, so not a data file");
   }
   store::program_info* first = nullptr;
   base::Result<void> result = store::ReadDataFile(first, file.path.c_str());
@@ -87,18 +84,36 @@ LoadedCatalogue LoadCatalogue(const DataFile& file) {
   switch (result.step()) {
     case base::Step::kNone:
       loaded.extra_bytes = static_cast<std::uint64_t>(info.st_size) % store::kRecordSize;
-      break;
+      return base::Ok();
     case base::Step::kRead:
-      loaded.unreadable = true;
-      loaded.error = "reading record " + std::to_string(loaded.records.size() + 1) + " failed (" +
-                     Reason(result.error()) + ")";
-      break;
+      return base::Failure{base::Step::kRead, result.error(),
+                           "reading record " + std::to_string(loaded.records.size() + 1) +
+                               " failed (" + Reason(result.error()) + ")"};
     case base::Step::kClose:
-      loaded.unreadable = true;
-      loaded.error = "closing the file failed (" + Reason(result.error()) + ")";
-      break;
+      return base::Failure{base::Step::kClose, result.error(),
+                           "closing the file failed (" + Reason(result.error()) + ")"};
     default:
-      loaded.error = Reason(result.error());
+      // Not kOpen: only the look at the file above tells that there is none.
+      return base::Failure{base::Step::kOther, result.error(), Reason(result.error())};
+  }
+}
+
+bool StoppedWhileReading(const base::Result<void>& read) {
+  return read.step() == base::Step::kRead || read.step() == base::Step::kClose;
+}
+
+base::Result<LoadedCatalogue> LoadCatalogue(const DataFile& file) {
+  LoadedCatalogue loaded;
+  TRY(ReadCatalogue(file, loaded));
+  return loaded;
+}
+
+base::Result<LoadedCatalogue> LoadCatalogueIfAny(const DataFile& file) {
+  base::Result<LoadedCatalogue> loaded = LoadCatalogue(file);
+  if (loaded.step() == base::Step::kOpen && loaded.error() == ENOENT) {
+    LoadedCatalogue none;
+    none.missing = true;
+    return none;
   }
   return loaded;
 }
@@ -111,23 +126,22 @@ bool SameRecords(const LoadedCatalogue& a, const LoadedCatalogue& b) {
                     });
 }
 
-std::optional<std::string> LockForWriting(const DataFile& file, store::CatalogueLock& lock) {
+base::Result<void> LockForWriting(const DataFile& file, store::CatalogueLock& lock) {
   const base::Result<void> locked = lock.Acquire(file.path);
   if (locked.ok()) {
-    return std::nullopt;
+    return base::Ok();
   }
   if (locked.error() == EWOULDBLOCK) {
-    return "another program kept the catalogue locked for writing (" +
-           store::LockPathOf(file.path) + ") for " +
-           std::to_string(store::kLockPatience.count() / 1000) + " seconds";
+    return base::Fail("another program kept the catalogue locked for writing (" +
+                      store::LockPathOf(file.path) + ") for " +
+                      std::to_string(store::kLockPatience.count() / 1000) + " seconds");
   }
-  return "cannot take the writers' lock " + store::LockPathOf(file.path) + " (" +
-         Reason(locked.error()) + ")";
+  return base::Fail("cannot take the writers' lock " + store::LockPathOf(file.path) + " (" +
+                    Reason(locked.error()) + ")");
 }
 
-std::optional<std::string> SaveCatalogue(const DataFile& file,
-                                         std::vector<store::program_info>& records,
-                                         bool& backup_kept) {
+base::Result<SavedCatalogue> SaveCatalogue(const DataFile& file,
+                                           std::vector<store::program_info>& records) {
   // The store writes a linked list: the records are linked where they are.
   for (std::size_t i = 0; i < records.size(); ++i) {
     records[i].prev = i > 0 ? &records[i - 1] : nullptr;
@@ -140,15 +154,16 @@ std::optional<std::string> SaveCatalogue(const DataFile& file,
       store::WriteDataFile(records.empty() ? nullptr : records.data(), file.path.c_str(),
                            file.backup.empty() ? nullptr : file.backup.c_str());
   if (!result.ok()) {
-    return SaveFailure(result, FileIdentity(file.path) != before);
+    return base::Fail(SaveFailure(result, FileIdentity(file.path) != before));
   }
   // The backup is the old file under a second name, or a copy of it when no second name
   // could be made.
   struct stat backup;
-  backup_kept = had_file && ::stat(file.backup.c_str(), &backup) == 0 && S_ISREG(backup.st_mode) &&
-                ((backup.st_dev == old_file.st_dev && backup.st_ino == old_file.st_ino) ||
-                 backup.st_size == old_file.st_size);
-  return std::nullopt;
+  return SavedCatalogue{
+      .backup_kept = had_file && ::stat(file.backup.c_str(), &backup) == 0 &&
+                     S_ISREG(backup.st_mode) &&
+                     ((backup.st_dev == old_file.st_dev && backup.st_ino == old_file.st_ino) ||
+                      backup.st_size == old_file.st_size)};
 }
 
 }  // namespace data_tool

@@ -2,6 +2,8 @@
 // every field ending within its width, known media names, every record readable; and what
 // lies beside it: conflict copies, and the copies of unsaved changes set aside.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "data_tool/commands.h"
 #include "data_tool/cp437.h"
@@ -63,6 +65,54 @@ void MentionConflictCopies(const DataFile& file, Io& io) {
   }
 }
 
+// Unsaved changes a user set aside at a start stay until someone looks at them.
+void MentionSetAsideCopies(const DataFile& file, Io& io) {
+  const std::size_t slash = file.path.rfind('/');
+  for (const std::string& copy :
+       store::SetAsideCopies(slash == std::string::npos ? "." : file.path.substr(0, slash))) {
+    io.out << copy << ": unsaved changes set aside at a start, never offered again\n";
+  }
+}
+
+// The problems check finds, each shown as it is found, so that a file of a million bad
+// records is reported without first being gathered.
+class Problems {
+ public:
+  Problems(const DataFile& file, Io& io) : file_(file), io_(io) {}
+
+  void Add(const std::string& text) {
+    ++count_;
+    io_.out << file_.path << ": " << text << '\n';
+  }
+  std::size_t Count() const { return count_; }
+
+ private:
+  const DataFile& file_;
+  Io& io_;
+  std::size_t count_ = 0;
+};
+
+// What is wrong with each record: a field with no NUL within its width, a media name the
+// program does not know.
+void CheckRecords(const std::vector<store::program_info>& records, Problems& problems) {
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    const store::program_info& record = records[at];
+    const std::string where = "record " + std::to_string(at + 1) + " (at byte " +
+                              std::to_string(at * store::kRecordSize) + ")";
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+      if (!FieldHasNul(record, field)) {
+        problems.Add(where + ": the field " + std::string(kFields[field].name) +
+                     " has no NUL within its " + std::to_string(kFields[field].Width()) + " bytes");
+      }
+    }
+    std::string_view media = FieldValue(record, kMediaIndex);
+    if (!IsKnownMedia(media)) {
+      problems.Add(where + ": the media \"" + Cp437ToUtf8(media) +
+                   "\" is not one of the six known names");
+    }
+  }
+}
+
 }  // namespace
 
 int RunCheck(const CommandLine& line, Io& io) {
@@ -70,55 +120,33 @@ int RunCheck(const CommandLine& line, Io& io) {
     return ReportUsage(io, "check takes no operands", line.command);
   }
   DataFile file(line.folder);
-  LoadedCatalogue loaded = LoadCatalogue(file);
-  if (loaded.error && !loaded.unreadable) {
-    return ReportError(io, file.path + ": " + *loaded.error);
+  // A file that could be opened is checked as far as it could be read.
+  LoadedCatalogue loaded;
+  const base::Result<void> read = ReadCatalogue(file, loaded);
+  if (!read.ok() && !StoppedWhileReading(read)) {
+    return ReportError(io, file.path + ": " + read.failure().message);
   }
-  std::size_t problems = 0;
-  auto problem = [&](const std::string& text) {
-    ++problems;
-    io.out << file.path << ": " << text << '\n';
-  };
-  for (std::size_t at = 0; at < loaded.records.size(); ++at) {
-    const store::program_info& record = loaded.records[at];
-    const std::string where = "record " + std::to_string(at + 1) + " (at byte " +
-                              std::to_string(at * store::kRecordSize) + ")";
-    for (std::size_t field = 0; field < kFieldCount; ++field) {
-      if (!FieldHasNul(record, field)) {
-        problem(where + ": the field " + std::string(kFields[field].name) + " has no NUL within " +
-                "its " + std::to_string(kFields[field].Width()) + " bytes");
-      }
-    }
-    std::string_view media = FieldValue(record, kMediaIndex);
-    if (!IsKnownMedia(media)) {
-      problem(where + ": the media \"" + Cp437ToUtf8(media) +
-              "\" is not one of the six known names");
-    }
-  }
-  if (loaded.error) {
-    problem(*loaded.error + "; the records after it cannot be checked");
+  Problems problems(file, io);
+  CheckRecords(loaded.records, problems);
+  if (!read.ok()) {
+    problems.Add(read.failure().message + "; the records after it cannot be checked");
   }
   if (loaded.extra_bytes > 0) {
-    problem(Counted(loaded.extra_bytes, "byte", "bytes") +
-            " after the last whole record: the size " + "is not a whole number of " +
-            std::to_string(store::kRecordSize) + "-byte records");
+    problems.Add(Counted(loaded.extra_bytes, "byte", "bytes") +
+                 " after the last whole record: the size is not a whole number of " +
+                 std::to_string(store::kRecordSize) + "-byte records");
   }
   MentionLeftoverNewFiles(file, io);
   MentionConflictCopies(file, io);
-  // Unsaved changes a user set aside at a start stay until someone looks at them.
-  const std::size_t slash = file.path.rfind('/');
-  for (const std::string& copy :
-       store::SetAsideCopies(slash == std::string::npos ? "." : file.path.substr(0, slash))) {
-    io.out << copy << ": unsaved changes set aside at a start, never offered again\n";
-  }
+  MentionSetAsideCopies(file, io);
   const std::string records =
       std::to_string(loaded.records.size()) + (loaded.records.size() == 1 ? " record" : " records");
-  if (problems == 0) {
+  if (problems.Count() == 0) {
     io.out << file.path << ": " << records << ", sound\n";
     return kExitDone;
   }
-  io.out << file.path << ": " << records << ", " << problems
-         << (problems == 1 ? " problem" : " problems") << '\n';
+  io.out << file.path << ": " << records << ", " << problems.Count()
+         << (problems.Count() == 1 ? " problem" : " problems") << '\n';
   return kExitUnsound;
 }
 

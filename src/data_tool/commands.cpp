@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "data_tool/cost.h"
 #include "data_tool/fields.h"
@@ -55,16 +56,17 @@ Shows the records whose field equals TEXT, ignoring the case of letters.
 Exits as grep: 0 when a record matched, 1 when none did, 2 for any trouble.
 )";
 
-constexpr std::string_view kExportHelp =
+// The export help around its line on CSV, which names the fields of the header row.
+constexpr std::string_view kExportHelpStart =
     R"(Usage: zandrel-data [-C DIR] export [--format FORMAT] [-o FILE]
                            [--fields NAMES] [--sort FIELD] [DATAFILE]
 
 Writes the whole catalogue (or the data file DATAFILE) to standard output (CSV unless --format says
 otherwise), or to FILE in the format --format names or else FILE's extension
 names, in any case of letters; any other name is refused.
-  csv      .csv      RFC 4180, UTF-8, a header row title,publisher,type,
-                     computer,version,media,copyright,cost and a row a record
-  tsv      .tsv .tab the same between tabs; a backslash is written as \\
+)";
+constexpr std::string_view kExportHelpEnd =
+    R"(  tsv      .tsv .tab the same between tabs; a backslash is written as \\
   json     .json     an array of objects with the same keys
   jsonl    .jsonl .ndjson   JSON Lines: one such object a line
   sqlite   .sqlite .sqlite3 .db   a database with one table, programs: a column
@@ -153,6 +155,48 @@ folders make) into the catalogue of DIR: each record of a copy that the
 catalogue does not hold yet is appended, in order. The copies are left in place.
 )";
 
+// The columns help lines fill before they break.
+constexpr std::size_t kHelpWidth = 80;
+
+// `text` as lines of at most kHelpWidth columns, each broken after a comma or at a space,
+// and those after the first indented by `indent` columns.
+std::string Wrapped(std::string_view text, std::size_t indent) {
+  std::string lines;
+  std::size_t margin = 0;
+  while (margin + text.size() > kHelpWidth) {
+    std::size_t cut = 0;   // where the line ends
+    std::size_t next = 0;  // where the next one starts
+    for (std::size_t at = 1; at < text.size() && margin + at <= kHelpWidth; ++at) {
+      if (text[at] == ' ') {
+        cut = at;
+        next = at + 1;
+      } else if (text[at - 1] == ',') {
+        cut = next = at;
+      }
+    }
+    if (cut == 0) {
+      break;
+    }
+    lines += std::string(text.substr(0, cut)) + "\n" + std::string(indent, ' ');
+    text.remove_prefix(next);
+    margin = indent;
+  }
+  return lines + std::string(text) + "\n";
+}
+
+// Built once, so that the header row it names has every field of the table, in its order.
+// The line's continuation starts under its description, as the other formats' do.
+std::string_view ExportHelp() {
+  constexpr std::string_view kCsvFormat = "  csv      .csv      ";
+  static const std::string help =
+      std::string(kExportHelpStart) +
+      Wrapped(std::string(kCsvFormat) + "RFC 4180, UTF-8, a header row " + FieldNameList(",") +
+                  " and a row a record",
+              kCsvFormat.size()) +
+      std::string(kExportHelpEnd);
+  return help;
+}
+
 constexpr std::string_view kHelpHelp = R"(Usage: zandrel-data help [COMMAND...]
 
 Shows the tool's help, or the help of each COMMAND.
@@ -160,12 +204,12 @@ Shows the tool's help, or the help of each COMMAND.
 
 int RunHelp(const CommandLine& line, Io& io);
 
-constexpr std::array kCommands = {
+const std::array kCommands = {
     Command{"list", "show every record", kListOptions, kListHelp, RunList},
     Command{"find", "show the records whose field equals, contains or matches a text", kFindOptions,
             kFindHelp, RunFind},
     Command{"export", "write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite", kExportOptions,
-            kExportHelp, RunExport},
+            ExportHelp(), RunExport},
     Command{"import", "add records from CSV, TSV, JSON or JSON Lines, or replace with them",
             kImportOptions, kImportHelp, RunImport},
     Command{"report", "count the records and total their costs by media, computer, publisher",
@@ -243,9 +287,25 @@ int ReportUsage(Io& io, const std::string& message, std::string_view command) {
   return kExitUsage;
 }
 
-std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
-                                   std::initializer_list<std::string_view> allowed,
-                                   std::optional<Format> fallback, int& status) {
+base::Failure ReportedError(Io& io, const std::string& message) {
+  return base::Fail(message, ReportError(io, message));
+}
+
+base::Failure ReportedUsage(Io& io, const std::string& message, std::string_view command) {
+  return base::Fail(message, ReportUsage(io, message, command));
+}
+
+int ExitStatus(const base::Result<void>& done) {
+  return done.ok() ? kExitDone : done.failure().exit_status;
+}
+
+int ExitStatus(const base::Result<int>& done) {
+  return done.ok() ? *done : done.failure().exit_status;
+}
+
+base::Result<Format> ChosenFormat(const CommandLine& line, Io& io,
+                                  std::initializer_list<std::string_view> allowed,
+                                  Format fallback) {
   std::optional<std::string> name = line.Value("--format");
   if (!name) {
     return fallback;
@@ -256,15 +316,14 @@ std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
       choices += choices.empty() ? "" : ", ";
       choices += choice;
     }
-    status = ReportUsage(io, "--format " + *name + " is not one of " + choices, line.command);
-    return std::nullopt;
+    return ReportedUsage(io, "--format " + *name + " is not one of " + choices, line.command);
   }
-  return FormatNamed(*name);
+  return *FormatNamed(*name);
 }
 
-std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
-                                       std::initializer_list<Format> allowed,
-                                       const std::string& path, int& status) {
+base::Result<Format> ChosenFileFormat(const CommandLine& line, Io& io,
+                                      std::initializer_list<Format> allowed,
+                                      const std::string& path) {
   std::vector<std::string_view> names;
   for (Format format : allowed) {
     names.push_back(NameOfFormat(format));
@@ -276,14 +335,13 @@ std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
       for (std::string_view choice : names) {
         choices += (choices.empty() ? "" : ", ") + std::string(choice);
       }
-      status = ReportUsage(io, "--format " + *named + " is not one of " + choices, line.command);
-      return std::nullopt;
+      return ReportedUsage(io, "--format " + *named + " is not one of " + choices, line.command);
     }
-    return FormatNamed(*named);
+    return *FormatNamed(*named);
   }
   std::optional<Format> by_extension = path.empty() ? std::nullopt : FormatOfExtension(path);
   if (by_extension && std::find(allowed.begin(), allowed.end(), *by_extension) != allowed.end()) {
-    return by_extension;
+    return *by_extension;
   }
   const std::string formats = FormatsWithExtensions(std::span(allowed.begin(), allowed.size()));
   const std::string name = path.empty() ? "standard input" : path;
@@ -293,11 +351,10 @@ std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
                          " files (" + name + "); it takes " + formats
                    : "cannot tell the format of " + name + (path.empty() ? "" : " from its name") +
                          "; " + line.command + " knows " + formats + "; name one with --format";
-  status = ReportUsage(io, reason, line.command);
-  return std::nullopt;
+  return ReportedUsage(io, reason, line.command);
 }
 
-std::optional<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io, int& status) {
+base::Result<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io) {
   std::vector<std::size_t> fields;
   std::optional<std::string> list = line.Value("--fields");
   if (!list) {
@@ -313,31 +370,28 @@ std::optional<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     std::optional<std::size_t> field = FieldIndex(name);
     if (!field) {
-      status = ReportUsage(
+      return ReportedUsage(
           io, "--fields: no field called '" + name + "'; the fields are " + FieldNameList(", "),
           line.command);
-      return std::nullopt;
     }
     if (std::find(fields.begin(), fields.end(), *field) != fields.end()) {
-      status = ReportUsage(io, "--fields names " + name + " twice", line.command);
-      return std::nullopt;
+      return ReportedUsage(io, "--fields names " + name + " twice", line.command);
     }
     fields.push_back(*field);
   }
   return fields;
 }
 
-std::optional<SortChoice> ChosenSort(const CommandLine& line, Io& io, int& status) {
+base::Result<SortChoice> ChosenSort(const CommandLine& line, Io& io) {
   std::optional<std::string> name = line.Value("--sort");
   if (!name) {
     return SortChoice{};
   }
   std::optional<std::size_t> field = FieldIndex(*name);
   if (!field) {
-    status = ReportUsage(
+    return ReportedUsage(
         io, "--sort: no field called '" + *name + "'; the fields are " + FieldNameList(", "),
         line.command);
-    return std::nullopt;
   }
   return SortChoice{field};
 }
@@ -367,29 +421,31 @@ void SortPositions(const SortChoice& sort, const std::vector<store::program_info
   });
 }
 
-int ShowRecords(Format format, const std::vector<store::program_info>& records,
-                const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
-                Io& io) {
+base::Result<void> ShowRecords(Format format, const std::vector<store::program_info>& records,
+                               const std::vector<std::size_t>& positions,
+                               const std::vector<std::size_t>& fields, Io& io) {
   Output out(io.out);
-  out.Start();
-  WriteRecords(format, records, positions, fields, io.width, out);
-  if (auto failed = out.Finish()) {
-    return ReportError(io, *failed);
+  base::Result<void> written = out.Start();
+  if (written.ok()) {
+    WriteRecords(format, records, positions, fields, io.width, out);
+    written = out.Finish();
   }
-  return kExitDone;
+  if (!written.ok()) {
+    return ReportedError(io, written.failure().message);
+  }
+  return base::Ok();
 }
 
-std::optional<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io) {
+base::Result<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io) {
   DataFile file(line.folder);
-  LoadedCatalogue loaded = LoadCatalogue(file);
-  if (loaded.error) {
-    ReportError(io, file.path + ": " + *loaded.error);
-    return std::nullopt;
+  base::Result<LoadedCatalogue> loaded = LoadCatalogue(file);
+  if (!loaded.ok()) {
+    return ReportedError(io, file.path + ": " + loaded.failure().message);
   }
-  if (loaded.extra_bytes > 0) {
+  if (loaded->extra_bytes > 0) {
     io.err << "zandrel-data: " << file.path << ": the last "
-           << (loaded.extra_bytes == 1 ? "byte is"
-                                       : std::to_string(loaded.extra_bytes) + " bytes are")
+           << (loaded->extra_bytes == 1 ? "byte is"
+                                        : std::to_string(loaded->extra_bytes) + " bytes are")
            << " not a whole record and skipped (see zandrel-data check)\n";
   }
   return loaded;

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/result.h"
 #include "data_tool/catalogue_file.h"
 #include "data_tool/command_line.h"
 #include "data_tool/record_output.h"
@@ -35,51 +37,72 @@ int RunCheck(const CommandLine& line, Io& io);
 int RunDiff(const CommandLine& line, Io& io);
 int RunMerge(const CommandLine& line, Io& io);
 
-// The data file at `path` (not a folder's), for a command that compares versions; nothing
-// (after reporting why) when it cannot be read.
-std::optional<LoadedCatalogue> LoadDataFileAt(const std::string& path, Io& io);
+// The routines here that are given `io` report a failure as they meet it: the failure they
+// answer has been told to the user already, and carries the exit status it calls for.
+
+// The data file at `path` (not a folder's), for a command that compares versions.
+base::Result<LoadedCatalogue> LoadDataFileAt(const std::string& path, Io& io);
 
 // "zandrel-data: <message>" on standard error; answers kExitUnsound.
 int ReportError(Io& io, const std::string& message);
 // The same with a pointer to the command's help; answers kExitUsage.
 int ReportUsage(Io& io, const std::string& message, std::string_view command);
+// The failures of the two, reported as they are made.
+base::Failure ReportedError(Io& io, const std::string& message);
+base::Failure ReportedUsage(Io& io, const std::string& message, std::string_view command);
+
+// `failure`, or the failure of `result`, with the exit status kExitTrouble: find, diff and
+// merge answer that for any trouble, where the other commands answer kExitUnsound.
+inline base::Failure AsTrouble(base::Failure failure) {
+  failure.exit_status = kExitTrouble;
+  return failure;
+}
+template <typename T>
+base::Result<T> AsTrouble(base::Result<T> result) {
+  if (result.ok()) {
+    return result;
+  }
+  return AsTrouble(result.TakeFailure());
+}
+
+// The exit status a command's work ends with: kExitDone or the status it answered, or the
+// status of its failure.
+int ExitStatus(const base::Result<void>& done);
+int ExitStatus(const base::Result<int>& done);
 
 // The --format of a command among `allowed`, or `fallback` when none was given; a usage
 // error when it is not one of them.
-std::optional<Format> ChosenFormat(const CommandLine& line, Io& io,
-                                   std::initializer_list<std::string_view> allowed,
-                                   std::optional<Format> fallback, int& status);
+base::Result<Format> ChosenFormat(const CommandLine& line, Io& io,
+                                  std::initializer_list<std::string_view> allowed, Format fallback);
 
 // The format of the file `path` ("" for standard input or output) among `allowed`: the one
 // --format names, else the one the file's extension names. When neither says, or the
 // extension names a format not allowed here, a usage error lists the formats and their
 // extensions.
-std::optional<Format> ChosenFileFormat(const CommandLine& line, Io& io,
-                                       std::initializer_list<Format> allowed,
-                                       const std::string& path, int& status);
+base::Result<Format> ChosenFileFormat(const CommandLine& line, Io& io,
+                                      std::initializer_list<Format> allowed,
+                                      const std::string& path);
 
-// The fields --fields names ("title,cost"), in its order, or all of them; nothing after a
-// usage error.
-std::optional<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io, int& status);
+// The fields --fields names ("title,cost"), in its order, or all of them.
+base::Result<std::vector<std::size_t>> ChosenFields(const CommandLine& line, Io& io);
 
 // The field --sort names, if any: records go by its text, ignoring the case of A to Z,
 // those of equal value in file order; costs that are plain numbers go by their value,
-// before the others. Nothing after a usage error.
+// before the others.
 struct SortChoice {
   std::optional<std::size_t> field;
 };
-std::optional<SortChoice> ChosenSort(const CommandLine& line, Io& io, int& status);
+base::Result<SortChoice> ChosenSort(const CommandLine& line, Io& io);
 void SortPositions(const SortChoice& sort, const std::vector<store::program_info>& records,
                    std::vector<std::size_t>& positions);
 
-// Writes the records at `positions` with `fields` to standard output; answers the status.
-int ShowRecords(Format format, const std::vector<store::program_info>& records,
-                const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
-                Io& io);
+// Writes the records at `positions` with `fields` to standard output.
+base::Result<void> ShowRecords(Format format, const std::vector<store::program_info>& records,
+                               const std::vector<std::size_t>& positions,
+                               const std::vector<std::size_t>& fields, Io& io);
 
-// The catalogue of the folder the command line names, for a command that only reads it;
-// nothing (after reporting why) when it cannot be read. A short piece at the end is
-// mentioned and skipped, as the program skips it.
-std::optional<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io);
+// The catalogue of the folder the command line names, for a command that only reads it. A
+// short piece at the end is mentioned and skipped, as the program skips it.
+base::Result<LoadedCatalogue> LoadForReading(const CommandLine& line, Io& io);
 
 }  // namespace data_tool

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 namespace data_tool {
@@ -91,6 +92,15 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
   return character;
 }
 
+// Why a character found in a UTF-8 text has no byte here.
+std::string NotInTheCodePage(char32_t character, std::string_view utf8) {
+  if (character == 0) {
+    return "holds a NUL character, which would end the field";
+  }
+  return "the character " + CodePointName(character) + " \"" + std::string(utf8) +
+         "\" cannot be held in code page 437";
+}
+
 }  // namespace
 
 std::string Cp437ToUtf8(std::string_view bytes) {
@@ -112,7 +122,7 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> Utf8ToCp437(std::string_view text, Cp437Failure* failure) {
+base::Result<std::string> Utf8ToCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   const auto& reverse = ReverseTable();
@@ -130,17 +140,11 @@ std::optional<std::string> Utf8ToCp437(std::string_view text, Cp437Failure* fail
     const std::size_t start = at;
     std::optional<char32_t> character = NextCharacter(text, at);
     if (!character) {
-      if (failure != nullptr) {
-        *failure = {Cp437Failure::Kind::kNotUtf8};
-      }
-      return std::nullopt;
+      return base::Fail("the text is not valid UTF-8");
     }
     auto found = reverse.find(*character);
     if (found == reverse.end()) {
-      if (failure != nullptr) {
-        *failure = {Cp437Failure::Kind::kNoSuchCharacter, *character, start, at - start};
-      }
-      return std::nullopt;
+      return base::Fail(NotInTheCodePage(*character, text.substr(start, at - start)));
     }
     out += found->second;
   }

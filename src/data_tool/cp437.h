@@ -1,10 +1,10 @@
 // Code page 437, the 8-bit character set of the catalogue's texts, to UTF-8 and back.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/result.h"
 
 namespace data_tool {
 
@@ -12,18 +12,11 @@ namespace data_tool {
 // codes 1..31 and 127 become the symbols the code page shows for them, so no byte is lost.
 std::string Cp437ToUtf8(std::string_view bytes);
 
-// Why a UTF-8 text could not be turned into code page 437.
-struct Cp437Failure {
-  enum class Kind { kNotUtf8, kNoSuchCharacter } kind;
-  char32_t character = 0;  // the character code page 437 cannot hold (kNoSuchCharacter)
-  std::size_t offset = 0;  // where its UTF-8 bytes start in the text
-  std::size_t length = 0;  // and how many there are
-};
-
 // The code page 437 bytes of a UTF-8 text. Besides the symbols Cp437ToUtf8 writes, the
 // plain control characters 1..31 and 127 are taken as themselves. NUL ends a field, so it
-// is refused like a character the code page does not have.
-std::optional<std::string> Utf8ToCp437(std::string_view text, Cp437Failure* failure = nullptr);
+// is refused like a character the code page does not have. A refusal says what is wrong
+// with the text ("the text is not valid UTF-8"), for a message that names the field first.
+base::Result<std::string> Utf8ToCp437(std::string_view text);
 
 // Appends the UTF-8 bytes of one character.
 void AppendUtf8(std::string& out, char32_t character);

@@ -52,9 +52,9 @@ int CsvReader::Take() {
   return c;
 }
 
-CsvReader::Result CsvReader::Fail(const std::string& what) {
+CsvReader::Scan CsvReader::Fail(const std::string& what) {
   error_ = "line " + std::to_string(line_) + ": " + what;
-  return Result::kMalformed;
+  return Scan::kMalformed;
 }
 
 // Adds a character to a value; false, with the error set, past the limits.
@@ -73,7 +73,7 @@ bool CsvReader::Append(std::string& value, int c) {
   return true;
 }
 
-CsvReader::Result CsvReader::ReadQuoted(std::string& value) {
+CsvReader::Scan CsvReader::ReadQuoted(std::string& value) {
   Take();
   const std::size_t opened_on = line_;
   for (;;) {
@@ -81,7 +81,7 @@ CsvReader::Result CsvReader::ReadQuoted(std::string& value) {
     if (c == kEnd) {
       error_ = "line " + std::to_string(opened_on) +
                ": a quoted value is not closed before the end of the input";
-      return Result::kMalformed;
+      return Scan::kMalformed;
     }
     if (c == '"') {
       if (Peek() != '"') {
@@ -90,17 +90,17 @@ CsvReader::Result CsvReader::ReadQuoted(std::string& value) {
       Take();
     }
     if (!Append(value, c)) {
-      return Result::kMalformed;
+      return Scan::kMalformed;
     }
   }
   const int c = Peek();
   if (c != ',' && c != '\r' && c != '\n' && c != kEnd) {
     return Fail("text after the closing quote of a value");
   }
-  return Result::kRow;
+  return Scan::kRow;
 }
 
-CsvReader::Result CsvReader::ReadPlain(std::string& value) {
+CsvReader::Scan CsvReader::ReadPlain(std::string& value) {
   const char separator = dialect_ == Dialect::kTsv ? '\t' : ',';
   for (int c = Peek(); c != separator && c != '\r' && c != '\n' && c != kEnd; c = Peek()) {
     if (c == '"' && dialect_ == Dialect::kCsv) {
@@ -116,13 +116,21 @@ CsvReader::Result CsvReader::ReadPlain(std::string& value) {
       }
     }
     if (!Append(value, c)) {
-      return Result::kMalformed;
+      return Scan::kMalformed;
     }
   }
-  return Result::kRow;
+  return Scan::kRow;
 }
 
-CsvReader::Result CsvReader::Next(std::vector<std::string>& values) {
+base::Result<bool> CsvReader::Next(std::vector<std::string>& values) {
+  const Scan scanned = NextRow(values);
+  if (scanned == Scan::kMalformed) {
+    return base::Fail(error_);
+  }
+  return scanned == Scan::kRow;
+}
+
+CsvReader::Scan CsvReader::NextRow(std::vector<std::string>& values) {
   if (!started_) {
     started_ = true;
     if (Peek() == 0xEF) {
@@ -140,7 +148,7 @@ CsvReader::Result CsvReader::Next(std::vector<std::string>& values) {
     Take();
   }
   if (Peek() == kEnd) {
-    return Result::kEnd;
+    return Scan::kEnd;
   }
   row_line_ = line_;
   row_bytes_ = 0;
@@ -149,14 +157,14 @@ CsvReader::Result CsvReader::Next(std::vector<std::string>& values) {
   std::string value;
   for (;;) {
     const bool quoted = dialect_ == Dialect::kCsv && Peek() == '"';
-    if ((quoted ? ReadQuoted(value) : ReadPlain(value)) == Result::kMalformed) {
-      return Result::kMalformed;
+    if ((quoted ? ReadQuoted(value) : ReadPlain(value)) == Scan::kMalformed) {
+      return Scan::kMalformed;
     }
     // A row of endless separators holds no bytes to speak of, but many values.
     if (values.size() == limits_.row_values) {
       error_ = "line " + std::to_string(row_line_) + ": more than " +
                std::to_string(limits_.row_values) + " values, more than any record has";
-      return Result::kMalformed;
+      return Scan::kMalformed;
     }
     values.push_back(std::move(value));
     value.clear();
@@ -171,7 +179,7 @@ CsvReader::Result CsvReader::Next(std::vector<std::string>& values) {
         Take();
       }
     }
-    return Result::kRow;
+    return Scan::kRow;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "data_tool/input_limits.h"
 
 namespace data_tool {
@@ -22,26 +23,28 @@ void AppendCsvRow(std::string& out, const std::vector<std::string>& values);
 // itself before anything else. A value or a row beyond the limits is an error.
 class CsvReader {
  public:
-  enum class Result { kRow, kEnd, kMalformed };
   enum class Dialect { kCsv, kTsv };
 
   explicit CsvReader(std::istream& in, Dialect dialect = Dialect::kCsv,
                      const InputLimits& limits = {});
 
-  // The next row into `values`; on kMalformed, Error() says what and where.
-  Result Next(std::vector<std::string>& values);
+  // The next row into `values`: true for a row, false at the end of the input. A failure
+  // says what is malformed and where; the reader reads no further.
+  base::Result<bool> Next(std::vector<std::string>& values);
 
   // The line the last row started on, from 1.
   std::size_t Line() const { return row_line_; }
-  const std::string& Error() const { return error_; }
 
  private:
+  enum class Scan { kRow, kEnd, kMalformed };
+
+  Scan NextRow(std::vector<std::string>& values);
   int Peek();
   int Take();
-  Result Fail(const std::string& what);
+  Scan Fail(const std::string& what);
   bool Append(std::string& value, int c);
-  Result ReadQuoted(std::string& value);
-  Result ReadPlain(std::string& value);
+  Scan ReadQuoted(std::string& value);
+  Scan ReadPlain(std::string& value);
 
   std::streambuf* in_;
   Dialect dialect_;
@@ -50,7 +53,7 @@ class CsvReader {
   std::size_t line_ = 1;
   std::size_t row_line_ = 1;
   bool started_ = false;
-  std::string error_;
+  std::string error_;  // what is malformed, after kMalformed
 };
 
 }  // namespace data_tool

@@ -126,50 +126,52 @@ void WriteJson(const Versions& versions, const std::vector<Change>& changes, Out
   text += first ? "]\n" : "\n]\n";
 }
 
+base::Result<int> Diff(const CommandLine& line, Io& io) {
+  const std::string format = line.Value("--format").value_or("text");
+  if (format != "text" && format != "json") {
+    return ReportedUsage(io, "--format " + format + " is not one of text, json", line.command);
+  }
+  if (line.operands.size() != 2) {
+    return ReportedUsage(io, "diff compares two data files", line.command);
+  }
+  LoadedCatalogue left = TRY(AsTrouble(LoadDataFileAt(line.operands[0], io)));
+  LoadedCatalogue right = TRY(AsTrouble(LoadDataFileAt(line.operands[1], io)));
+  const Versions versions{std::move(left), std::move(right)};
+  const std::vector<Change> changes = ChangesOf(store::DiffRecords(
+      store::DigestEach(versions.left.records), store::DigestEach(versions.right.records)));
+  Output out(io.out);
+  base::Result<void> written = out.Start();
+  if (written.ok()) {
+    if (format == "json") {
+      WriteJson(versions, changes, out);
+    } else {
+      WriteText(versions, changes, out);
+    }
+    written = out.Finish();
+  }
+  if (!written.ok()) {
+    return AsTrouble(ReportedError(io, written.failure().message));
+  }
+  return changes.empty() ? kExitDone : kExitDifferent;
+}
+
 }  // namespace
 
-std::optional<LoadedCatalogue> LoadDataFileAt(const std::string& path, Io& io) {
+base::Result<LoadedCatalogue> LoadDataFileAt(const std::string& path, Io& io) {
   DataFile file(path, path + ".bak");
-  LoadedCatalogue loaded = LoadCatalogue(file);
-  if (loaded.error) {
-    ReportError(io, path + ": " + *loaded.error);
-    return std::nullopt;
+  base::Result<LoadedCatalogue> loaded = LoadCatalogue(file);
+  if (!loaded.ok()) {
+    return ReportedError(io, path + ": " + loaded.failure().message);
   }
-  if (loaded.extra_bytes > 0) {
-    io.err << "zandrel-data: " << path << ": the last " << loaded.extra_bytes
+  if (loaded->extra_bytes > 0) {
+    io.err << "zandrel-data: " << path << ": the last " << loaded->extra_bytes
            << " bytes are not a whole record and are skipped (see zandrel-data check)\n";
   }
   return loaded;
 }
 
 int RunDiff(const CommandLine& line, Io& io) {
-  const std::string format = line.Value("--format").value_or("text");
-  if (format != "text" && format != "json") {
-    return ReportUsage(io, "--format " + format + " is not one of text, json", line.command);
-  }
-  if (line.operands.size() != 2) {
-    return ReportUsage(io, "diff compares two data files", line.command);
-  }
-  std::optional<LoadedCatalogue> left = LoadDataFileAt(line.operands[0], io);
-  std::optional<LoadedCatalogue> right = left ? LoadDataFileAt(line.operands[1], io) : std::nullopt;
-  if (!left || !right) {
-    return kExitTrouble;
-  }
-  const Versions versions{std::move(*left), std::move(*right)};
-  const std::vector<Change> changes = ChangesOf(store::DiffRecords(
-      store::DigestEach(versions.left.records), store::DigestEach(versions.right.records)));
-  Output out(io.out);
-  out.Start();
-  if (format == "json") {
-    WriteJson(versions, changes, out);
-  } else {
-    WriteText(versions, changes, out);
-  }
-  if (auto failed = out.Finish()) {
-    ReportError(io, *failed);
-    return kExitTrouble;
-  }
-  return changes.empty() ? kExitDone : kExitDifferent;
+  return ExitStatus(Diff(line, io));
 }
 
 }  // namespace data_tool

@@ -24,9 +24,8 @@ bool IsFileFormat(Format format) {
   return format == Format::kSqlite || format == Format::kXlsx || format == Format::kOds;
 }
 
-std::optional<std::string> ExportFile(Format format,
-                                      const std::vector<store::program_info>& records,
-                                      const std::string& path) {
+base::Result<void> ExportFile(Format format, const std::vector<store::program_info>& records,
+                              const std::string& path) {
   if (format == Format::kSqlite) {
     return ExportSqlite(records, path);
   }
@@ -43,96 +42,101 @@ constexpr std::initializer_list<Format> kExportFormats = {
     Format::kCsv,    Format::kTsv,  Format::kJson, Format::kJsonLines,
     Format::kSqlite, Format::kXlsx, Format::kOds};
 
-}  // namespace
-
-int RunExport(const CommandLine& line, Io& io) {
-  if (line.operands.size() > 1) {
-    return ReportUsage(io, "export reads at most one data file; -o FILE names where it goes",
-                       line.command);
-  }
-  // No -o, "-" or "" is standard output.
-  std::string target = line.Value("-o").value_or("");
-  if (target == "-") {
-    target.clear();
-  }
-  std::optional<std::string> path;
-  if (!target.empty()) {
-    path = target;
-  }
-  if (target.ends_with('/') || IsFolder(target)) {
-    return ReportUsage(io, target + " names a folder; -o needs a file", line.command);
-  }
-  int status = kExitDone;
-  // Standard output, and a pipe or a device named without an extension, take CSV unless
-  // --format says otherwise; a file is named for its format.
-  const bool like_standard_output =
-      target.empty() || (WritesDirectly(target) && !FormatOfExtension(target));
-  std::optional<Format> format =
-      like_standard_output
-          ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"},
-                         Format::kCsv, status)
-          : ChosenFileFormat(line, io, kExportFormats, target, status);
-  if (!format) {
-    return status;
-  }
-  if (IsFileFormat(*format) && !path) {
-    return ReportUsage(io,
-                       std::string(*format == Format::kSqlite ? "an SQLite" : "a spreadsheet") +
-                           " export needs a file: -o FILE",
-                       line.command);
-  }
-  // An export never takes the place of the catalogue it exports, or of its backup.
-  DataFile data_file(line.folder);
-  if (path && (SameFile(*path, data_file.path) || SameFile(*path, data_file.backup))) {
-    return ReportUsage(io,
-                       *path +
-                           " is the catalogue's own data file or backup, not a place "
-                           "for an export",
-                       line.command);
-  }
-  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
-  if (!fields) {
-    return status;
-  }
-  if (IsFileFormat(*format) && (line.Has("--fields") || line.Has("--sort"))) {
-    return ReportUsage(io,
-                       std::string(*format == Format::kSqlite ? "an SQLite" : "a spreadsheet") +
-                           " export holds every field in the data file's order",
-                       line.command);
-  }
-  std::optional<SortChoice> sort = ChosenSort(line, io, status);
-  if (!sort) {
-    return status;
-  }
-  // A data file named on the command line is exported instead of the folder's.
-  std::optional<LoadedCatalogue> loaded =
-      line.operands.empty() ? LoadForReading(line, io) : LoadDataFileAt(line.operands.front(), io);
-  if (!loaded) {
-    return kExitUnsound;
-  }
-  if (IsFileFormat(*format)) {
-    if (auto failed = ExportFile(*format, loaded->records, *path)) {
-      return ReportError(io, *failed);
-    }
-    return kExitDone;
-  }
-  std::vector<std::size_t> positions(loaded->records.size());
-  std::iota(positions.begin(), positions.end(), std::size_t{0});
-  SortPositions(*sort, loaded->records, positions);
+// The records at `positions` in a text format, to standard output or to the file `path`.
+base::Result<void> WriteText(Format format, const std::vector<store::program_info>& records,
+                             const std::vector<std::size_t>& positions,
+                             const std::vector<std::size_t>& fields,
+                             const std::optional<std::string>& path, Io& io) {
   std::optional<Output> file_out;
   if (path) {
     file_out.emplace(*path);
   }
   Output stream_out(io.out);
   Output& out = path ? *file_out : stream_out;
-  if (auto failed = out.Start()) {
-    return ReportError(io, *failed);
+  TRY(out.Start());
+  WriteRecords(format, records, positions, fields, std::nullopt, out);
+  return out.Finish();
+}
+
+std::string FileKind(Format format) {
+  return format == Format::kSqlite ? "an SQLite" : "a spreadsheet";
+}
+
+// Where an export goes, and in which format.
+struct ExportTarget {
+  std::optional<std::string> path;  // none for standard output
+  Format format = Format::kCsv;
+};
+
+base::Result<ExportTarget> ChosenTarget(const CommandLine& line, Io& io) {
+  // No -o, "-" or "" is standard output.
+  std::string target = line.Value("-o").value_or("");
+  if (target == "-") {
+    target.clear();
   }
-  WriteRecords(*format, loaded->records, positions, *fields, std::nullopt, out);
-  if (auto failed = out.Finish()) {
-    return ReportError(io, *failed);
+  if (target.ends_with('/') || IsFolder(target)) {
+    return ReportedUsage(io, target + " names a folder; -o needs a file", line.command);
   }
-  return kExitDone;
+  // Standard output, and a pipe or a device named without an extension, take CSV unless
+  // --format says otherwise; a file is named for its format.
+  const bool like_standard_output =
+      target.empty() || (WritesDirectly(target) && !FormatOfExtension(target));
+  const Format format =
+      TRY(like_standard_output
+              ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"},
+                             Format::kCsv)
+              : ChosenFileFormat(line, io, kExportFormats, target));
+  if (target.empty()) {
+    if (IsFileFormat(format)) {
+      return ReportedUsage(io, FileKind(format) + " export needs a file: -o FILE", line.command);
+    }
+    return ExportTarget{std::nullopt, format};
+  }
+  // An export never takes the place of the catalogue it exports, or of its backup.
+  const DataFile data_file(line.folder);
+  if (SameFile(target, data_file.path) || SameFile(target, data_file.backup)) {
+    return ReportedUsage(
+        io, target + " is the catalogue's own data file or backup, not a place for an export",
+        line.command);
+  }
+  return ExportTarget{target, format};
+}
+
+base::Result<void> Export(const CommandLine& line, Io& io) {
+  if (line.operands.size() > 1) {
+    return ReportedUsage(io, "export reads at most one data file; -o FILE names where it goes",
+                         line.command);
+  }
+  const ExportTarget target = TRY(ChosenTarget(line, io));
+  const std::vector<std::size_t> fields = TRY(ChosenFields(line, io));
+  if (IsFileFormat(target.format) && (line.Has("--fields") || line.Has("--sort"))) {
+    return ReportedUsage(
+        io, FileKind(target.format) + " export holds every field in the data file's order",
+        line.command);
+  }
+  const SortChoice sort = TRY(ChosenSort(line, io));
+  // A data file named on the command line is exported instead of the folder's.
+  const LoadedCatalogue loaded = TRY(
+      line.operands.empty() ? LoadForReading(line, io) : LoadDataFileAt(line.operands.front(), io));
+  base::Result<void> written;
+  if (IsFileFormat(target.format)) {
+    written = ExportFile(target.format, loaded.records, *target.path);
+  } else {
+    std::vector<std::size_t> positions(loaded.records.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    SortPositions(sort, loaded.records, positions);
+    written = WriteText(target.format, loaded.records, positions, fields, target.path, io);
+  }
+  if (!written.ok()) {
+    return ReportedError(io, written.failure().message);
+  }
+  return base::Ok();
+}
+
+}  // namespace
+
+int RunExport(const CommandLine& line, Io& io) {
+  return ExitStatus(Export(line, io));
 }
 
 }  // namespace data_tool

@@ -28,10 +28,10 @@ std::string Folded(std::string text, bool ignore_case) {
   return text;
 }
 
-// The compiled pattern, or nothing after a usage error saying why RE2 refused it. Its
-// memory is bounded, so a huge pattern is refused rather than built.
-std::unique_ptr<RE2> CompiledPattern(const CommandLine& line, bool ignore_case, Io& io,
-                                     int& status) {
+// The compiled pattern, or a usage error saying why RE2 refused it. Its memory is bounded,
+// so a huge pattern is refused rather than built.
+base::Result<std::unique_ptr<RE2>> CompiledPattern(const CommandLine& line, bool ignore_case,
+                                                   Io& io) {
   RE2::Options options;
   options.set_encoding(RE2::Options::EncodingUTF8);
   options.set_case_sensitive(!ignore_case);
@@ -46,89 +46,102 @@ std::unique_ptr<RE2> CompiledPattern(const CommandLine& line, bool ignore_case, 
     if (!part.empty() && reason.size() >= part.size() + 2 && reason.ends_with(": " + part)) {
       reason = reason.substr(0, reason.size() - part.size() - 2) + ": " + Excerpt(part);
     }
-    status = ReportUsage(
+    return ReportedUsage(
         io, Excerpt(text) + " is not a regular expression find can use (" + reason + ")",
         line.command);
-    return nullptr;
   }
   return pattern;
 }
 
-}  // namespace
+// The one field --field names to look in, or none for all of them.
+base::Result<std::optional<std::size_t>> OnlyField(const CommandLine& line, Io& io) {
+  std::optional<std::string> name = line.Value("--field");
+  if (!name || *name == "all") {
+    return std::optional<std::size_t>();
+  }
+  std::optional<std::size_t> field = FieldIndex(*name);
+  if (!field) {
+    return ReportedUsage(
+        io, "no field called '" + *name + "'; the fields are " + FieldNameList(", ") + " (or all)",
+        line.command);
+  }
+  return field;
+}
 
-int RunFind(const CommandLine& line, Io& io) {
-  int status = kExitDone;
-  std::optional<Format> format =
-      ChosenFormat(line, io, {"table", "csv", "tsv", "json", "jsonl"}, Format::kTable, status);
-  if (!format) {
-    return status;
-  }
-  if (line.operands.size() != 1) {
-    return ReportUsage(io, "find needs one text to look for", line.command);
-  }
-  if (line.Has("--contains") && line.Has("--regex")) {
-    return ReportUsage(io, "--contains and --regex do not go together", line.command);
-  }
-  std::optional<std::size_t> only_field;
-  if (std::optional<std::string> name = line.Value("--field"); name && *name != "all") {
-    only_field = FieldIndex(*name);
-    if (!only_field) {
-      return ReportUsage(
-          io,
-          "no field called '" + *name + "'; the fields are " + FieldNameList(", ") + " (or all)",
-          line.command);
-    }
-  }
-  const Match match = line.Has("--regex")      ? Match::kRegex
-                      : line.Has("--contains") ? Match::kContains
-                                               : Match::kEquals;
-  const bool ignore_case = !line.Has("--case-sensitive");
-  const std::string wanted = Folded(line.operands.front(), ignore_case);
-  std::optional<std::vector<std::size_t>> fields = ChosenFields(line, io, status);
-  if (!fields) {
-    return status;
-  }
-  std::optional<SortChoice> sort = ChosenSort(line, io, status);
-  if (!sort) {
-    return status;
-  }
-  std::unique_ptr<RE2> pattern;
-  if (match == Match::kRegex && !(pattern = CompiledPattern(line, ignore_case, io, status))) {
-    return status;
-  }
+// What find looks for, and where.
+struct Search {
+  Match match = Match::kEquals;
+  bool ignore_case = true;
+  std::string wanted;                     // folded when case is ignored
+  std::unique_ptr<RE2> pattern;           // for Match::kRegex
+  std::optional<std::size_t> only_field;  // none for every field
+};
 
-  std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
-  if (!loaded) {
-    return kExitTrouble;
+bool Matches(const Search& search, const store::program_info& record, std::size_t field) {
+  std::string text = Cp437ToUtf8(FieldValue(record, field));
+  switch (search.match) {
+    case Match::kRegex:
+      return RE2::PartialMatch(text, *search.pattern);
+    case Match::kContains:
+      return Folded(std::move(text), search.ignore_case).find(search.wanted) != std::string::npos;
+    case Match::kEquals:
+      return Folded(std::move(text), search.ignore_case) == search.wanted;
   }
-  auto matches = [&](const store::program_info& record, std::size_t field) {
-    std::string text = Cp437ToUtf8(FieldValue(record, field));
-    switch (match) {
-      case Match::kRegex:
-        return RE2::PartialMatch(text, *pattern);
-      case Match::kContains:
-        return Folded(std::move(text), ignore_case).find(wanted) != std::string::npos;
-      case Match::kEquals:
-        return Folded(std::move(text), ignore_case) == wanted;
-    }
-    return false;
-  };
+  return false;
+}
+
+// The places of the records with a field that matches, in file order.
+std::vector<std::size_t> MatchingPositions(const Search& search,
+                                           const std::vector<store::program_info>& records) {
   std::vector<std::size_t> positions;
-  for (std::size_t at = 0; at < loaded->records.size(); ++at) {
+  for (std::size_t at = 0; at < records.size(); ++at) {
     for (std::size_t field = 0; field < kFieldCount; ++field) {
-      if ((!only_field || field == *only_field) && matches(loaded->records[at], field)) {
+      if ((!search.only_field || field == *search.only_field) &&
+          Matches(search, records[at], field)) {
         positions.push_back(at);
         break;
       }
     }
   }
+  return positions;
+}
+
+base::Result<int> Find(const CommandLine& line, Io& io) {
+  const Format format =
+      TRY(ChosenFormat(line, io, {"table", "csv", "tsv", "json", "jsonl"}, Format::kTable));
+  if (line.operands.size() != 1) {
+    return ReportedUsage(io, "find needs one text to look for", line.command);
+  }
+  if (line.Has("--contains") && line.Has("--regex")) {
+    return ReportedUsage(io, "--contains and --regex do not go together", line.command);
+  }
+  Search search;
+  search.only_field = TRY(OnlyField(line, io));
+  search.match = line.Has("--regex")      ? Match::kRegex
+                 : line.Has("--contains") ? Match::kContains
+                                          : Match::kEquals;
+  search.ignore_case = !line.Has("--case-sensitive");
+  search.wanted = Folded(line.operands.front(), search.ignore_case);
+  const std::vector<std::size_t> fields = TRY(ChosenFields(line, io));
+  const SortChoice sort = TRY(ChosenSort(line, io));
+  if (search.match == Match::kRegex) {
+    search.pattern = TRY(CompiledPattern(line, search.ignore_case, io));
+  }
+  const LoadedCatalogue loaded = TRY(AsTrouble(LoadForReading(line, io)));
+  std::vector<std::size_t> positions = MatchingPositions(search, loaded.records);
   if (positions.empty()) {
     io.err << "zandrel-data: no record matched\n";
     return kExitUnsound;
   }
-  SortPositions(*sort, loaded->records, positions);
-  return ShowRecords(*format, loaded->records, positions, *fields, io) == kExitDone ? kExitDone
-                                                                                    : kExitTrouble;
+  SortPositions(sort, loaded.records, positions);
+  TRY(AsTrouble(ShowRecords(format, loaded.records, positions, fields, io)));
+  return kExitDone;
+}
+
+}  // namespace
+
+int RunFind(const CommandLine& line, Io& io) {
+  return ExitStatus(Find(line, io));
 }
 
 }  // namespace data_tool

@@ -91,75 +91,71 @@ std::string Where(std::size_t line, std::size_t number) {
                    : "line " + std::to_string(line) + " (record " + std::to_string(number) + ")";
 }
 
-struct Incoming {
-  std::vector<IncomingRecord> records;
-  std::optional<std::string> error;
-};
+using IncomingRecords = std::vector<IncomingRecord>;
+
+// A record's place given as text: a whole number.
+base::Result<std::uint64_t> ParsePosition(const std::string& text, const std::string& where) {
+  std::uint64_t position = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, position);
+  if (text.empty() || error != std::errc() || stop != end) {
+    return base::Fail(where + ": the position " + Excerpt(text) + " is not a whole number");
+  }
+  return position;
+}
 
 class IncomingReader {
  public:
   IncomingReader(WarningReport& warnings, std::size_t max_records)
       : warnings_(warnings), max_records_(max_records) {}
 
-  // Adds one record from its values and its position text (if the input has positions);
-  // answers false after an error. Messages name it by `line`, or by `named` where the
-  // input has no lines (a database's or a spreadsheet's "row 4 (record 3)").
-  bool Add(const Values& values, const std::optional<std::string>& position, std::size_t line,
-           const std::string& named = "") {
-    const std::size_t number = incoming.records.size() + 1;
+  // Adds one record from its values and its position text (if the input has positions).
+  // Messages name it by `line`, or by `named` where the input has no lines (a database's
+  // or a spreadsheet's "row 4 (record 3)").
+  base::Result<void> Add(const Values& values, const std::optional<std::string>& position,
+                         std::size_t line, const std::string& named = "") {
+    const std::size_t number = records_.size() + 1;
     const std::string where = named.empty() ? Where(line, number) : named;
-    if (incoming.records.size() == max_records_) {
-      incoming.error = where + ": more than " + Counted(max_records_, "record", "records") +
-                       "; --max-records allows more";
-      return false;
+    if (records_.size() == max_records_) {
+      return base::Fail(where + ": more than " + Counted(max_records_, "record", "records") +
+                        "; --max-records allows more");
     }
     IncomingRecord added{{}, line, number, number};
-    if (position && !ParsePosition(*position, where, added.position)) {
-      return false;
+    if (position) {
+      added.position = TRY(ParsePosition(*position, where));
     }
     std::vector<ImportWarning> warnings;
-    incoming.error = ImportValues(values, where, added.record, warnings);
+    base::Result<void> imported = ImportValues(values, where, added.record, warnings);
     for (const ImportWarning& warning : warnings) {
       warnings_.Add(warning);
     }
-    if (incoming.error) {
-      return false;
-    }
-    incoming.records.push_back(std::move(added));
-    return true;
+    TRY(imported);
+    records_.push_back(std::move(added));
+    return base::Ok();
   }
 
-  // Puts records with positions in their order; those of equal place keep the input's.
-  void Order() {
+  // The records, those with positions in their order; those of equal place keep the
+  // input's.
+  IncomingRecords Ordered() {
     std::stable_sort(
-        incoming.records.begin(), incoming.records.end(),
+        records_.begin(), records_.end(),
         [](const IncomingRecord& a, const IncomingRecord& b) { return a.position < b.position; });
+    return std::move(records_);
   }
-
-  Incoming incoming;
 
  private:
-  bool ParsePosition(const std::string& text, const std::string& where, std::uint64_t& position) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, position);
-    if (text.empty() || error != std::errc() || stop != end) {
-      incoming.error = where + ": the position " + Excerpt(text) + " is not a whole number";
-      return false;
-    }
-    return true;
-  }
-
+  IncomingRecords records_;
   WarningReport& warnings_;
   std::size_t max_records_;
 };
 
 // The place of each header column in the record (kFieldCount for the position column),
 // checked against the field names.
-std::optional<std::string> ReadHeader(const std::vector<std::string>& header,
-                                      std::vector<std::size_t>& columns) {
+base::Result<std::vector<std::size_t>> ReadHeader(const std::vector<std::string>& header) {
   const std::string fields = FieldNameList(",");
+  std::vector<std::size_t> columns;
   bool any_known = false;
-  std::optional<std::string> unknown;
+  std::optional<std::string> unknown;  // the first name that is not a field's
   std::array<bool, kFieldCount + 1> seen{};
   for (const std::string& name : header) {
     std::optional<std::size_t> field =
@@ -170,101 +166,88 @@ std::optional<std::string> ReadHeader(const std::vector<std::string>& header,
     }
     any_known = any_known || *field < kFieldCount;
     if (seen[*field]) {
-      return "line 1: the header names the field " + name + " twice";
+      return base::Fail("line 1: the header names the field " + name + " twice");
     }
     seen[*field] = true;
     columns.push_back(*field);
   }
   if (!any_known) {
-    return "line 1 is not a header row: the first line must name the fields, as in " + fields;
+    return base::Fail("line 1 is not a header row: the first line must name the fields, as in " +
+                      fields);
   }
   if (unknown) {
-    return "line 1: the header names a field '" + Shortened(*unknown) +
-           "' that records do not have (the fields are " + fields + ")";
+    return base::Fail("line 1: the header names a field '" + Shortened(*unknown) +
+                      "' that records do not have (the fields are " + fields + ")");
   }
-  return std::nullopt;
+  return columns;
 }
 
-Incoming ReadRows(std::istream& in, CsvReader::Dialect dialect, const InputLimits& limits,
-                  WarningReport& warnings) {
+// Adds the record of a row under a header whose `columns` ReadHeader gave.
+base::Result<void> AddRow(IncomingReader& reader, const std::vector<std::size_t>& columns,
+                          std::vector<std::string>& row, std::size_t line,
+                          const std::string& named = "") {
+  Values values;
+  std::optional<std::string> position;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    (columns[i] == kFieldCount ? position : values[columns[i]]) = std::move(row[i]);
+  }
+  return reader.Add(values, position, line, named);
+}
+
+base::Failure WrongWidth(const std::string& where, std::size_t values, std::size_t fields) {
+  return base::Fail(where + ": " + Counted(values, "value", "values") + ", but the header names " +
+                    Counted(fields, "field", "fields"));
+}
+
+base::Result<IncomingRecords> ReadRows(std::istream& in, CsvReader::Dialect dialect,
+                                       const InputLimits& limits, WarningReport& warnings) {
   IncomingReader reader(warnings, limits.records);
-  Incoming& incoming = reader.incoming;
   CsvReader rows(in, dialect, limits);
   std::vector<std::string> row;
-  CsvReader::Result result = rows.Next(row);
-  if (result == CsvReader::Result::kEnd) {
-    incoming.error = "the input is empty; a header row naming the fields is needed";
-    return std::move(incoming);
+  if (!TRY(rows.Next(row))) {
+    return base::Fail("the input is empty; a header row naming the fields is needed");
   }
-  std::vector<std::size_t> columns;
-  if (result == CsvReader::Result::kMalformed || (incoming.error = ReadHeader(row, columns))) {
-    incoming.error = incoming.error.value_or(rows.Error());
-    return std::move(incoming);
-  }
+  const std::vector<std::size_t> columns = TRY(ReadHeader(row));
   std::size_t number = 0;
-  while ((result = rows.Next(row)) == CsvReader::Result::kRow) {
+  while (TRY(rows.Next(row))) {
     ++number;
     if (row.size() != columns.size()) {
-      const std::string where = Where(rows.Line(), number);
-      incoming.error = where + ": " + Counted(row.size(), "value", "values") +
-                       ", but the header names " + Counted(columns.size(), "field", "fields");
-      return std::move(incoming);
+      return WrongWidth(Where(rows.Line(), number), row.size(), columns.size());
     }
-    Values values;
-    std::optional<std::string> position;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      (columns[i] == kFieldCount ? position : values[columns[i]]) = std::move(row[i]);
-    }
-    if (!reader.Add(values, position, rows.Line())) {
-      return std::move(incoming);
-    }
+    TRY(AddRow(reader, columns, row, rows.Line()));
   }
-  if (result == CsvReader::Result::kMalformed) {
-    incoming.error = rows.Error();
-  }
-  reader.Order();
-  return std::move(incoming);
+  return reader.Ordered();
 }
 
-Incoming ReadObjects(std::istream& in, JsonRecordReader::Layout layout, const InputLimits& limits,
-                     WarningReport& warnings) {
+base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::Layout layout,
+                                          const InputLimits& limits, WarningReport& warnings) {
   IncomingReader reader(warnings, limits.records);
-  Incoming& incoming = reader.incoming;
   JsonRecordReader objects(in, layout, limits, kPositionName);
   JsonRecordReader::Members members;
-  JsonRecordReader::Result result;
-  while ((result = objects.Next(members)) == JsonRecordReader::Result::kObject) {
+  while (TRY(objects.Next(members))) {
     const std::size_t line = layout == JsonRecordReader::Layout::kLines ? objects.Line() : 0;
     Values values;
     std::optional<std::string> position;
     for (auto& [name, value] : members) {
       const std::optional<std::size_t> field = FieldIndex(name);
       if (!field && name != kPositionName) {
-        incoming.error = Where(line, objects.Record()) + ": there is no field " + Excerpt(name) +
-                         " (the fields are " + FieldNameList(", ") + ")";
-        return std::move(incoming);
+        return base::Fail(Where(line, objects.Record()) + ": there is no field " + Excerpt(name) +
+                          " (the fields are " + FieldNameList(", ") + ")");
       }
       std::optional<std::string>& slot = field ? values[*field] : position;
       if (slot) {
-        incoming.error =
-            Where(line, objects.Record()) + ": the field " + Excerpt(name) + " is given twice";
-        return std::move(incoming);
+        return base::Fail(Where(line, objects.Record()) + ": the field " + Excerpt(name) +
+                          " is given twice");
       }
       slot = std::move(value);
     }
-    if (!reader.Add(values, position, line)) {
-      return std::move(incoming);
-    }
+    TRY(reader.Add(values, position, line));
   }
-  if (result == JsonRecordReader::Result::kMalformed) {
-    incoming.error = objects.Error();
-  }
-  reader.Order();
-  return std::move(incoming);
+  return reader.Ordered();
 }
 
-Incoming ReadIncoming(Format format, std::istream& in, const InputLimits& limits,
-                      WarningReport& warnings) {
+base::Result<IncomingRecords> ReadIncoming(Format format, std::istream& in,
+                                           const InputLimits& limits, WarningReport& warnings) {
   switch (format) {
     case Format::kTsv:
       return ReadRows(in, CsvReader::Dialect::kTsv, limits, warnings);
@@ -280,31 +263,18 @@ Incoming ReadIncoming(Format format, std::istream& in, const InputLimits& limits
 // The records of a database's table or a spreadsheet's sheet, checked as CSV rows are (its
 // position column too). A row may be shorter than the header: a spreadsheet leaves out the
 // empty cells at its end.
-Incoming ReadTable(ImportedTable table, const InputLimits& limits, WarningReport& warnings) {
+base::Result<IncomingRecords> ReadTable(base::Result<ImportedTable> read, const InputLimits& limits,
+                                        WarningReport& warnings) {
+  ImportedTable table = TRY(std::move(read));
   IncomingReader reader(warnings, limits.records);
-  Incoming& incoming = reader.incoming;
-  std::vector<std::size_t> columns;
-  if (table.error || (table.error = ReadHeader(table.header, columns))) {
-    incoming.error = table.error;
-    return std::move(incoming);
-  }
+  const std::vector<std::size_t> columns = TRY(ReadHeader(table.header));
   for (ImportedRow& row : table.rows) {
     if (row.values.size() > columns.size()) {
-      incoming.error = row.where + ": " + Counted(row.values.size(), "value", "values") +
-                       ", but the header names " + Counted(columns.size(), "field", "fields");
-      return std::move(incoming);
+      return WrongWidth(row.where, row.values.size(), columns.size());
     }
-    Values values;
-    std::optional<std::string> position;
-    for (std::size_t i = 0; i < row.values.size(); ++i) {
-      (columns[i] == kFieldCount ? position : values[columns[i]]) = std::move(row.values[i]);
-    }
-    if (!reader.Add(values, position, 0, row.where)) {
-      return std::move(incoming);
-    }
+    TRY(AddRow(reader, columns, row.values, 0, row.where));
   }
-  reader.Order();
-  return std::move(incoming);
+  return reader.Ordered();
 }
 
 bool IsFileFormat(Format format) {
@@ -338,7 +308,7 @@ std::string Records(std::size_t count) {
   return Counted(count, "record", "records");
 }
 
-// A record's eight fields as one key, for telling whether the catalogue holds it already.
+// Every field of a record as one key, for telling whether the catalogue holds it already.
 std::string RecordKey(const store::program_info& record) {
   std::string key;
   for (std::size_t field = 0; field < kFieldCount; ++field) {
@@ -437,7 +407,7 @@ void TellNothingToChange(const DataFile& file, const ImportPlan& plan, Io& io) {
          << " and was not written.\n";
 }
 
-std::optional<std::size_t> MaxRecords(const CommandLine& line, Io& io, int& status) {
+base::Result<std::size_t> MaxRecords(const CommandLine& line, Io& io) {
   std::optional<std::string> text = line.Value("--max-records");
   if (!text) {
     return InputLimits{}.records;
@@ -446,146 +416,115 @@ std::optional<std::size_t> MaxRecords(const CommandLine& line, Io& io, int& stat
   const char* end = text->data() + text->size();
   auto [stop, error] = std::from_chars(text->data(), end, count);
   if (text->empty() || error != std::errc() || stop != end || count == 0) {
-    status = ReportUsage(io, "--max-records needs a whole number above 0", line.command);
-    return std::nullopt;
+    return ReportedUsage(io, "--max-records needs a whole number above 0", line.command);
   }
   return count;
 }
 
-}  // namespace
+// What the command line asks of an import.
+struct ImportChoices {
+  std::string source;  // as named, "-" for standard input
+  std::string source_name;
+  bool from_input = false;
+  Format format = Format::kCsv;
+  InputLimits limits;
+  bool replace = false;
+  bool skip_duplicates = false;
+};
 
-int RunImport(const CommandLine& line, Io& io) {
+base::Result<ImportChoices> ChosenImport(const CommandLine& line, Io& io) {
   if (line.operands.size() != 1) {
-    return ReportUsage(io, "import needs one file to read (- for standard input)", line.command);
+    return ReportedUsage(io, "import needs one file to read (- for standard input)", line.command);
   }
   if (line.Has("--append") && line.Has("--replace")) {
-    return ReportUsage(io, "--append and --replace do not go together", line.command);
+    return ReportedUsage(io, "--append and --replace do not go together", line.command);
   }
-  const std::string& source = line.operands.front();
-  const bool from_input = source == "-";
-  const std::string source_name = from_input ? "standard input" : source;
-  int status = kExitDone;
+  ImportChoices choices;
+  choices.source = line.operands.front();
+  choices.from_input = choices.source == "-";
+  choices.source_name = choices.from_input ? "standard input" : choices.source;
   // A database or a spreadsheet is known by its first bytes, whatever it is called.
-  const std::optional<Format> by_content = from_input ? std::nullopt : FormatOfContent(source);
-  std::optional<Format> format =
-      by_content && !line.Has("--format")
-          ? by_content
-          : ChosenFileFormat(line, io, kImportFormats, from_input ? "" : source, status);
-  if (!format) {
-    return status;
+  const std::optional<Format> by_content =
+      choices.from_input ? std::nullopt : FormatOfContent(choices.source);
+  choices.format = by_content && !line.Has("--format")
+                       ? *by_content
+                       : TRY(ChosenFileFormat(line, io, kImportFormats,
+                                              choices.from_input ? "" : choices.source));
+  choices.limits.records = TRY(MaxRecords(line, io));
+  if (choices.from_input && IsFileFormat(choices.format)) {
+    return ReportedUsage(io,
+                         "an SQLite database or a spreadsheet is read from a file; name the file "
+                         "instead of -",
+                         line.command);
   }
-  InputLimits limits;
-  if (std::optional<std::size_t> max = MaxRecords(line, io, status)) {
-    limits.records = *max;
-  } else {
-    return status;
-  }
-  if (from_input && IsFileFormat(*format)) {
-    return ReportUsage(io,
-                       "an SQLite database or a spreadsheet is read from a file; name the file "
-                       "instead of -",
-                       line.command);
-  }
+  choices.replace = line.Has("--replace");
+  choices.skip_duplicates = line.Has("--skip-duplicates");
+  return choices;
+}
 
-  DataFile file(line.folder);
-  LoadedCatalogue current = LoadCatalogue(file);
-  if (current.error && !current.missing) {
-    return ReportError(io, file.path + ": " + *current.error);
+// Checks that the file to import is one, and opens it when it is text; a database or a
+// spreadsheet is opened by its library, which could wait for ever on a FIFO: only a
+// regular file is one.
+base::Result<void> OpenSource(const ImportChoices& choices, std::ifstream& opened) {
+  const std::string& source = choices.source;
+  const bool whole_file = IsFileFormat(choices.format);
+  struct stat info;
+  if (::stat(source.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return base::Fail(source + ": is a folder, not a file to import");
   }
-  const bool replace = line.Has("--replace");
+  if (whole_file && ::stat(source.c_str(), &info) != 0) {
+    return base::Fail(source + ": cannot be opened (" + std::strerror(errno) + ")");
+  }
+  if (whole_file && !S_ISREG(info.st_mode)) {
+    return base::Fail(source + ": is not a regular file, so not a database or a spreadsheet");
+  }
+  if (!whole_file) {
+    opened.open(source, std::ios::binary);
+    if (!opened) {
+      return base::Fail(source + ": cannot be opened (" + std::strerror(errno) + ")");
+    }
+  }
+  return base::Ok();
+}
 
-  std::ifstream opened;
-  if (!from_input) {
-    struct stat info;
-    if (::stat(source.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      return ReportError(io, source + ": is a folder, not a file to import");
-    }
-    // A database or a spreadsheet is opened by its library, which could wait for ever on a
-    // FIFO: only a regular file is one.
-    if (IsFileFormat(*format) && ::stat(source.c_str(), &info) != 0) {
-      return ReportError(io, source + ": cannot be opened (" + std::strerror(errno) + ")");
-    }
-    if (IsFileFormat(*format) && !S_ISREG(info.st_mode)) {
-      return ReportError(io,
-                         source + ": is not a regular file, so not a database or a spreadsheet");
-    }
-    if (!IsFileFormat(*format)) {
-      opened.open(source, std::ios::binary);
-    }
-    if (!IsFileFormat(*format) && !opened) {
-      return ReportError(io, source + ": cannot be opened (" + std::strerror(errno) + ")");
-    }
-  }
-  std::istream& in = from_input ? io.in : opened;
-  WarningReport warnings(io, source_name, line.Has("--quiet"));
-  Incoming incoming =
-      *format == Format::kSqlite ? ReadTable(ReadSqliteFile(source), limits, warnings)
-      : IsFileFormat(*format)    ? ReadTable(ReadSpreadsheetFile(source), limits, warnings)
-                                 : ReadIncoming(*format, in, limits, warnings);
+// The records of the source, all checked; the warnings on the way are reported.
+base::Result<IncomingRecords> ReadSource(const ImportChoices& choices, std::istream& in,
+                                         bool strict, WarningReport& warnings) {
+  base::Result<IncomingRecords> incoming =
+      choices.format == Format::kSqlite
+          ? ReadTable(ReadSqliteFile(choices.source), choices.limits, warnings)
+      : IsFileFormat(choices.format)
+          ? ReadTable(ReadSpreadsheetFile(choices.source), choices.limits, warnings)
+          : ReadIncoming(choices.format, in, choices.limits, warnings);
   warnings.Summarise();
-  if (!incoming.error && in.bad()) {
-    incoming.error = "reading failed";
+  if (incoming.ok() && in.bad()) {
+    return base::Fail("reading failed");
   }
-  if (!incoming.error && warnings.Any() && line.Has("--strict")) {
-    incoming.error = "values were cut or media names are unknown, which --strict refuses";
+  if (incoming.ok() && warnings.Any() && strict) {
+    return base::Fail("values were cut or media names are unknown, which --strict refuses");
   }
-  if (incoming.error) {
-    return ReportError(io, source_name + ": " + *incoming.error +
-                               "; nothing was imported and the data file is unchanged");
-  }
+  return incoming;
+}
 
-  const bool skip_duplicates = line.Has("--skip-duplicates");
-  ImportPlan plan = PlanImport(current, incoming.records, replace, skip_duplicates);
-  if (line.Has("--dry-run")) {
-    TellDryRun(plan, file, incoming.records, replace, skip_duplicates, io);
-    return kExitDone;
-  }
-  if (!plan.changes) {
-    TellNothingToChange(file, plan, io);
-    return kExitDone;
-  }
-  // From here to the save no other writer may save: the records go onto the data file as it
-  // is now, whatever another writer saved while the input was read.
-  store::CatalogueLock lock;
-  if (std::optional<std::string> busy = LockForWriting(file, lock)) {
-    return ReportError(io, file.path + ": " + *busy + "; nothing was imported");
-  }
-  LoadedCatalogue now = LoadCatalogue(file);
-  if (now.error && !now.missing) {
-    return ReportError(io, file.path + ": " + *now.error);
-  }
-  if (!SameRecords(now, current)) {
-    if (replace) {
-      return ReportError(io, file.path + ": another program changed it while the import read " +
-                                 source_name +
-                                 "; --replace would throw that away, so nothing was written "
-                                 "(run the import again)");
-    }
-    current = std::move(now);
-    plan = PlanImport(current, incoming.records, replace, skip_duplicates);
-    if (!plan.changes) {
-      TellNothingToChange(file, plan, io);
-      return kExitDone;
-    }
-  }
-
-  if (!replace && current.extra_bytes > 0) {
+void WarnBeforeSaving(const ImportChoices& choices, const LoadedCatalogue& current,
+                      const ImportPlan& plan, const DataFile& file, Io& io) {
+  if (!choices.replace && current.extra_bytes > 0) {
     io.err << "zandrel-data: " << file.path << ": the last "
            << (current.extra_bytes == 1 ? "byte is"
                                         : std::to_string(current.extra_bytes) + " bytes are")
            << " not a whole record and not kept (the backup keeps them)\n";
   }
-  if (!replace && plan.duplicates > 0 && !skip_duplicates) {
-    io.err << "zandrel-data: " << source_name << ": " << Records(plan.duplicates)
+  if (!choices.replace && plan.duplicates > 0 && !choices.skip_duplicates) {
+    io.err << "zandrel-data: " << choices.source_name << ": " << Records(plan.duplicates)
            << (plan.duplicates == 1 ? " was" : " were")
            << " in the catalogue already and added again (--skip-duplicates leaves them out)\n";
   }
-  bool backup_kept = false;
-  if (auto failed = SaveCatalogue(file, plan.records, backup_kept)) {
-    return ReportError(io, file.path + ": " + *failed);
-  }
-  io.out << (replace ? "Replaced the catalogue with " : "Added ") << Records(plan.added)
-         << (replace ? " in " : " to ") << file.path << "; it holds " << Records(plan.after)
+}
+
+void TellSaved(const ImportChoices& choices, const LoadedCatalogue& current, const ImportPlan& plan,
+               const DataFile& file, bool backup_kept, Io& io) {
+  io.out << (choices.replace ? "Replaced the catalogue with " : "Added ") << Records(plan.added)
+         << (choices.replace ? " in " : " to ") << file.path << "; it holds " << Records(plan.after)
          << " now.";
   if (!current.missing) {
     io.out << (backup_kept
@@ -593,7 +532,82 @@ int RunImport(const CommandLine& line, Io& io) {
                    : " No backup of the previous file could be made at " + file.backup + ".");
   }
   io.out << '\n';
-  return kExitDone;
+}
+
+// Adds the records to the data file as it is now, under the writers' lock: whatever
+// another writer saved while the input was read stays. `current` is the data file as it
+// was when the import started.
+base::Result<void> SaveImport(const ImportChoices& choices, const DataFile& file,
+                              LoadedCatalogue current, const IncomingRecords& incoming, Io& io) {
+  store::CatalogueLock lock;
+  if (const base::Result<void> locked = LockForWriting(file, lock); !locked.ok()) {
+    return ReportedError(io,
+                         file.path + ": " + locked.failure().message + "; nothing was imported");
+  }
+  base::Result<LoadedCatalogue> now = LoadCatalogueIfAny(file);
+  if (!now.ok()) {
+    return ReportedError(io, file.path + ": " + now.failure().message);
+  }
+  if (!SameRecords(*now, current)) {
+    if (choices.replace) {
+      return ReportedError(io, file.path + ": another program changed it while the import read " +
+                                   choices.source_name +
+                                   "; --replace would throw that away, so nothing was written "
+                                   "(run the import again)");
+    }
+    current = std::move(*now);
+  }
+  ImportPlan plan = PlanImport(current, incoming, choices.replace, choices.skip_duplicates);
+  if (!plan.changes) {
+    TellNothingToChange(file, plan, io);
+    return base::Ok();
+  }
+  WarnBeforeSaving(choices, current, plan, file, io);
+  const base::Result<SavedCatalogue> saved = SaveCatalogue(file, plan.records);
+  if (!saved.ok()) {
+    return ReportedError(io, file.path + ": " + saved.failure().message);
+  }
+  TellSaved(choices, current, plan, file, saved->backup_kept, io);
+  return base::Ok();
+}
+
+base::Result<void> Import(const CommandLine& line, Io& io) {
+  const ImportChoices choices = TRY(ChosenImport(line, io));
+  const DataFile file(line.folder);
+  base::Result<LoadedCatalogue> current = LoadCatalogueIfAny(file);
+  if (!current.ok()) {
+    return ReportedError(io, file.path + ": " + current.failure().message);
+  }
+  std::ifstream opened;
+  if (!choices.from_input) {
+    if (const base::Result<void> open = OpenSource(choices, opened); !open.ok()) {
+      return ReportedError(io, open.failure().message);
+    }
+  }
+  std::istream& in = choices.from_input ? io.in : opened;
+  WarningReport warnings(io, choices.source_name, line.Has("--quiet"));
+  const base::Result<IncomingRecords> incoming =
+      ReadSource(choices, in, line.Has("--strict"), warnings);
+  if (!incoming.ok()) {
+    return ReportedError(io, choices.source_name + ": " + incoming.failure().message +
+                                 "; nothing was imported and the data file is unchanged");
+  }
+  const ImportPlan plan = PlanImport(*current, *incoming, choices.replace, choices.skip_duplicates);
+  if (line.Has("--dry-run")) {
+    TellDryRun(plan, file, *incoming, choices.replace, choices.skip_duplicates, io);
+    return base::Ok();
+  }
+  if (!plan.changes) {
+    TellNothingToChange(file, plan, io);
+    return base::Ok();
+  }
+  return SaveImport(choices, file, std::move(*current), *incoming, io);
+}
+
+}  // namespace
+
+int RunImport(const CommandLine& line, Io& io) {
+  return ExitStatus(Import(line, io));
 }
 
 }  // namespace data_tool

@@ -1,9 +1,9 @@
 // What the readers of whole-file formats (an SQLite database, a spreadsheet) hand to import:
 // a header naming the fields and the rows under it, as text, each with the place it came
-// from for messages.
+// from for messages. A reader answers a base::Result of it, whose failure says why the file
+// could not be read.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,6 @@ struct ImportedRow {
 struct ImportedTable {
   std::vector<std::string> header;
   std::vector<ImportedRow> rows;
-  std::optional<std::string> error;  // why the file could not be read, if so
 };
 
 // The most rows a reader takes from one file; a catalogue of more fits no spreadsheet, and

@@ -135,9 +135,9 @@ std::string_view JsonRecordReader::WhatIsHere() {
   }
 }
 
-JsonRecordReader::Result JsonRecordReader::Fail(const std::string& what) {
+JsonRecordReader::Scan JsonRecordReader::Fail(const std::string& what) {
   error_ = Where() + ": " + what;
-  return Result::kMalformed;
+  return Scan::kMalformed;
 }
 
 bool JsonRecordReader::ReadHex4(char32_t& unit) {
@@ -237,7 +237,7 @@ bool JsonRecordReader::ReadString(std::string& out, std::size_t limit) {
 }
 
 // The array's brackets and commas around the objects.
-JsonRecordReader::Result JsonRecordReader::NextInArray() {
+JsonRecordReader::Scan JsonRecordReader::NextInArray() {
   SkipSpace();
   if (!started_) {
     started_ = true;
@@ -267,14 +267,14 @@ JsonRecordReader::Result JsonRecordReader::NextInArray() {
     if (Peek() != kEnd) {
       return Fail("text after the end of the array");
     }
-    return Result::kEnd;
+    return Scan::kEnd;
   }
-  return Result::kObject;
+  return Scan::kObject;
 }
 
 // One object a line: blank lines between them are skipped, and nothing may follow an
 // object on its line.
-JsonRecordReader::Result JsonRecordReader::NextLine() {
+JsonRecordReader::Scan JsonRecordReader::NextLine() {
   if (started_) {
     SkipSpace();
     if (Peek() != '\n' && Peek() != kEnd) {
@@ -285,10 +285,18 @@ JsonRecordReader::Result JsonRecordReader::NextLine() {
   for (SkipSpace(); Peek() == '\n'; SkipSpace()) {
     Take();
   }
-  return Peek() == kEnd ? Result::kEnd : Result::kObject;
+  return Peek() == kEnd ? Scan::kEnd : Scan::kObject;
 }
 
-JsonRecordReader::Result JsonRecordReader::Next(Members& members) {
+base::Result<bool> JsonRecordReader::Next(Members& members) {
+  const Scan scanned = NextObject(members);
+  if (scanned == Scan::kMalformed) {
+    return base::Fail(error_);
+  }
+  return scanned == Scan::kObject;
+}
+
+JsonRecordReader::Scan JsonRecordReader::NextObject(Members& members) {
   members.clear();
   // A UTF-8 byte order mark is no part of the JSON.
   if (!started_ && Peek() == 0xEF) {
@@ -300,8 +308,8 @@ JsonRecordReader::Result JsonRecordReader::Next(Members& members) {
     }
     column_ = 1;
   }
-  const Result around = layout_ == Layout::kArray ? NextInArray() : NextLine();
-  if (around != Result::kObject) {
+  const Scan around = layout_ == Layout::kArray ? NextInArray() : NextLine();
+  if (around != Scan::kObject) {
     return around;
   }
   ++record_;
@@ -310,7 +318,7 @@ JsonRecordReader::Result JsonRecordReader::Next(Members& members) {
   return ReadObject(members);
 }
 
-JsonRecordReader::Result JsonRecordReader::ReadObject(Members& members) {
+JsonRecordReader::Scan JsonRecordReader::ReadObject(Members& members) {
   const std::string record = "record " + std::to_string(record_);
   if (Peek() != '{') {
     return Fail(record + " is " + std::string(WhatIsHere()) + ", not an object");
@@ -319,7 +327,7 @@ JsonRecordReader::Result JsonRecordReader::ReadObject(Members& members) {
   SkipSpace();
   if (Peek() == '}') {
     Take();
-    return Result::kObject;
+    return Scan::kObject;
   }
   for (;;) {
     SkipSpace();
@@ -328,7 +336,7 @@ JsonRecordReader::Result JsonRecordReader::ReadObject(Members& members) {
     }
     std::string name;
     if (!ReadString(name, limits_.value_bytes)) {
-      return Result::kMalformed;
+      return Scan::kMalformed;
     }
     SkipSpace();
     if (Peek() != ':') {
@@ -340,13 +348,13 @@ JsonRecordReader::Result JsonRecordReader::ReadObject(Members& members) {
     const bool number_allowed = !number_key_.empty() && name == number_key_;
     if (number_allowed && (Peek() == '-' || (Peek() >= '0' && Peek() <= '9'))) {
       if (!ReadNumber(value)) {
-        return Result::kMalformed;
+        return Scan::kMalformed;
       }
     } else if (Peek() != '"') {
       return Fail(record + ", field \"" + name.substr(0, 40) + "\": the value is " +
                   std::string(WhatIsHere()) + ", not a string");
     } else if (!ReadString(value, limits_.value_bytes)) {
-      return Result::kMalformed;
+      return Scan::kMalformed;
     }
     if (record_bytes_ > limits_.record_bytes) {
       return Fail(record + " is longer than " + std::to_string(limits_.record_bytes >> 20) +
@@ -360,7 +368,7 @@ JsonRecordReader::Result JsonRecordReader::ReadObject(Members& members) {
     }
     if (Peek() == '}') {
       Take();
-      return Result::kObject;
+      return Scan::kObject;
     }
     return Fail(record + ": expected a comma or the end of the object");
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "data_tool/input_limits.h"
 
 namespace data_tool {
@@ -23,7 +24,6 @@ void AppendJsonString(std::string& out, std::string_view text);
 // says where it is and what was found.
 class JsonRecordReader {
  public:
-  enum class Result { kObject, kEnd, kMalformed };
   enum class Layout { kArray, kLines };
   using Members = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,27 +32,30 @@ class JsonRecordReader {
   JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits = {},
                    std::string_view number_key = {});
 
-  // The next object's members in the order written; Error() tells what was wrong.
-  Result Next(Members& members);
+  // The next object's members in the order written: true for an object, false at the end
+  // of the input. A failure tells what was wrong and where; the reader reads no further.
+  base::Result<bool> Next(Members& members);
 
   // The place of the object Next last started on, from 1, and the line it started on.
   std::size_t Record() const { return record_; }
   std::size_t Line() const { return record_line_; }
-  const std::string& Error() const { return error_; }
 
  private:
+  enum class Scan { kObject, kEnd, kMalformed };
+
+  Scan NextObject(Members& members);
   int Peek();
   int Take();
   void SkipSpace();
   bool ReadString(std::string& out, std::size_t limit);
   bool ReadHex4(char32_t& unit);
   bool ReadNumber(std::string& out);
-  Result Fail(const std::string& what);
+  Scan Fail(const std::string& what);
   std::string Where() const;
   std::string_view WhatIsHere();
-  Result NextInArray();
-  Result NextLine();
-  Result ReadObject(Members& members);
+  Scan NextInArray();
+  Scan NextLine();
+  Scan ReadObject(Members& members);
 
   std::streambuf* in_;
   Layout layout_;
@@ -65,7 +68,7 @@ class JsonRecordReader {
   std::size_t record_bytes_ = 0;  // read so far of the object Next is on
   bool started_ = false;
   bool finished_ = false;
-  std::string error_;
+  std::string error_;  // what was wrong, after kMalformed
 };
 
 }  // namespace data_tool

@@ -14,17 +14,14 @@ std::string Count(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-int RunThreeWay(const CommandLine& line, Io& io) {
+base::Result<int> MergeThreeWay(const CommandLine& line, Io& io) {
   if (line.operands.size() != 3) {
-    return ReportUsage(io, "merge takes MINE BASE THEIRS, or --union and the copies", line.command);
+    return ReportedUsage(io, "merge takes MINE BASE THEIRS, or --union and the copies",
+                         line.command);
   }
   std::vector<LoadedCatalogue> versions;
   for (const std::string& path : line.operands) {
-    std::optional<LoadedCatalogue> loaded = LoadDataFileAt(path, io);
-    if (!loaded) {
-      return kExitTrouble;
-    }
-    versions.push_back(std::move(*loaded));
+    versions.push_back(TRY(AsTrouble(LoadDataFileAt(path, io))));
   }
   const LoadedCatalogue& mine = versions[0];
   const LoadedCatalogue& theirs = versions[2];
@@ -38,10 +35,9 @@ int RunThreeWay(const CommandLine& line, Io& io) {
                                                             : theirs.records[record.index]);
   }
   const std::string out_path = line.Value("-o").value_or(line.operands[0]);
-  bool backup_kept = false;
-  if (auto failed = SaveCatalogue(DataFile(out_path, ""), merged, backup_kept)) {
-    ReportError(io, out_path + ": " + *failed);
-    return kExitTrouble;
+  if (base::Result<SavedCatalogue> saved = SaveCatalogue(DataFile(out_path, ""), merged);
+      !saved.ok()) {
+    return AsTrouble(ReportedError(io, out_path + ": " + saved.failure().message));
   }
   io.out << out_path << ": " << Count(merged.size(), "record", "records") << "; "
          << Count(merge.theirs_changes, "change", "changes") << " of " << line.operands[2]
@@ -69,54 +65,47 @@ std::size_t AppendMissing(
   return added;
 }
 
-int RunUnion(const CommandLine& line, Io& io) {
+base::Result<void> MergeUnion(const CommandLine& line, Io& io) {
   if (line.operands.empty()) {
-    return ReportUsage(io, "merge --union needs the copies to fold in", line.command);
+    return ReportedUsage(io, "merge --union needs the copies to fold in", line.command);
   }
   const DataFile file(line.folder);
   // The catalogue is read and written under the writers' lock, so nothing another writer
   // saves in between is lost.
   store::CatalogueLock lock;
-  if (std::optional<std::string> busy = LockForWriting(file, lock)) {
-    ReportError(io, file.path + ": " + *busy + "; nothing was merged");
-    return kExitTrouble;
+  if (const base::Result<void> locked = LockForWriting(file, lock); !locked.ok()) {
+    return AsTrouble(
+        ReportedError(io, file.path + ": " + locked.failure().message + "; nothing was merged"));
   }
-  std::optional<LoadedCatalogue> catalogue = LoadDataFileAt(file.path, io);
-  if (!catalogue) {
-    return kExitTrouble;
-  }
+  LoadedCatalogue catalogue = TRY(AsTrouble(LoadDataFileAt(file.path, io)));
   std::unordered_map<store::RecordDigest, std::size_t, store::RecordDigestHash> held;
-  for (const store::program_info& record : catalogue->records) {
+  for (const store::program_info& record : catalogue.records) {
     ++held[store::DigestRecord(record)];
   }
   std::size_t added = 0;
   std::string said;
   for (const std::string& path : line.operands) {
-    std::optional<LoadedCatalogue> copy = LoadDataFileAt(path, io);
-    if (!copy) {
-      return kExitTrouble;
-    }
-    const std::size_t from_copy = AppendMissing(copy->records, held, catalogue->records);
+    const LoadedCatalogue copy = TRY(AsTrouble(LoadDataFileAt(path, io)));
+    const std::size_t from_copy = AppendMissing(copy.records, held, catalogue.records);
     said += "Added " + Count(from_copy, "record", "records") + " from " + path + "\n";
     added += from_copy;
   }
   if (added > 0) {
-    bool backup_kept = false;
-    if (auto failed = SaveCatalogue(file, catalogue->records, backup_kept)) {
-      ReportError(io, file.path + ": " + *failed);
-      return kExitTrouble;
+    if (base::Result<SavedCatalogue> saved = SaveCatalogue(file, catalogue.records); !saved.ok()) {
+      return AsTrouble(ReportedError(io, file.path + ": " + saved.failure().message));
     }
   }
-  io.out << said << file.path << " holds " << Count(catalogue->records.size(), "record", "records")
+  io.out << said << file.path << " holds " << Count(catalogue.records.size(), "record", "records")
          << (added > 0 ? " now; the previous file is kept as " + file.backup : "; nothing changed")
          << "\n";
-  return kExitDone;
+  return base::Ok();
 }
 
 }  // namespace
 
 int RunMerge(const CommandLine& line, Io& io) {
-  return line.Has("--union") ? RunUnion(line, io) : RunThreeWay(line, io);
+  return line.Has("--union") ? ExitStatus(MergeUnion(line, io))
+                             : ExitStatus(MergeThreeWay(line, io));
 }
 
 }  // namespace data_tool

@@ -152,10 +152,10 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::optional<std::string> WriteContent(const SheetContent& content, const std::string& path) {
+base::Result<void> WriteContent(const SheetContent& content, const std::string& path) {
   std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "wb"));
   if (!file) {
-    return std::string("the sheet cannot be written");
+    return base::Fail("the sheet cannot be written");
   }
   bool written = true;
   std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -190,33 +190,25 @@ std::optional<std::string> WriteContent(const SheetContent& content, const std::
   xml += "</table:table></office:spreadsheet></office:body></office:document-content>\n";
   written = written && std::fwrite(xml.data(), 1, xml.size(), file.get()) == xml.size();
   if (std::fclose(file.release()) != 0 || !written) {
-    return std::string("the sheet cannot be written");
+    return base::Fail("the sheet cannot be written");
   }
-  return std::nullopt;
+  return base::Ok();
 }
 
 }  // namespace
 
-std::optional<std::string> WriteOds(const SheetContent& content, const std::string& path) {
+base::Result<void> WriteOds(const SheetContent& content, const std::string& path) {
   BuiltFile sheet;
-  if (auto failed = sheet.Create()) {
-    return failed;
-  }
-  if (auto failed = WriteContent(content, sheet.Path())) {
-    return failed;
-  }
-  std::string error;
-  std::unique_ptr<ZipWriter> archive = ZipWriter::Create(path, error);
-  if (!archive) {
-    return error;
-  }
+  TRY(sheet.Create());
+  TRY(WriteContent(content, sheet.Path()));
+  const std::unique_ptr<ZipWriter> archive = TRY(ZipWriter::Create(path));
   const std::string settings = Settings();
   const std::string styles = Styles();
   if (!archive->AddBytes("mimetype", kMimeType, true) ||
       !archive->AddBytes("META-INF/manifest.xml", kManifest) ||
       !archive->AddBytes("styles.xml", styles) || !archive->AddBytes("settings.xml", settings) ||
       !archive->AddFile("content.xml", sheet.Path())) {
-    return std::string("the parts of the spreadsheet cannot be added to its archive");
+    return base::Fail("the parts of the spreadsheet cannot be added to its archive");
   }
   return archive->Finish();
 }

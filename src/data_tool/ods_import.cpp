@@ -98,8 +98,9 @@ class ContentReader : public XmlStream {
   }
   void EndRow() {
     in_row_ = false;
-    if (auto failed = grid.AddRow(grid.NextRow(), std::move(cells_), row_repeat_)) {
-      Stop(*failed);
+    if (base::Result<void> added = grid.AddRow(grid.NextRow(), std::move(cells_), row_repeat_);
+        !added.ok()) {
+      Stop(added.failure().message);
     }
     cells_.clear();
   }
@@ -166,17 +167,15 @@ class ContentReader : public XmlStream {
 
 }  // namespace
 
-ImportedTable ReadOds(const ZipReader& archive) {
+base::Result<ImportedTable> ReadOds(const ZipReader& archive) {
   ContentReader content;
-  std::optional<std::string> failed = archive.Read(
+  base::Result<void> parsed = archive.Read(
       "content.xml", [&](std::string_view piece) { return content.Feed(piece, false); });
-  if (!failed) {
-    failed = content.Feed({}, true);
+  if (parsed.ok()) {
+    parsed = content.Feed({}, true);
   }
-  if (failed) {
-    ImportedTable table;
-    table.error = "content.xml: " + *failed;
-    return table;
+  if (!parsed.ok()) {
+    return base::Fail("content.xml: " + parsed.failure().message);
   }
   return content.grid.Finish();
 }

@@ -1,11 +1,12 @@
 // The ODS reader: the first table of content.xml.
 #pragma once
 
+#include "base/result.h"
 #include "data_tool/imported_table.h"
 #include "data_tool/zip_archive.h"
 
 namespace data_tool {
 
-ImportedTable ReadOds(const ZipReader& archive);
+base::Result<ImportedTable> ReadOds(const ZipReader& archive);
 
 }  // namespace data_tool

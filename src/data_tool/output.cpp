@@ -17,13 +17,18 @@ namespace {
 
 constexpr std::size_t kFlushSize = 1 << 20;
 
-std::string Failure(const std::string& path, const char* step, const base::Result<void>& result) {
-  return path + ": " + step + " (" + std::strerror(result.error()) + ")";
+// The failure of a step on the file `path`, with the errno the store answered.
+base::Failure Failed(const std::string& path, const char* step, const base::Result<void>& result) {
+  return base::Fail(path + ": " + step + " (" + std::strerror(result.error()) + ")");
 }
 
 // The same for a call of this file's own, whose errno says why.
-std::string Failure(const std::string& path, const char* step) {
-  return Failure(path, step, base::FileFailure(base::Step::kWrite, errno));
+base::Failure Failed(const std::string& path, const char* step) {
+  return Failed(path, step, base::FileFailure(base::Step::kWrite, errno));
+}
+
+base::Failure StandardOutputFailed() {
+  return base::Fail("standard output: writing failed");
 }
 
 std::optional<int> NumberAfter(std::string_view path, std::string_view prefix) {
@@ -117,10 +122,10 @@ Output::~Output() {
   }
 }
 
-std::optional<std::string> Output::Start() {
+base::Result<void> Output::Start() {
   if (file_) {
     if (const base::Result<void> opened = file_->Open(); !opened.ok()) {
-      return Failure(path_, "cannot be created", opened);
+      return Failed(path_, "cannot be created", opened);
     }
   }
   if (stream_ == nullptr && !file_) {
@@ -130,32 +135,31 @@ std::optional<std::string> Output::Start() {
     direct_fd_ = fd ? ::fcntl(*fd, F_DUPFD_CLOEXEC, 0)
                     : ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
     if (direct_fd_ < 0) {
-      return Failure(path_, "cannot be opened for writing");
+      return Failed(path_, "cannot be opened for writing");
     }
   }
   text_.reserve(kFlushSize + 4096);
-  return std::nullopt;
+  return base::Ok();
 }
 
-bool Output::WriteOut() {
-  if (failure_) {
-    return false;
+void Output::WriteOut() {
+  if (!written_.ok()) {
+    return;
   }
   if (stream_ != nullptr) {
     stream_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
     if (!*stream_) {
-      failure_ = "standard output: writing failed";
+      written_ = StandardOutputFailed();
     }
   } else if (!file_) {
     if (!WriteAll(direct_fd_, text_.data(), text_.size())) {
-      failure_ = Failure(path_, "writing failed");
+      written_ = Failed(path_, "writing failed");
     }
   } else if (const base::Result<void> written = file_->Write(text_.data(), text_.size());
              !written.ok()) {
-    failure_ = Failure(path_, "writing failed; the file is left as it was", written);
+    written_ = Failed(path_, "writing failed; the file is left as it was", written);
   }
   text_.clear();
-  return !failure_;
 }
 
 void Output::Flush() {
@@ -164,25 +168,26 @@ void Output::Flush() {
   }
 }
 
-std::optional<std::string> Output::Finish() {
-  if (!WriteOut()) {
-    return failure_;
+base::Result<void> Output::Finish() {
+  WriteOut();
+  if (!written_.ok()) {
+    return written_;
   }
   if (stream_ != nullptr) {
     stream_->flush();
     if (!*stream_) {
-      return "standard output: writing failed";
+      return StandardOutputFailed();
     }
   } else if (!file_) {
     if (::close(direct_fd_) != 0) {
       direct_fd_ = -1;
-      return Failure(path_, "writing failed");
+      return Failed(path_, "writing failed");
     }
     direct_fd_ = -1;
   } else if (const base::Result<void> committed = file_->Commit(); !committed.ok()) {
-    return Failure(path_, "could not be put in place; the file is left as it was", committed);
+    return Failed(path_, "could not be put in place; the file is left as it was", committed);
   }
-  return std::nullopt;
+  return base::Ok();
 }
 
 }  // namespace data_tool

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace store {
 class AtomicFile;
 }
@@ -37,25 +39,25 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Opens the file; answers why it could not, if so. Nothing to do for a stream.
-  std::optional<std::string> Start();
+  // Opens the file; nothing to do for a stream.
+  base::Result<void> Start();
 
   // The text gathered so far; callers append to it and call Flush now and then.
   std::string& Text() { return text_; }
   // Passes the gathered text on once there is a lot of it.
   void Flush();
-  // Passes on the rest and puts the file in place; answers why that failed, if it did.
-  std::optional<std::string> Finish();
+  // Passes on the rest and puts the file in place; fails as the first write that failed.
+  base::Result<void> Finish();
 
  private:
-  bool WriteOut();
+  void WriteOut();
 
   std::ostream* stream_ = nullptr;
   std::string path_;
   std::unique_ptr<store::AtomicFile> file_;
   int direct_fd_ = -1;  // the descriptor written to directly, if so
   std::string text_;
-  std::optional<std::string> failure_;
+  base::Result<void> written_;  // the first failure to pass text on, which ends the writing
 };
 
 }  // namespace data_tool

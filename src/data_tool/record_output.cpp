@@ -193,8 +193,9 @@ void WriteTable(const std::vector<store::program_info>& records,
   }
 }
 
-// Below kNarrowTerminal columns a table of nine columns cannot show anything, so each record
-// takes a line a field instead: the field's name, then its value, cut with "~" to fit.
+// Below kNarrowTerminal columns a table with a column for every field cannot show anything,
+// so each record takes a line a field instead: the field's name, then its value, cut with
+// "~" to fit.
 //   record 1
 //     title      Windows
 //     publisher  Microsoft

@@ -16,28 +16,19 @@ FieldValues ExportValues(const store::program_info& record) {
   return values;
 }
 
-std::optional<std::string> ImportValues(
-    const std::array<std::optional<std::string>, kFieldCount>& values, const std::string& where,
-    store::program_info& record, std::vector<ImportWarning>& warnings) {
+base::Result<void> ImportValues(const std::array<std::optional<std::string>, kFieldCount>& values,
+                                const std::string& where, store::program_info& record,
+                                std::vector<ImportWarning>& warnings) {
   record = store::program_info{};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (!values[i]) {
       continue;
     }
     const std::string& text = *values[i];
-    Cp437Failure failure{};
-    std::optional<std::string> bytes = Utf8ToCp437(text, &failure);
+    base::Result<std::string> bytes = Utf8ToCp437(text);
     const std::string field = where + ", field " + std::string(kFields[i].name);
-    if (!bytes) {
-      if (failure.kind == Cp437Failure::Kind::kNotUtf8) {
-        return field + ": the text is not valid UTF-8";
-      }
-      if (failure.character == 0) {
-        return field + ": holds a NUL character, which would end the field";
-      }
-      return field + ": the character " + CodePointName(failure.character) + " \"" +
-             std::string(text.substr(failure.offset, failure.length)) +
-             "\" cannot be held in code page 437";
+    if (!bytes.ok()) {
+      return base::Fail(field + ": " + bytes.failure().message);
     }
     const std::size_t capacity = kFields[i].Capacity();
     const std::size_t kept = std::min(bytes->size(), capacity);
@@ -56,7 +47,7 @@ std::optional<std::string> ImportValues(
                         where + ": media \"" + Cp437ToUtf8(media) +
                             "\" is not one of the six known names (kept as it is)"});
   }
-  return std::nullopt;
+  return base::Ok();
 }
 
 }  // namespace data_tool

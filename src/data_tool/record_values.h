@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "data_tool/fields.h"
 #include "store/program_info.h"
 
@@ -14,7 +15,7 @@ namespace data_tool {
 
 using FieldValues = std::array<std::string, kFieldCount>;
 
-// The eight fields in order, each converted from code page 437 to UTF-8.
+// Every field in order, each converted from code page 437 to UTF-8.
 FieldValues ExportValues(const store::program_info& record);
 
 // What an import reports about a value it keeps: a value cut to its field, or a media name
@@ -27,10 +28,10 @@ struct ImportWarning {
 // Fills `record` from UTF-8 values (a missing one leaves its field empty), each stored as
 // the program stores typed text: cut to the characters the field keeps, the rest NUL.
 // `where` names the record in messages ("line 4 (record 3)"). A value cut, or a media name
-// the program does not know, adds a warning; a character code page 437 cannot hold is an
-// error, answered as the message.
-std::optional<std::string> ImportValues(
-    const std::array<std::optional<std::string>, kFieldCount>& values, const std::string& where,
-    store::program_info& record, std::vector<ImportWarning>& warnings);
+// the program does not know, adds a warning; a character code page 437 cannot hold is a
+// failure whose message names the record and the field.
+base::Result<void> ImportValues(const std::array<std::optional<std::string>, kFieldCount>& values,
+                                const std::string& where, store::program_info& record,
+                                std::vector<ImportWarning>& warnings);
 
 }  // namespace data_tool

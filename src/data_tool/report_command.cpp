@@ -122,7 +122,7 @@ void WriteJson(const Tally& all, const std::vector<Grouping>& groupings,
 }
 
 // The groupings --by asks for (each a field, in the order given), or the usual three.
-std::optional<std::vector<Grouping>> ChosenGroupings(const CommandLine& line, Io& io, int& status) {
+base::Result<std::vector<Grouping>> ChosenGroupings(const CommandLine& line, Io& io) {
   std::vector<Grouping> groupings;
   for (const auto& [option, value] : line.options) {
     if (option != "--by") {
@@ -130,10 +130,9 @@ std::optional<std::vector<Grouping>> ChosenGroupings(const CommandLine& line, Io
     }
     std::optional<std::size_t> field = FieldIndex(value);
     if (!field) {
-      status =
-          ReportUsage(io, "no field called '" + value + "'; the fields are " + FieldNameList(", "),
-                      line.command);
-      return std::nullopt;
+      return ReportedUsage(io,
+                           "no field called '" + value + "'; the fields are " + FieldNameList(", "),
+                           line.command);
     }
     std::string heading(kFields[*field].name);
     heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
@@ -147,31 +146,18 @@ std::optional<std::vector<Grouping>> ChosenGroupings(const CommandLine& line, Io
   return groupings;
 }
 
-}  // namespace
-
-int RunReport(const CommandLine& line, Io& io) {
-  int status = kExitDone;
-  std::optional<Format> format = ChosenFormat(line, io, {"table", "json"}, Format::kTable, status);
-  if (!format) {
-    return status;
-  }
+base::Result<void> Report(const CommandLine& line, Io& io) {
+  const Format format = TRY(ChosenFormat(line, io, {"table", "json"}, Format::kTable));
   if (!line.operands.empty()) {
-    return ReportUsage(io, "report takes no operands", line.command);
+    return ReportedUsage(io, "report takes no operands", line.command);
   }
-  std::optional<std::vector<Grouping>> chosen = ChosenGroupings(line, io, status);
-  if (!chosen) {
-    return status;
-  }
-  std::vector<Grouping>& groupings = *chosen;
-  std::optional<LoadedCatalogue> loaded = LoadForReading(line, io);
-  if (!loaded) {
-    return kExitUnsound;
-  }
+  std::vector<Grouping> groupings = TRY(ChosenGroupings(line, io));
+  const LoadedCatalogue loaded = TRY(LoadForReading(line, io));
   Tally all;
   std::vector<NotPlain> not_plain;
   std::size_t without_cost = 0;
-  for (std::size_t at = 0; at < loaded->records.size(); ++at) {
-    const store::program_info& record = loaded->records[at];
+  for (std::size_t at = 0; at < loaded.records.size(); ++at) {
+    const store::program_info& record = loaded.records[at];
     std::string_view cost_text = FieldValue(record, kCostIndex);
     std::optional<Amount> cost = Amount::Parse(cost_text);
     if (cost_text.empty()) {
@@ -185,12 +171,18 @@ int RunReport(const CommandLine& line, Io& io) {
       Count(grouping.groups[std::string(FieldValue(record, grouping.field))], cost);
     }
   }
-  if (*format == Format::kJson) {
+  if (format == Format::kJson) {
     WriteJson(all, groupings, not_plain, without_cost, io.out);
   } else {
     WriteTable(all, groupings, not_plain, without_cost, io.out);
   }
-  return kExitDone;
+  return base::Ok();
+}
+
+}  // namespace
+
+int RunReport(const CommandLine& line, Io& io) {
+  return ExitStatus(Report(line, io));
 }
 
 }  // namespace data_tool

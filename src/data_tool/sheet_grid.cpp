@@ -30,27 +30,27 @@ bool PutCell(std::vector<std::string>& cells, std::size_t column, std::string te
   return true;
 }
 
-std::optional<std::string> SheetGrid::AddRow(std::size_t row, std::vector<std::string> cells,
-                                             std::size_t repeat) {
+base::Result<void> SheetGrid::AddRow(std::size_t row, std::vector<std::string> cells,
+                                     std::size_t repeat) {
   if (row < next_row_) {
-    return "row " + std::to_string(row + 1) + " comes after a later row";
+    return base::Fail("row " + std::to_string(row + 1) + " comes after a later row");
   }
   if (repeat == 0 || row >= kMostSheetRows || repeat > kMostSheetRows - row) {
-    return "row " + std::to_string(row + 1) + " is beyond the rows a sheet has";
+    return base::Fail("row " + std::to_string(row + 1) + " is beyond the rows a sheet has");
   }
   TrimEmptyEnd(cells);
   empty_rows_ += row - next_row_;
   next_row_ = row + repeat;
   if (cells.empty()) {
     empty_rows_ += repeat;
-    return std::nullopt;
+    return base::Ok();
   }
   if (!have_header_) {
     have_header_ = true;
     empty_rows_ = 0;
     table_.header = std::move(cells);
     if (repeat == 1) {
-      return std::nullopt;
+      return base::Ok();
     }
     --repeat;
     cells = table_.header;
@@ -65,12 +65,12 @@ std::optional<std::string> SheetGrid::AddRow(std::size_t row, std::vector<std::s
   for (std::size_t i = 0; i < repeat; ++i) {
     table_.rows.push_back({RowPlace(row + i, table_.rows.size() + 1), cells});
   }
-  return std::nullopt;
+  return base::Ok();
 }
 
-ImportedTable SheetGrid::Finish() {
+base::Result<ImportedTable> SheetGrid::Finish() {
   if (!have_header_) {
-    table_.error = "the sheet is empty; a header row naming the fields is needed";
+    return base::Fail("the sheet is empty; a header row naming the fields is needed");
   }
   return std::move(table_);
 }

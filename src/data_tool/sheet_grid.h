@@ -4,10 +4,10 @@
 // empty rows and cells at the end (a sheet formats far more than it fills) are not kept.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "data_tool/imported_table.h"
 
 namespace data_tool {
@@ -21,10 +21,11 @@ inline constexpr std::size_t kMostCellBytes = 1 << 20;
 class SheetGrid {
  public:
   // The row numbered `row` (from 0, never below a row already added), `repeat` times.
-  std::optional<std::string> AddRow(std::size_t row, std::vector<std::string> cells,
-                                    std::size_t repeat = 1);
+  base::Result<void> AddRow(std::size_t row, std::vector<std::string> cells,
+                            std::size_t repeat = 1);
   std::size_t NextRow() const { return next_row_; }
-  ImportedTable Finish();
+  // The table; a failure for a sheet without a header row.
+  base::Result<ImportedTable> Finish();
 
  private:
   ImportedTable table_;

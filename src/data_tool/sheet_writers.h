@@ -2,10 +2,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "data_tool/fields.h"
 #include "data_tool/record_values.h"
 #include "store/program_info.h"
@@ -19,7 +19,7 @@ struct SheetContent {
   std::array<std::size_t, kFieldCount> widths{};
 };
 
-std::optional<std::string> WriteXlsx(const SheetContent& content, const std::string& path);
-std::optional<std::string> WriteOds(const SheetContent& content, const std::string& path);
+base::Result<void> WriteXlsx(const SheetContent& content, const std::string& path);
+base::Result<void> WriteOds(const SheetContent& content, const std::string& path);
 
 }  // namespace data_tool

@@ -33,25 +33,25 @@ SheetContent ContentOf(const std::vector<store::program_info>& records) {
 
 }  // namespace
 
-std::optional<std::string> ExportSpreadsheet(SpreadsheetKind kind,
-                                             const std::vector<store::program_info>& records,
-                                             const std::string& path) {
+base::Result<void> ExportSpreadsheet(SpreadsheetKind kind,
+                                     const std::vector<store::program_info>& records,
+                                     const std::string& path) {
   // The header takes the first of the rows a sheet has.
   if (records.size() >= (std::size_t{1} << 20)) {
-    return path + ": " + std::to_string(records.size()) +
-           " records are more than the 1048575 a spreadsheet's sheet holds; export them as "
-           "CSV or SQLite";
+    return base::Fail(path + ": " + std::to_string(records.size()) +
+                      " records are more than the 1048575 a spreadsheet's sheet holds; export "
+                      "them as CSV or SQLite");
   }
   BuiltFile built;
-  if (auto failed = built.Create()) {
-    return path + ": " + *failed;
+  if (const base::Result<void> created = built.Create(); !created.ok()) {
+    return base::Fail(path + ": " + created.failure().message);
   }
   const SheetContent content = ContentOf(records);
-  std::optional<std::string> failed = kind == SpreadsheetKind::kXlsx
-                                          ? WriteXlsx(content, built.Path())
-                                          : WriteOds(content, built.Path());
-  if (failed) {
-    return path + ": " + *failed + "; the file is left as it was";
+  const base::Result<void> written = kind == SpreadsheetKind::kXlsx
+                                         ? WriteXlsx(content, built.Path())
+                                         : WriteOds(content, built.Path());
+  if (!written.ok()) {
+    return base::Fail(path + ": " + written.failure().message + "; the file is left as it was");
   }
   return built.PutInPlace(path);
 }

@@ -3,19 +3,19 @@
 // shows 3.10, 007 and =1+1 as they are, and each column as wide as its longest value.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "data_tool/spreadsheet_import.h"
 #include "store/program_info.h"
 
 namespace data_tool {
 
-// Writes the spreadsheet to `path` as BuiltFile puts files in place. Answers why it failed,
-// if it did; a file at `path` is then as it was.
-std::optional<std::string> ExportSpreadsheet(SpreadsheetKind kind,
-                                             const std::vector<store::program_info>& records,
-                                             const std::string& path);
+// Writes the spreadsheet to `path` as BuiltFile puts files in place. A failure names
+// `path`, and a file there is then as it was.
+base::Result<void> ExportSpreadsheet(SpreadsheetKind kind,
+                                     const std::vector<store::program_info>& records,
+                                     const std::string& path);
 
 }  // namespace data_tool

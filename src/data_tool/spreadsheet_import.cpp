@@ -10,22 +10,14 @@ namespace data_tool {
 
 namespace {
 
-ImportedTable ReadArchive(const ZipReader& archive) {
+base::Result<ImportedTable> ReadArchive(const ZipReader& archive) {
   if (archive.Has("xl/workbook.xml")) {
     return ReadXlsx(archive);
   }
   if (archive.Has("content.xml")) {
     return ReadOds(archive);
   }
-  ImportedTable table;
-  table.error = "is a zip archive, but neither an XLSX nor an ODS spreadsheet";
-  return table;
-}
-
-ImportedTable Unreadable(std::string error) {
-  ImportedTable table;
-  table.error = std::move(error);
-  return table;
+  return base::Fail("is a zip archive, but neither an XLSX nor an ODS spreadsheet");
 }
 
 }  // namespace
@@ -34,18 +26,13 @@ bool LooksLikeZip(std::string_view start) {
   return start.size() >= 4 && std::memcmp(start.data(), "PK\3\4", 4) == 0;
 }
 
-ImportedTable ReadSpreadsheetFile(const std::string& path) {
-  std::string error;
-  std::unique_ptr<ZipReader> archive = ZipReader::OpenFile(path, error);
-  return archive ? ReadArchive(*archive) : Unreadable(error);
+base::Result<ImportedTable> ReadSpreadsheetFile(const std::string& path) {
+  const std::unique_ptr<ZipReader> archive = TRY(ZipReader::OpenFile(path));
+  return ReadArchive(*archive);
 }
 
-ImportedTable ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind) {
-  std::string error;
-  std::unique_ptr<ZipReader> archive = ZipReader::OpenBytes(bytes, error);
-  if (!archive) {
-    return Unreadable(error);
-  }
+base::Result<ImportedTable> ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind) {
+  const std::unique_ptr<ZipReader> archive = TRY(ZipReader::OpenBytes(bytes));
   return kind == SpreadsheetKind::kXlsx ? ReadXlsx(*archive) : ReadOds(*archive);
 }
 

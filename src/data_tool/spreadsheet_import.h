@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "data_tool/imported_table.h"
 
 namespace data_tool {
@@ -17,7 +18,7 @@ bool LooksLikeZip(std::string_view start);
 
 // Reads the spreadsheet in the file at `path`, or held in memory; `kind` says which one,
 // or none to tell by the archive's entries.
-ImportedTable ReadSpreadsheetFile(const std::string& path);
-ImportedTable ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind);
+base::Result<ImportedTable> ReadSpreadsheetFile(const std::string& path);
+base::Result<ImportedTable> ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind);
 
 }  // namespace data_tool

@@ -38,9 +38,9 @@ std::string InsertSql() {
   return sql + ") VALUES (" + marks + ")";
 }
 
-std::optional<std::string> Fill(sqlite3* db, const std::vector<store::program_info>& records) {
+base::Result<void> Fill(sqlite3* db, const std::vector<store::program_info>& records) {
   auto failed = [db](const char* step) {
-    return std::optional<std::string>(std::string(step) + ": " + sqlite3_errmsg(db));
+    return base::Fail(std::string(step) + ": " + sqlite3_errmsg(db));
   };
   if (sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
                    nullptr) != SQLITE_OK ||
@@ -68,31 +68,32 @@ std::optional<std::string> Fill(sqlite3* db, const std::vector<store::program_in
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return failed("finishing the database failed");
   }
-  return std::nullopt;
+  return base::Ok();
+}
+
+// The database built at `path`, a private file.
+base::Result<void> Build(const std::vector<store::program_info>& records, const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int opened =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database db(raw);
+  if (opened != SQLITE_OK) {
+    return base::Fail(std::string("cannot be created: ") +
+                      (raw ? sqlite3_errmsg(raw) : "no memory"));
+  }
+  return Fill(db.get(), records);
 }
 
 }  // namespace
 
-std::optional<std::string> ExportSqlite(const std::vector<store::program_info>& records,
-                                        const std::string& path) {
+base::Result<void> ExportSqlite(const std::vector<store::program_info>& records,
+                                const std::string& path) {
   BuiltFile built;
-  if (auto failed = built.Create()) {
-    return path + ": " + *failed;
+  if (const base::Result<void> created = built.Create(); !created.ok()) {
+    return base::Fail(path + ": " + created.failure().message);
   }
-  std::optional<std::string> failure;
-  {
-    sqlite3* raw = nullptr;
-    int opened = sqlite3_open_v2(built.Path().c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Database db(raw);
-    if (opened != SQLITE_OK) {
-      failure = std::string("cannot be created: ") + (raw ? sqlite3_errmsg(raw) : "no memory");
-    } else {
-      failure = Fill(db.get(), records);
-    }
-  }
-  if (failure) {
-    return path + ": " + *failure + "; the file is left as it was";
+  if (const base::Result<void> filled = Build(records, built.Path()); !filled.ok()) {
+    return base::Fail(path + ": " + filled.failure().message + "; the file is left as it was");
   }
   return built.PutInPlace(path);
 }

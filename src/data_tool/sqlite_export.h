@@ -2,17 +2,17 @@
 // record's place in the data file.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "store/program_info.h"
 
 namespace data_tool {
 
 // Writes a new database to `path` as BuiltFile puts files in place, only once the database
-// is complete. Answers why it failed, if it did; a file at `path` is then as it was.
-std::optional<std::string> ExportSqlite(const std::vector<store::program_info>& records,
-                                        const std::string& path);
+// is complete. A failure names `path`, and a file there is then as it was.
+base::Result<void> ExportSqlite(const std::vector<store::program_info>& records,
+                                const std::string& path);
 
 }  // namespace data_tool

@@ -47,17 +47,16 @@ std::string Problem(sqlite3* db, const char* what) {
   return std::string(what) + " (" + sqlite3_errmsg(db) + ")";
 }
 
-ImportedTable ReadDatabase(sqlite3* db) {
+base::Result<ImportedTable> ReadDatabase(sqlite3* db) {
   ImportedTable table;
   // A damaged or crafted file must not make a query run for ever or take all memory.
   sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 24);
   std::vector<std::string> columns = ColumnsOf(db);
   if (columns.empty()) {
     Statement probe = Prepare(db, "SELECT count(*) FROM sqlite_schema");
-    table.error = probe && sqlite3_step(probe.get()) == SQLITE_ROW
-                      ? "the database has no table named programs"
-                      : Problem(db, "is not a database that can be read");
-    return table;
+    return base::Fail(probe && sqlite3_step(probe.get()) == SQLITE_ROW
+                          ? "the database has no table named programs"
+                          : Problem(db, "is not a database that can be read"));
   }
   std::string select = "SELECT ";
   std::string order = "rowid";
@@ -70,19 +69,16 @@ ImportedTable ReadDatabase(sqlite3* db) {
     }
   }
   if (table.header.empty()) {
-    table.error = "the table programs has no column but position";
-    return table;
+    return base::Fail("the table programs has no column but position");
   }
   Statement rows = Prepare(db, select + " FROM programs ORDER BY " + order);
   if (!rows) {
-    table.error = Problem(db, "the table programs cannot be read");
-    return table;
+    return base::Fail(Problem(db, "the table programs cannot be read"));
   }
   int stepped;
   while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
     if (table.rows.size() == kMostImportedRows) {
-      table.error = "the table holds more than " + std::to_string(kMostImportedRows) + " rows";
-      return table;
+      return base::Fail("the table holds more than " + std::to_string(kMostImportedRows) + " rows");
     }
     ImportedRow row;
     row.where = "row " + std::to_string(table.rows.size() + 1) + " in position order";
@@ -99,7 +95,7 @@ ImportedTable ReadDatabase(sqlite3* db) {
     table.rows.push_back(std::move(row));
   }
   if (stepped != SQLITE_DONE) {
-    table.error = Problem(db, "reading the table programs failed");
+    return base::Fail(Problem(db, "reading the table programs failed"));
   }
   return table;
 }
@@ -110,33 +106,28 @@ bool LooksLikeSqlite(std::string_view start) {
   return start.size() >= sizeof kMagic && std::memcmp(start.data(), kMagic, sizeof kMagic) == 0;
 }
 
-ImportedTable ReadSqliteFile(const std::string& path) {
+base::Result<ImportedTable> ReadSqliteFile(const std::string& path) {
   sqlite3* raw = nullptr;
   // Read-only, and no journal left behind by another program is ever rolled back.
   const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   Database db(raw);
   if (opened != SQLITE_OK) {
-    ImportedTable table;
-    table.error = std::string("cannot be opened as a database (") +
-                  (raw != nullptr ? sqlite3_errmsg(raw) : "no memory") + ")";
-    return table;
+    return base::Fail(std::string("cannot be opened as a database (") +
+                      (raw != nullptr ? sqlite3_errmsg(raw) : "no memory") + ")");
   }
   return ReadDatabase(db.get());
 }
 
-ImportedTable ReadSqliteBytes(std::string_view bytes) {
+base::Result<ImportedTable> ReadSqliteBytes(std::string_view bytes) {
   sqlite3* raw = nullptr;
-  ImportedTable table;
   if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     sqlite3_close(raw);
-    table.error = "no memory for the database";
-    return table;
+    return base::Fail("no memory for the database");
   }
   Database db(raw);
   auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
   if (copy == nullptr && !bytes.empty()) {
-    table.error = "no memory for the database";
-    return table;
+    return base::Fail("no memory for the database");
   }
   if (!bytes.empty()) {
     std::memcpy(copy, bytes.data(), bytes.size());
@@ -146,8 +137,7 @@ ImportedTable ReadSqliteBytes(std::string_view bytes) {
                           static_cast<sqlite3_int64>(bytes.size()),
                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
   if (loaded != SQLITE_OK) {
-    table.error = Problem(db.get(), "cannot be read as a database");
-    return table;
+    return base::Fail(Problem(db.get(), "cannot be read as a database"));
   }
   return ReadDatabase(db.get());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "data_tool/imported_table.h"
 
 namespace data_tool {
@@ -13,9 +14,9 @@ namespace data_tool {
 bool LooksLikeSqlite(std::string_view start);
 
 // Reads the database at `path`, which is never changed.
-ImportedTable ReadSqliteFile(const std::string& path);
+base::Result<ImportedTable> ReadSqliteFile(const std::string& path);
 
 // The same for a database held in memory.
-ImportedTable ReadSqliteBytes(std::string_view bytes);
+base::Result<ImportedTable> ReadSqliteBytes(std::string_view bytes);
 
 }  // namespace data_tool

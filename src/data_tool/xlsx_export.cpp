@@ -10,8 +10,8 @@ namespace data_tool {
 
 namespace {
 
-std::string LibraryError(const char* step, lxw_error error) {
-  return std::string(step) + " (" + lxw_strerror(error) + ")";
+base::Failure LibraryError(const char* step, lxw_error error) {
+  return base::Fail(std::string(step) + " (" + lxw_strerror(error) + ")");
 }
 
 // Column widths are in characters of the default font; a little more keeps text clear of
@@ -23,12 +23,12 @@ constexpr uint8_t kTextFormat = 49;
 
 }  // namespace
 
-std::optional<std::string> WriteXlsx(const SheetContent& content, const std::string& path) {
+base::Result<void> WriteXlsx(const SheetContent& content, const std::string& path) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
   if (workbook == nullptr) {
-    return std::string("the spreadsheet cannot be started");
+    return base::Fail("the spreadsheet cannot be started");
   }
   // A fixed creation time, so an export of the same catalogue is the same workbook.
   lxw_doc_properties properties{};
@@ -68,7 +68,7 @@ std::optional<std::string> WriteXlsx(const SheetContent& content, const std::str
   if (error != LXW_NO_ERROR) {
     return LibraryError("the spreadsheet cannot be written", error);
   }
-  return std::nullopt;
+  return base::Ok();
 }
 
 }  // namespace data_tool

@@ -16,11 +16,18 @@ namespace {
 // The shared strings hold every distinct value, at most a sheet's worth of cells.
 constexpr std::size_t kMostSharedBytes = std::size_t{1} << 29;
 
-std::optional<std::string> ParseWhole(XmlStream& parser, const ZipReader& archive,
-                                      const std::string& name) {
-  std::optional<std::string> failure =
+// The part `name` parsed by `parser`; a failure names the part.
+base::Result<void> ParseWhole(XmlStream& parser, const ZipReader& archive,
+                              const std::string& name) {
+  base::Result<void> parsed =
       archive.Read(name, [&](std::string_view piece) { return parser.Feed(piece, false); });
-  return failure ? failure : parser.Feed({}, true);
+  if (parsed.ok()) {
+    parsed = parser.Feed({}, true);
+  }
+  if (!parsed.ok()) {
+    return base::Fail(name + ": " + parsed.failure().message);
+  }
+  return base::Ok();
 }
 
 // The first <sheet r:id> of the workbook, and then the target of that relationship.
@@ -189,8 +196,8 @@ class SheetReader : public XmlStream {
   void End(std::string_view name) override {
     if (name == "row" && in_row_) {
       in_row_ = false;
-      if (auto failed = grid.AddRow(row_, std::move(cells_))) {
-        Stop(*failed);
+      if (base::Result<void> added = grid.AddRow(row_, std::move(cells_)); !added.ok()) {
+        Stop(added.failure().message);
       }
       cells_.clear();
     } else if (name == "c" && in_cell_) {
@@ -279,41 +286,26 @@ class SheetReader : public XmlStream {
   bool in_inline_ = false;
 };
 
-ImportedTable Failed(std::string error) {
-  ImportedTable table;
-  table.error = std::move(error);
-  return table;
-}
-
 }  // namespace
 
-ImportedTable ReadXlsx(const ZipReader& archive) {
+base::Result<ImportedTable> ReadXlsx(const ZipReader& archive) {
   FirstSheetId workbook;
-  if (auto failed = ParseWhole(workbook, archive, "xl/workbook.xml")) {
-    return Failed("xl/workbook.xml: " + *failed);
-  }
+  TRY(ParseWhole(workbook, archive, "xl/workbook.xml"));
   if (!workbook.id) {
-    return Failed("the workbook has no sheet");
+    return base::Fail("the workbook has no sheet");
   }
   RelationshipTargets targets(*workbook.id);
-  if (auto failed = ParseWhole(targets, archive, "xl/_rels/workbook.xml.rels")) {
-    return Failed("xl/_rels/workbook.xml.rels: " + *failed);
-  }
+  TRY(ParseWhole(targets, archive, "xl/_rels/workbook.xml.rels"));
   if (!targets.sheet) {
-    return Failed("the workbook's first sheet is not in the file");
+    return base::Fail("the workbook's first sheet is not in the file");
   }
   SharedStrings shared;
   // A workbook without strings may still name the part for them.
   if (targets.shared_strings && archive.Has(PartName(*targets.shared_strings))) {
-    if (auto failed = ParseWhole(shared, archive, PartName(*targets.shared_strings))) {
-      return Failed(PartName(*targets.shared_strings) + ": " + *failed);
-    }
+    TRY(ParseWhole(shared, archive, PartName(*targets.shared_strings)));
   }
   SheetReader sheet(shared.strings);
-  const std::string part = PartName(*targets.sheet);
-  if (auto failed = ParseWhole(sheet, archive, part)) {
-    return Failed(part + ": " + *failed);
-  }
+  TRY(ParseWhole(sheet, archive, PartName(*targets.sheet)));
   return sheet.grid.Finish();
 }
 

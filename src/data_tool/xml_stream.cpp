@@ -27,23 +27,23 @@ XmlStream::~XmlStream() {
   XML_ParserFree(parser_);
 }
 
-std::optional<std::string> XmlStream::Feed(std::string_view piece, bool last) {
+base::Result<void> XmlStream::Feed(std::string_view piece, bool last) {
   if (parser_ == nullptr) {
-    return "no memory for the XML parser";
+    return base::Fail("no memory for the XML parser");
   }
-  if (stopped_) {
+  if (!stopped_.ok()) {
     return stopped_;
   }
   while (true) {
     const std::size_t size = std::min<std::size_t>(piece.size(), INT_MAX / 2);
     const bool final_piece = last && size == piece.size();
     if (XML_Parse(parser_, piece.data(), static_cast<int>(size), final_piece) == XML_STATUS_ERROR) {
-      if (stopped_) {
+      if (!stopped_.ok()) {
         return stopped_;
       }
-      return std::string("the XML is malformed at line ") +
-             std::to_string(XML_GetCurrentLineNumber(parser_)) + " (" +
-             XML_ErrorString(XML_GetErrorCode(parser_)) + ")";
+      return base::Fail("the XML is malformed at line " +
+                        std::to_string(XML_GetCurrentLineNumber(parser_)) + " (" +
+                        XML_ErrorString(XML_GetErrorCode(parser_)) + ")");
     }
     piece.remove_prefix(size);
     if (piece.empty()) {
@@ -53,8 +53,8 @@ std::optional<std::string> XmlStream::Feed(std::string_view piece, bool last) {
 }
 
 void XmlStream::Stop(std::string message) {
-  if (!stopped_) {
-    stopped_ = std::move(message);
+  if (stopped_.ok()) {
+    stopped_ = base::Fail(std::move(message));
     XML_StopParser(parser_, XML_FALSE);
   }
 }
@@ -71,21 +71,21 @@ std::optional<std::string_view> XmlStream::Attribute(const char** attributes,
 
 void XmlStream::OnStart(void* self, const char* name, const char** attributes) {
   auto* stream = static_cast<XmlStream*>(self);
-  if (!stream->stopped_) {
+  if (stream->stopped_.ok()) {
     stream->Start(LocalName(name), attributes);
   }
 }
 
 void XmlStream::OnEnd(void* self, const char* name) {
   auto* stream = static_cast<XmlStream*>(self);
-  if (!stream->stopped_) {
+  if (stream->stopped_.ok()) {
     stream->End(LocalName(name));
   }
 }
 
 void XmlStream::OnText(void* self, const char* text, int length) {
   auto* stream = static_cast<XmlStream*>(self);
-  if (!stream->stopped_) {
+  if (stream->stopped_.ok()) {
     stream->Text(std::string_view(text, static_cast<std::size_t>(length)));
   }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 struct XML_ParserStruct;
 
 namespace data_tool {
@@ -18,8 +20,8 @@ class XmlStream {
   XmlStream(const XmlStream&) = delete;
   XmlStream& operator=(const XmlStream&) = delete;
 
-  // Parses the next piece (`last` for the final one); answers what was wrong, if anything.
-  std::optional<std::string> Feed(std::string_view piece, bool last);
+  // Parses the next piece (`last` for the final one); fails saying what was wrong.
+  base::Result<void> Feed(std::string_view piece, bool last);
 
  protected:
   // `attributes` are pairs of (name, value), names as local names, ending with nullptr.
@@ -38,7 +40,7 @@ class XmlStream {
   static void OnDoctype(void* self, const char*, const char*, const char*, int);
 
   XML_ParserStruct* parser_;
-  std::optional<std::string> stopped_;
+  base::Result<void> stopped_;  // a failure once a reader stopped the parse
 };
 
 // The part of an expanded name after the namespace ("uri|local" gives "local").

@@ -21,29 +21,28 @@ constexpr std::size_t kPiece = 1 << 16;
 
 }  // namespace
 
-std::unique_ptr<ZipReader> ZipReader::OpenFile(const std::string& path, std::string& error) {
+base::Result<std::unique_ptr<ZipReader>> ZipReader::OpenFile(const std::string& path) {
   int code = 0;
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr) {
-    error = "is not a zip archive that can be read (" + ZipErrorText(code) + ")";
-    return nullptr;
+    return base::Fail("is not a zip archive that can be read (" + ZipErrorText(code) + ")");
   }
   return std::unique_ptr<ZipReader>(new ZipReader(archive));
 }
 
-std::unique_ptr<ZipReader> ZipReader::OpenBytes(std::string_view bytes, std::string& error) {
+base::Result<std::unique_ptr<ZipReader>> ZipReader::OpenBytes(std::string_view bytes) {
   zip_error_t problem;
   zip_error_init(&problem);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &problem);
   zip* archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &problem) : nullptr;
   if (archive == nullptr) {
-    error =
-        std::string("is not a zip archive that can be read (") + zip_error_strerror(&problem) + ")";
+    base::Failure failure = base::Fail(std::string("is not a zip archive that can be read (") +
+                                       zip_error_strerror(&problem) + ")");
     if (source != nullptr) {
       zip_source_free(source);
     }
     zip_error_fini(&problem);
-    return nullptr;
+    return failure;
   }
   zip_error_fini(&problem);
   return std::unique_ptr<ZipReader>(new ZipReader(archive));
@@ -57,47 +56,47 @@ bool ZipReader::Has(const std::string& name) const {
   return zip_name_locate(archive_, name.c_str(), 0) >= 0;
 }
 
-std::optional<std::string> ZipReader::Read(
+base::Result<void> ZipReader::Read(
     const std::string& name,
-    const std::function<std::optional<std::string>(std::string_view)>& piece) const {
+    const std::function<base::Result<void>(std::string_view)>& piece) const {
   zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
   if (file == nullptr) {
-    return name + " cannot be read from the archive (" + zip_strerror(archive_) + ")";
+    return base::Fail(name + " cannot be read from the archive (" + zip_strerror(archive_) + ")");
   }
   std::vector<char> buffer(kPiece);
-  std::optional<std::string> failure;
-  while (!failure) {
+  base::Result<void> read;
+  while (read.ok()) {
     const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
     if (got < 0) {
-      failure = name + " cannot be read from the archive (" + zip_file_strerror(file) + ")";
+      read =
+          base::Fail(name + " cannot be read from the archive (" + zip_file_strerror(file) + ")");
     } else if (got == 0) {
       break;
     } else {
-      failure = piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+      read = piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
     }
   }
   zip_fclose(file);
-  return failure;
+  return read;
 }
 
-std::optional<std::string> ZipReader::ReadSmall(const std::string& name, std::size_t most,
-                                                std::string& out) const {
-  out.clear();
-  return Read(name, [&](std::string_view bytes) -> std::optional<std::string> {
+base::Result<std::string> ZipReader::ReadSmall(const std::string& name, std::size_t most) const {
+  std::string out;
+  TRY(Read(name, [&](std::string_view bytes) -> base::Result<void> {
     if (out.size() + bytes.size() > most) {
-      return name + " is larger than " + std::to_string(most) + " bytes";
+      return base::Fail(name + " is larger than " + std::to_string(most) + " bytes");
     }
     out.append(bytes);
-    return std::nullopt;
-  });
+    return base::Ok();
+  }));
+  return out;
 }
 
-std::unique_ptr<ZipWriter> ZipWriter::Create(const std::string& path, std::string& error) {
+base::Result<std::unique_ptr<ZipWriter>> ZipWriter::Create(const std::string& path) {
   int code = 0;
   zip* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (archive == nullptr) {
-    error = "cannot be created (" + ZipErrorText(code) + ")";
-    return nullptr;
+    return base::Fail("cannot be created (" + ZipErrorText(code) + ")");
   }
   return std::unique_ptr<ZipWriter>(new ZipWriter(archive));
 }
@@ -142,13 +141,13 @@ bool ZipWriter::AddFile(const std::string& name, const std::string& path) {
   return Added(index, false);
 }
 
-std::optional<std::string> ZipWriter::Finish() {
+base::Result<void> ZipWriter::Finish() {
   if (zip_close(archive_) != 0) {
-    std::string why = zip_strerror(archive_);
-    return "the archive cannot be written (" + why + ")";
+    return base::Fail(std::string("the archive cannot be written (") + zip_strerror(archive_) +
+                      ")");
   }
   archive_ = nullptr;
-  return std::nullopt;
+  return base::Ok();
 }
 
 }  // namespace data_tool

@@ -4,9 +4,10 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/result.h"
 
 struct zip;
 
@@ -15,19 +16,17 @@ namespace data_tool {
 class ZipReader {
  public:
   // An archive in a file, or held in memory (which must outlive the reader).
-  static std::unique_ptr<ZipReader> OpenFile(const std::string& path, std::string& error);
-  static std::unique_ptr<ZipReader> OpenBytes(std::string_view bytes, std::string& error);
+  static base::Result<std::unique_ptr<ZipReader>> OpenFile(const std::string& path);
+  static base::Result<std::unique_ptr<ZipReader>> OpenBytes(std::string_view bytes);
   ~ZipReader();
 
   bool Has(const std::string& name) const;
-  // Passes the entry's uncompressed bytes to `piece` in order; answers why reading failed
-  // (or `piece` answered false, with its own reason), if it did.
-  std::optional<std::string> Read(
-      const std::string& name,
-      const std::function<std::optional<std::string>(std::string_view)>& piece) const;
+  // Passes the entry's uncompressed bytes to `piece` in order; fails when reading failed,
+  // or with the failure of `piece`, which stops the reading.
+  base::Result<void> Read(const std::string& name,
+                          const std::function<base::Result<void>(std::string_view)>& piece) const;
   // The whole of a small entry, refused past `most` bytes.
-  std::optional<std::string> ReadSmall(const std::string& name, std::size_t most,
-                                       std::string& out) const;
+  base::Result<std::string> ReadSmall(const std::string& name, std::size_t most) const;
 
  private:
   explicit ZipReader(zip* archive) : archive_(archive) {}
@@ -37,15 +36,15 @@ class ZipReader {
 class ZipWriter {
  public:
   // Starts a new archive at `path` (emptied first).
-  static std::unique_ptr<ZipWriter> Create(const std::string& path, std::string& error);
+  static base::Result<std::unique_ptr<ZipWriter>> Create(const std::string& path);
   ~ZipWriter();
 
   // Adds an entry from memory or from a file; `stored` keeps it uncompressed. The bytes or
   // the file must stay until Finish.
   bool AddBytes(const std::string& name, std::string_view bytes, bool stored = false);
   bool AddFile(const std::string& name, const std::string& path);
-  // Writes the archive; answers why that failed, if it did.
-  std::optional<std::string> Finish();
+  // Writes the archive.
+  base::Result<void> Finish();
 
  private:
   explicit ZipWriter(zip* archive) : archive_(archive) {}

@@ -14,18 +14,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::HaveProgram;
-using data_tool_testing::kBackupFile;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunShell;
-using data_tool_testing::RunTool;
-using data_tool_testing::ToolRun;
-using testing_support::FolderEntries;
-using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
+using namespace data_tool_testing;
 
 const std::string kCatalogue = CatalogueBytes(
     {MakeRecord("Windows", "Microsoft", "OS", "IBM", "3.11", "3.5 HD", "1992", "157.25"),

@@ -11,17 +11,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::kBackupFile;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunTool;
-using data_tool_testing::ToolRun;
-using testing_support::FileExists;
-using testing_support::FolderEntries;
-using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
+using namespace data_tool_testing;
 
 const std::vector<store::program_info> kShelf = {
     MakeRecord("Windows", "Microsoft", "Operating System", "IBM", "3.11", "3.5 HD", "1992",
@@ -31,11 +21,9 @@ const std::vector<store::program_info> kShelf = {
     MakeRecord("Doom", "id Software", "Game", "IBM", "1.9", "CD-ROM", "1993", "0.2"),
 };
 
-class Commands : public ::testing::Test {
+class Commands : public ShelfTest {
  protected:
-  void SetUp() override { WriteFileBytes(kDataFile, CatalogueBytes(kShelf)); }
-
-  TempFolder folder_;
+  Commands() : ShelfTest(kShelf) {}
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -185,7 +173,7 @@ TEST_F(Commands, CheckNamesEachProblemAndNeverChangesTheFile) {
 }
 
 TEST_F(Commands, CheckListsTheUnsavedChangesSetAside) {
-  WriteFileBytes(kDataFile, CatalogueBytes({kShelf[0]}));
+  WriteCatalogue({kShelf[0]});
   WriteFileBytes("data/program.dat.set-aside-20261225-101500-host-42", CatalogueBytes({kShelf[1]}));
   ToolRun run = RunTool({"check"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -297,6 +285,30 @@ TEST(Help, TheToolAndEachCommandHaveOne) {
                                                                      : "COMMAND";
     EXPECT_EQ(run.out.rfind("Usage: zandrel-data [-C DIR] " + command, 0), 0u) << run.out;
   }
+}
+
+// The help with each indented line joined to the one before, as a wrapped line is: directly
+// after a comma, elsewhere by a space.
+std::string Unwrapped(const std::string& help) {
+  std::string joined;
+  for (std::size_t at = 0; at < help.size(); ++at) {
+    const std::size_t next = help.find_first_not_of(' ', at + 1);
+    if (help[at] == '\n' && next != at + 1 && next != std::string::npos && help[next] != '\n') {
+      joined += joined.ends_with(',') ? "" : " ";
+      at = next - 1;
+    } else {
+      joined += help[at];
+    }
+  }
+  return joined;
+}
+
+TEST_F(Commands, TheExportHelpNamesTheHeaderRowThatExportWrites) {
+  const std::string csv = RunTool({"export"}).out;
+  const std::string header = csv.substr(0, csv.find("\r\n"));
+  ASSERT_NE(header.find("title,publisher"), std::string::npos) << csv;
+  const std::string help = Unwrapped(RunTool({"export", "--help"}).out);
+  EXPECT_NE(help.find("a header row " + header + " and a row a record"), std::string::npos) << help;
 }
 
 }  // namespace

@@ -14,20 +14,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::kBackupFile;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunShell;
-using data_tool_testing::RunTool;
-using data_tool_testing::ToolRun;
-using testing_support::FileExists;
-using testing_support::FolderEntries;
-using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
-
-const std::string kTool = ZANDREL_DATA_TOOL;
+using namespace data_tool_testing;
 
 // "Café" and "Price £5" in code page 437, as the program stores them.
 const std::vector<store::program_info> kShelf = {
@@ -38,21 +25,18 @@ const std::vector<store::program_info> kShelf = {
     MakeRecord("aaaaaaaaaaaaaaaaaaa", "", "", "", "", "CD-ROM"),
 };
 
-class Faults : public ::testing::Test {
+class Faults : public ShelfTest {
  protected:
-  void SetUp() override {
-    WriteFileBytes(kDataFile, CatalogueBytes(kShelf));
+  Faults() : ShelfTest(kShelf) {
     WriteFileBytes(kBackupFile, CatalogueBytes({MakeRecord("Older")}));
   }
 
-  // The data file and its backup are as SetUp made them.
+  // The data file and its backup are as the fixture made them.
   void ExpectUntouched() const {
     EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(kShelf));
     EXPECT_TRUE(ReadFileBytes(kBackupFile) == CatalogueBytes({MakeRecord("Older")}));
     EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
   }
-
-  TempFolder folder_;
 };
 
 TEST_F(Faults, EndlessOrHugeInputsAreRefusedByLineWithTheDataFileUntouched) {
@@ -419,7 +403,7 @@ TEST_F(Faults, CountsAreWordedForOne) {
   EXPECT_NE(RunTool({"check"}).out.find("1 byte after the last whole record"), std::string::npos);
   EXPECT_NE(RunTool({"import", "one.csv"}).err.find("3 values, but the header names 2 fields"),
             std::string::npos);
-  WriteFileBytes(kDataFile, CatalogueBytes({kShelf[0]}));
+  WriteCatalogue({kShelf[0]});
   EXPECT_NE(RunTool({"report"}).out.find("(1 record with a plain-number cost)"), std::string::npos);
 }
 

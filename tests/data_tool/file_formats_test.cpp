@@ -21,19 +21,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::HaveProgram;
-using data_tool_testing::kBackupFile;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunShell;
-using data_tool_testing::RunTool;
-using data_tool_testing::ToolRun;
-using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
-
-const std::string kTool = ZANDREL_DATA_TOOL;
+using namespace data_tool_testing;
 
 // Values a spreadsheet likes to change: numbers with zeros that matter, a formula, a date,
 // spaces that XML folds, and the code page's symbols.
@@ -63,7 +51,7 @@ const char* const kFileFormats[] = {"sqlite", "xlsx", "ods"};
 // its target replaced, a device written to and never replaced.
 TEST(FileExport, KeepsTheModeAndTheLinksAndNeverReplacesADevice) {
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  WriteCatalogue(SpreadsheetTraps());
   for (const std::string format : kFileFormats) {
     SCOPED_TRACE(format);
     const std::string kept = "kept." + format;
@@ -107,7 +95,7 @@ TEST(FileExport, ADeviceNodeInTheTargetsPlaceIsWrittenToNotReplaced) {
     GTEST_SKIP() << "making a device node needs root";
   }
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  WriteCatalogue(SpreadsheetTraps());
   ASSERT_EQ(::mknod("dev.sqlite", S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
   ToolRun run = RunTool({"export", "-o", "dev.sqlite"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -123,7 +111,7 @@ TEST(FileExport, AFileThisUserCannotWriteIsRefused) {
     GTEST_SKIP() << "root may write any file, and runuser is not there to run as nobody";
   }
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  WriteCatalogue(SpreadsheetTraps());
   const uid_t nobody = 65534;
   if (as_root) {
     ::chmod(folder.path().c_str(), 0777);
@@ -155,7 +143,7 @@ TEST(FileExport, StandardOutputIsWrittenToAndALogAppendedToIsKept) {
     GTEST_SKIP() << "the sqlite3 command is not installed";
   }
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  WriteCatalogue(SpreadsheetTraps());
   WriteFileBytes("log", "kept\n");
   ToolRun run = RunShell(kTool + " export --format sqlite -o /dev/stdout >> log");
   ASSERT_EQ(run.status, 0) << run.out;
@@ -172,7 +160,7 @@ TEST(FileExport, ARegularFileUnderDevIsReplacedNotAppendedTo) {
     GTEST_SKIP() << "there is no /dev/shm";
   }
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  WriteCatalogue(SpreadsheetTraps());
   const std::string path = "/dev/shm/zandrel-export-" + std::to_string(::getpid()) + ".sqlite";
   WriteFileBytes(path, "old");
   ToolRun run = RunTool({"export", "-o", path});
@@ -193,7 +181,7 @@ TEST(FileImport, EachFormatIsKnownByWhatTheFileHolds) {
     for (const std::string name : {"shelf", "shelf.csv", "shelf.JSON"}) {
       std::filesystem::copy_file("out." + format, name,
                                  std::filesystem::copy_options::overwrite_existing);
-      WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("something else")}));
+      WriteCatalogue({MakeRecord("something else")});
       ToolRun run = RunTool({"import", "--replace", name});
       ASSERT_EQ(run.status, 0) << run.err;
       EXPECT_TRUE(ReadFileBytes(kDataFile) == original) << name;
@@ -206,7 +194,7 @@ TEST(FileImport, AnEditMadeWithTheSqlite3CommandComesBack) {
     GTEST_SKIP() << "the sqlite3 command is not installed";
   }
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  WriteCatalogue(SpreadsheetTraps());
   ASSERT_EQ(RunTool({"export", "-o", "shelf.sqlite"}).status, 0);
   // An edit, a number stored as a number, and the first record moved to the end.
   ToolRun edit = RunShell(
@@ -243,7 +231,7 @@ TEST(FileImport, ASpreadsheetSavedAgainByLibreOfficeGivesTheCatalogueBack) {
     ASSERT_EQ(saved.status, 0) << saved.out;
     ASSERT_NE(ReadFileBytes("saved/out." + format), ReadFileBytes("out." + format))
         << "LibreOffice wrote a file of its own";
-    WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("something else")}));
+    WriteCatalogue({MakeRecord("something else")});
     ToolRun run = RunTool({"import", "--replace", "saved/out." + format});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(ReadFileBytes(kDataFile) == original);
@@ -288,7 +276,7 @@ TEST(FileExport, PandasReadsEveryValueAsText) {
     GTEST_SKIP() << "no python3 with pandas, openpyxl and odfpy is installed";
   }
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes(SpreadsheetTraps()));
+  WriteCatalogue(SpreadsheetTraps());
   for (const std::string format : {"xlsx", "ods"}) {
     SCOPED_TRACE(format);
     ASSERT_EQ(RunTool({"export", "-o", "out." + format}).status, 0);
@@ -311,20 +299,23 @@ TEST(FileExport, PandasReadsEveryValueAsText) {
 // longest value (the title, cut to the 19 characters its field keeps) or the field's name.
 TEST(FileExport, SpreadsheetsHoldTextCellsAFrozenHeaderAndFittingWidths) {
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("A title of thirty characters..", "Id", "",
-                                                       "", "3.10", "", "", "=1+1")}));
+  WriteCatalogue(
+      {MakeRecord("A title of thirty characters..", "Id", "", "", "3.10", "", "", "=1+1")});
   ASSERT_EQ(RunTool({"export", "-o", "out.xlsx"}).status, 0);
   ASSERT_EQ(RunTool({"export", "-o", "out.ods"}).status, 0);
-  std::string error;
-  auto xlsx = data_tool::ZipReader::OpenFile("out.xlsx", error);
-  auto ods = data_tool::ZipReader::OpenFile("out.ods", error);
-  ASSERT_TRUE(xlsx && ods) << error;
-  std::string sheet, styles, content, settings, mimetype;
-  ASSERT_FALSE(xlsx->ReadSmall("xl/worksheets/sheet1.xml", 1 << 20, sheet));
-  ASSERT_FALSE(xlsx->ReadSmall("xl/styles.xml", 1 << 20, styles));
-  ASSERT_FALSE(ods->ReadSmall("content.xml", 1 << 20, content));
-  ASSERT_FALSE(ods->ReadSmall("settings.xml", 1 << 20, settings));
-  ASSERT_FALSE(ods->ReadSmall("mimetype", 1 << 20, mimetype));
+  auto xlsx = data_tool::ZipReader::OpenFile("out.xlsx");
+  auto ods = data_tool::ZipReader::OpenFile("out.ods");
+  ASSERT_TRUE(xlsx.ok() && ods.ok());
+  auto entry = [](const data_tool::ZipReader& archive, const std::string& name) {
+    base::Result<std::string> read = archive.ReadSmall(name, 1 << 20);
+    EXPECT_TRUE(read.ok()) << name << ": " << (read.ok() ? "" : read.failure().message);
+    return read.ok() ? *read : std::string();
+  };
+  const std::string sheet = entry(**xlsx, "xl/worksheets/sheet1.xml");
+  const std::string styles = entry(**xlsx, "xl/styles.xml");
+  const std::string content = entry(**ods, "content.xml");
+  const std::string settings = entry(**ods, "settings.xml");
+  const std::string mimetype = entry(**ods, "mimetype");
 
   EXPECT_NE(
       sheet.find(R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"),
@@ -461,13 +452,12 @@ void MakeBadFile(const BadFile& bad, const std::string& path) {
   } else if (bad.parts.front().first.empty()) {
     WriteFileBytes(path, bad.parts.front().second);
   } else {
-    std::string error;
-    auto zip = data_tool::ZipWriter::Create(path, error);
-    ASSERT_TRUE(zip) << error;
+    auto zip = data_tool::ZipWriter::Create(path);
+    ASSERT_TRUE(zip.ok()) << zip.failure().message;
     for (const auto& [name, bytes] : bad.parts) {
-      ASSERT_TRUE(zip->AddBytes(name, bytes));
+      ASSERT_TRUE((*zip)->AddBytes(name, bytes));
     }
-    ASSERT_FALSE(zip->Finish());
+    ASSERT_TRUE((*zip)->Finish().ok());
   }
 }
 

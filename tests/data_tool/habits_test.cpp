@@ -9,15 +9,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunShell;
-using data_tool_testing::RunTool;
-using data_tool_testing::ToolRun;
-using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
+using namespace data_tool_testing;
 
 const std::vector<store::program_info> kShelf = {
     MakeRecord("Windows", "Microsoft", "Operating System", "IBM", "3.11", "3.5 HD", "1992",
@@ -27,11 +19,9 @@ const std::vector<store::program_info> kShelf = {
     MakeRecord("Arcade", "Taito", "Game", "IBM", "1.0", "CD-ROM", "1990", "9.5"),
 };
 
-class Habits : public ::testing::Test {
+class Habits : public ShelfTest {
  protected:
-  void SetUp() override { WriteFileBytes(kDataFile, CatalogueBytes(kShelf)); }
-
-  TempFolder folder_;
+  Habits() : ShelfTest(kShelf) {}
 };
 
 TEST_F(Habits, FieldsAndSortChooseWhatIsShownAndInWhatOrder) {

@@ -10,14 +10,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::HaveProgram;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunShell;
-using data_tool_testing::RunTool;
-using testing_support::MakeRecord;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
+using namespace data_tool_testing;
 
 std::vector<store::program_info> AwkwardRecords() {
   std::vector<store::program_info> records = {
@@ -78,7 +71,7 @@ TEST(ReadBack, PythonsCsvModuleReadsTheHeaderAndEveryValue) {
   }
   TempFolder folder;
   const auto records = AwkwardRecords();
-  WriteFileBytes(kDataFile, CatalogueBytes(records));
+  WriteCatalogue(records);
   ASSERT_EQ(RunTool({"export", "-o", "out.csv"}).status, 0);
   WriteFileBytes("read.py",
                  "import csv, sys\n"
@@ -114,7 +107,7 @@ TEST(ReadBack, TheSqlite3CommandReadsTheTableWithItsPositions) {
   }
   TempFolder folder;
   const auto records = AwkwardRecords();
-  WriteFileBytes(kDataFile, CatalogueBytes(records));
+  WriteCatalogue(records);
   ASSERT_EQ(RunTool({"export", "-o", "out.sqlite"}).status, 0);
   auto read = RunShell(
       "sqlite3 out.sqlite \"SELECT position, hex(title), hex(publisher), hex(type), "

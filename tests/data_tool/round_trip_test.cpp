@@ -13,15 +13,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::kBackupFile;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunTool;
-using data_tool_testing::ToolRun;
-using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
+using namespace data_tool_testing;
 
 using Records = std::vector<store::program_info>;
 
@@ -140,7 +132,7 @@ TEST_P(RoundTrip, ExportThenImportReplaceGivesTheSameDataFile) {
       to_file ? RunTool({"export", "-o", file}) : RunTool({"export", "--format", format});
   ASSERT_EQ(exported.status, 0) << exported.err;
   // Overwrite the file with something else first, so the import has to rebuild it.
-  WriteFileBytes(kDataFile, CatalogueBytes({MakeRecord("something else")}));
+  WriteCatalogue({MakeRecord("something else")});
   ToolRun imported = to_file
                          ? RunTool({"import", "--replace", file})
                          : RunTool({"import", "--replace", "--format", format, "-"}, exported.out);

@@ -10,16 +10,7 @@
 
 namespace {
 
-using data_tool_testing::CatalogueBytes;
-using data_tool_testing::HaveProgram;
-using data_tool_testing::kDataFile;
-using data_tool_testing::RunShell;
-using data_tool_testing::RunTool;
-using data_tool_testing::ToolRun;
-using testing_support::MakeRecord;
-using testing_support::ReadFileBytes;
-using testing_support::TempFolder;
-using testing_support::WriteFileBytes;
+using namespace data_tool_testing;
 
 const store::program_info kAlpha = MakeRecord("Alpha", "Northwind", "Editor");
 const store::program_info kBeta = MakeRecord("Beta", "Southwind", "Game");
@@ -78,7 +69,7 @@ TEST(Merge, KeepsBothSidesWorkAndBothVersionsOfARecordBothEdited) {
 
 TEST(Merge, FoldsSyncFolderConflictCopiesBackIn) {
   TempFolder folder;
-  WriteFileBytes(kDataFile, CatalogueBytes({kAlpha, kBeta}));
+  WriteCatalogue({kAlpha, kBeta});
   const std::string syncthing = "data/program.sync-conflict-20261225-101010-ABCDEFG.dat";
   const std::string nextcloud = "data/program (conflicted copy 2026-12-25 101010).dat";
   WriteFileBytes(syncthing, CatalogueBytes({kAlpha, kBeta, kMine}));
@@ -108,7 +99,7 @@ TEST(Merge, WorksAsGitsMergeDriverAndListAsItsTextconv) {
   }
   TempFolder folder;
   const std::string tool = std::string(ZANDREL_BINARY_DIR) + "/zandrel-data";
-  WriteFileBytes(kDataFile, CatalogueBytes({kAlpha, kBeta, kGamma}));
+  WriteCatalogue({kAlpha, kBeta, kGamma});
   WriteFileBytes(".gitattributes", "*.dat merge=zandrel diff=zandrel\n");
   const std::string git = "git -c user.name=T -c user.email=t@example.org ";
   const std::string setup = "git init -q -b main . && git config merge.zandrel.driver '" + tool +
@@ -116,10 +107,10 @@ TEST(Merge, WorksAsGitsMergeDriverAndListAsItsTextconv) {
                             " list --format tsv' && " + git + "add -A && " + git +
                             "commit -qm base";
   ASSERT_EQ(RunShell(setup).status, 0);
-  WriteFileBytes(kDataFile, CatalogueBytes({kAlpha, kBetaByThem, kGamma, kTheirs}));
+  WriteCatalogue({kAlpha, kBetaByThem, kGamma, kTheirs});
   ASSERT_EQ(RunShell("git checkout -qb other && " + git + "commit -qam other").status, 0);
   ASSERT_EQ(RunShell("git checkout -q main").status, 0);
-  WriteFileBytes(kDataFile, CatalogueBytes({kMine, kAlpha, kBeta, kGamma}));
+  WriteCatalogue({kMine, kAlpha, kBeta, kGamma});
   ASSERT_EQ(RunShell(git + "commit -qam mine").status, 0);
 
   const ToolRun merged = RunShell(git + "merge -q other -m merged");

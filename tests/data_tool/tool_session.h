@@ -1,7 +1,10 @@
 // Running the data tool in a test: in-process through RunDataTool with the standard streams
-// captured, or as the real executable through a shell; catalogues made from records.
+// captured, or as the real executable through a shell; catalogues made from records, and the
+// fixture of a test whose folder holds one. A test file takes all of it, with the support
+// helpers it builds on, through one `using namespace data_tool_testing;`.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -16,6 +19,16 @@
 #include "support/store_files.h"
 
 namespace data_tool_testing {
+
+using testing_support::FileExists;
+using testing_support::FolderEntries;
+using testing_support::MakeRecord;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+// The executable, for the tests that run it through a shell.
+inline const std::string kTool = ZANDREL_DATA_TOOL;
 
 struct ToolRun {
   int status;
@@ -66,5 +79,19 @@ inline std::string CatalogueBytes(const std::vector<store::program_info>& record
 
 inline const char* kDataFile = "data/program.dat";
 inline const char* kBackupFile = "data/program.dat.bak";
+
+// Makes the data file of the current folder hold `records`.
+inline void WriteCatalogue(const std::vector<store::program_info>& records) {
+  WriteFileBytes(kDataFile, CatalogueBytes(records));
+}
+
+// A test in a folder of its own, whose data file holds `shelf` from the start.
+class ShelfTest : public ::testing::Test {
+ protected:
+  explicit ShelfTest(const std::vector<store::program_info>& shelf) { WriteCatalogue(shelf); }
+
+ private:
+  TempFolder folder_;
+};
 
 }  // namespace data_tool_testing
