@@ -40,15 +40,16 @@ formats are those import reads.
                    costs that are plain numbers by their value
 )";
 
-constexpr std::string_view kFindHelp =
+// The find help around its line on --field, which names every field.
+constexpr std::string_view kFindHelpStart =
     R"(Usage: zandrel-data [-C DIR] find [--field NAME] [--contains | --regex]
                          [--case-sensitive] [--format FORMAT]
                          [--fields NAMES] [--sort FIELD] TEXT
 
 Shows the records whose field equals TEXT, ignoring the case of letters.
-  --field NAME       look in one field only: title, publisher, computer,
-                     version, type, media, copyright or cost (default: all)
-  --contains         the field contains TEXT somewhere
+)";
+constexpr std::string_view kFindHelpEnd =
+    R"(  --contains         the field contains TEXT somewhere
   --regex            the field matches the regular expression TEXT (RE2
                      syntax, by UTF-8 characters, anywhere in the field)
   --case-sensitive   tell capital letters from small ones
@@ -197,6 +198,21 @@ std::string_view ExportHelp() {
   return help;
 }
 
+// Built once, so that the --field line names every field of the table, in its order.
+std::string_view FindHelp() {
+  static const std::string help = [] {
+    constexpr std::string_view kFieldOption = "  --field NAME       ";
+    std::string names = FieldNameList(", ");
+    names.replace(names.rfind(", "), 2, " or ");
+    return std::string(kFindHelpStart) +
+           Wrapped(
+               std::string(kFieldOption) + "look in one field only: " + names + " (default: all)",
+               kFieldOption.size()) +
+           std::string(kFindHelpEnd);
+  }();
+  return help;
+}
+
 constexpr std::string_view kHelpHelp = R"(Usage: zandrel-data help [COMMAND...]
 
 Shows the tool's help, or the help of each COMMAND.
@@ -207,7 +223,7 @@ int RunHelp(const CommandLine& line, Io& io);
 const std::array kCommands = {
     Command{"list", "show every record", kListOptions, kListHelp, RunList},
     Command{"find", "show the records whose field equals, contains or matches a text", kFindOptions,
-            kFindHelp, RunFind},
+            FindHelp(), RunFind},
     Command{"export", "write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite", kExportOptions,
             ExportHelp(), RunExport},
     Command{"import", "add records from CSV, TSV, JSON or JSON Lines, or replace with them",
