@@ -146,6 +146,17 @@ constexpr bool LettersAreDistinct() {
   return true;
 }
 
+// Letters are capitals, so the answers that name no field (the field dialog's Cancel, an
+// unset choice) can be kept outside them.
+constexpr bool LettersAreCapitals() {
+  for (const RecordField& field : kRecordFields) {
+    if (field.letter < 'A' || field.letter > 'Z') {
+      return false;
+    }
+  }
+  return true;
+}
+
 constexpr int MediaFields() {
   int count = 0;
   for (const RecordField& field : kRecordFields) {
@@ -158,6 +169,7 @@ constexpr int MediaFields() {
 
 static_assert(checks::WidthsAreTheMembers(), "a field's width is that of its member");
 static_assert(checks::LettersAreDistinct(), "each field has a letter of its own");
+static_assert(checks::LettersAreCapitals(), "each field's letter is a capital letter");
 static_assert(checks::MediaFields() == 1, "exactly one field holds the media name");
 static_assert(FieldOffset(kFieldCount) + kLinkAreaSize == kRecordSize,
               "the text fields and the link area fill the file record exactly");
