@@ -1,4 +1,4 @@
-// The eight text fields of a record, described once: the letter that names a field wherever
+// The text fields of a record, described once: the letter that names a field wherever
 // the user chooses one, the name the exported formats give it, the member of `program_info`
 // it is, its width in the file record and whether it is the media field. The rows are in the
 // order of the file record, so a field's offset there is the sum of the widths before it. The

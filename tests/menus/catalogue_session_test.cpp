@@ -53,7 +53,7 @@ class BrowserTitles {
 };
 
 TEST_F(MenuTest, RecordAddedThroughTheEraMenuIsSavedOnYes) {
-  // E.R.A. and Add by mouse, the six text prompts by keys, Hard Drive by its button.
+  // E.R.A. and Add by mouse, the text prompts by keys, Hard Drive by its button.
   script().Click(226, 196).Click(286, 256);
   script().Text("ABCDEFGHIJKLMNOPQRSTUVWXY").Key(input::kEnterKey);
   script().Text("Tarvik Systems").Key(input::kEnterKey);
