@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "session/catalogue_session.h"
 #include "session/early_load.h"
 #include "store/catalogue.h"
 #include "store/record_digest.h"
 #include "support/field_dialog_clicks.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 
 namespace {
