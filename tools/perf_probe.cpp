@@ -45,6 +45,7 @@
 #include "store/list_notes.h"
 #include "store/program_info.h"
 #include "store/record_digest_array.h"
+#include "store/record_fields.h"
 
 namespace {
 
@@ -166,19 +167,21 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 int Generate(long count, const char* data_path, const char* csv_path) {
   Random random;
   std::string data;
-  std::string csv = "title,publisher,type,computer,version,media,copyright,cost\n";
+  // The header row names the fields as the exported formats do, in the data file's order.
+  std::string csv;
+  for (const store::RecordField& field : store::kRecordFields) {
+    csv.append(field.export_name);
+    csv.push_back(',');
+  }
+  csv.back() = '\n';
   data.reserve(static_cast<std::size_t>(count) * store::kRecordSize);
   for (long i = 0; i < count; ++i) {
     const store::program_info record = MakeRecord(random);
     const store::RecordBytes bytes = store::EncodeRecord(record);
     data.append(bytes.data(), bytes.size());
     // No generated value holds a comma or a quote, so the CSV needs no quoting.
-    for (std::string_view field :
-         {store::FieldText(record.title), store::FieldText(record.publisher),
-          store::FieldText(record.type), store::FieldText(record.computer),
-          store::FieldText(record.version), store::FieldText(record.media),
-          store::FieldText(record.copyright), store::FieldText(record.cost)}) {
-      csv.append(field);
+    for (const store::RecordField& field : store::kRecordFields) {
+      csv.append(field.member.read(record));
       csv.push_back(',');
     }
     csv.back() = '\n';

@@ -2,6 +2,8 @@
 // records; ctrlkeys holds the codes of Ctrl+A to Ctrl+Z.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/bios_keys.h"
@@ -20,8 +22,15 @@ struct EventMsg {
   std::uint16_t key = 0;     // BIOS code of a key event
 };
 
-// Entry i is the code of Ctrl and the (i+1)-th letter: scan code high, i+1 low.
-extern const std::uint16_t ctrlkeys[26];
+// The codes of Ctrl+A to Ctrl+Z, entry i that of the (i+1)-th letter: scan code high, i+1
+// low, as platform::BiosCodeForCtrl gives them.
+inline constexpr std::array<std::uint16_t, 26> ctrlkeys = [] {
+  std::array<std::uint16_t, 26> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    codes[i] = platform::BiosCodeForCtrl(static_cast<char>('A' + i));
+  }
+  return codes;
+}();
 
 // The keys the windows compare events with, under the names the backends produce them by.
 using platform::CharacterOf;

@@ -112,13 +112,6 @@ bool DecodeBitImage(std::span<const std::uint8_t> data, BitImage& out) {
   return true;
 }
 
-std::vector<std::uint8_t> EncodeBitImage(const BitImage& image) {
-  std::vector<std::uint8_t> bytes(BitImageBytes(image.width, image.height));
-  Pack(
-      image.width, image.height, [&](int x, int y) { return image.At(x, y); }, bytes.data());
-  return bytes;
-}
-
 void PutBitImage(int left, int top, const BitImage& image) {
   Framebuffer& framebuffer = screen();
   for (int y = 0; y < image.height; ++y) {

@@ -32,8 +32,6 @@ std::size_t BitImageBytes(int width, int height);
 // the rows its width and height need; the two trailing bytes are not required.
 bool DecodeBitImage(std::span<const std::uint8_t> data, BitImage& out);
 
-std::vector<std::uint8_t> EncodeBitImage(const BitImage& image);
-
 // Draws an image onto the screen with its top left corner at (left, top), replacing what was
 // there; the parts off the screen are left out.
 void PutBitImage(int left, int top, const BitImage& image);

@@ -6,10 +6,37 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace platform {
 
 using DrawnTextListener = void (*)(const char* text);
+
+// A text on the screen, in the box with these inclusive corners.
+struct ShownText {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  std::string text;
+};
+
+// The texts of one saved image, their boxes relative to its top-left corner. Images are
+// told apart by their bytes: the same bytes show the same texts.
+struct KeptTexts {
+  std::uint64_t digest;
+  std::vector<ShownText> texts;
+};
+
+// The listener and, while it is set, what it follows: part of the platform's context.
+struct DrawnTexts {
+  DrawnTextListener listener = nullptr;
+  std::vector<ShownText> shown;  // on the screen now
+  std::deque<KeptTexts> kept;    // with the images saved from it, the newest last
+};
 
 // Sets the one listener (nullptr for none) and forgets the texts followed so far.
 void SetDrawnTextListener(DrawnTextListener listener);

@@ -1,24 +1,20 @@
-// The count of entry windows reading text now.
+// The count of entry windows reading text now, kept in the platform's context.
 #include "platform/text_entry.h"
+
+#include "platform/context.h"
 
 namespace platform {
 
-namespace {
-
-int open_text_entries = 0;
-
-}  // namespace
-
 ScopedTextEntry::ScopedTextEntry() {
-  ++open_text_entries;
+  ++context().open_text_entries;
 }
 
 ScopedTextEntry::~ScopedTextEntry() {
-  --open_text_entries;
+  --context().open_text_entries;
 }
 
 bool TextEntryOpen() {
-  return open_text_entries > 0;
+  return context().open_text_entries > 0;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// Adding a record: seven text prompts and the media dialog, one window at a time, then the
-// new record joins the end of the catalogue. There is no way to cancel an addition.
+// Adding a record: a text prompt for every typed field and the media dialog, one window at
+// a time, then the new record joins the end of the catalogue. There is no way to cancel an
+// addition.
 #include "screens/add_record.h"
 
 #include <memory>

@@ -16,8 +16,6 @@
 namespace screens {
 namespace {
 
-constexpr char kCancelLetter = 'Z';
-
 constexpr int kCancelDown = 115;  // the Cancel button's top, below the content origin
 
 // A field, how far below the content origin its name is drawn, and the rectangle a click on
@@ -35,6 +33,8 @@ constexpr FieldChoice kChoices[] = {
     {store::kCopyrightField, 90, -1, 90, 67, 104}, {store::kCostField, 105, -1, 105, 30, 119},
 };
 static_assert(store::NamesEveryFieldOnce(kChoices), "the dialog offers every field once");
+static_assert(store::FindRecordField(kCancelChoice) == nullptr,
+              "Cancel's answer is the letter of no field");
 
 // The strip that holds every hit rectangle, their bounding box, so that it grows with the
 // rows; clicks outside it are not looked at further.
@@ -95,7 +95,7 @@ char SelectField() {
   while (letter == '\0') {
     input::GetEvent(event);
     if (cancel->Clicked(event)) {
-      letter = kCancelLetter;
+      letter = kCancelChoice;
     }
     if (event.kind == input::kMouseEventKind) {
       letter = FieldAt(event.x - window->ContentLeft(), event.y - window->ContentTop(), letter);

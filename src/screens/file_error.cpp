@@ -1,6 +1,6 @@
 // The report-and-stop for a failed file operation: a box the user must acknowledge, then
-// text mode and the run-time's abnormal end. The failure letters live here alone: they are
-// how the box's caption names the step of the file work that failed.
+// text mode and the run-time's abnormal end. The verbs live here alone: they are how the
+// box's caption names the step of the file work that failed.
 #include "screens/file_error.h"
 
 #include <cstdio>
@@ -17,42 +17,32 @@ namespace {
 
 struct FailedStep {
   base::Step step;
-  char action;
   const char* verb;
 };
 
 constexpr FailedStep kFailedSteps[] = {
-    {base::Step::kWrite, 'W', "writing "},
-    {base::Step::kRead, 'R', "reading "},
-    {base::Step::kOpen, 'O', "opening "},
-    {base::Step::kClose, 'C', "closing "},
+    {base::Step::kWrite, "writing "},
+    {base::Step::kRead, "reading "},
+    {base::Step::kOpen, "opening "},
+    {base::Step::kClose, "closing "},
 };
 
-const char* Verb(char action) {
+// Any other step has no verb of its own, so its caption names only the file.
+const char* VerbOf(base::Step step) {
   for (const FailedStep& entry : kFailedSteps) {
-    if (entry.action == action) {
+    if (entry.step == step) {
       return entry.verb;
     }
   }
   return "";
 }
 
-// Any other step has no letter, so its caption has no verb.
-char ActionOf(base::Step step) {
-  for (const FailedStep& entry : kFailedSteps) {
-    if (entry.step == step) {
-      return entry.action;
-    }
-  }
-  return '\0';
-}
-
 }  // namespace
 
-void FileError(char action, const char* name) {
+void FileError(const base::Result<void>& result, const char* name) {
   // The caption is cut to what a caption bar holds, however long the name.
   char caption[toolkit::CapWindw::kCaptionSize];
-  std::snprintf(caption, sizeof caption, "Error %s%s file.", Verb(action), name);
+  std::snprintf(caption, sizeof caption, "Error %s%s file.", VerbOf(result.step()), name);
   {
     toolkit::OKWindw box(caption, "Hit \"OK\" to", "exit safetly.");
     box.DrawWindow();
@@ -65,10 +55,6 @@ void FileError(char action, const char* name) {
     std::_Exit(platform::kNothingKeptStatus);
   }
   platform::abort();
-}
-
-void FileError(const base::Result<void>& result, const char* name) {
-  FileError(ActionOf(result.step()), name);
 }
 
 }  // namespace screens

@@ -58,7 +58,8 @@ void Remove(program_info*& first);
 // node itself is the caller's to free.
 void Unlink(program_info*& first, program_info* node);
 
-// Appends a new node holding a copy of `*record` (its links aside).
+// Appends a new node holding a copy of `*record` (its links aside). Kept as the program's
+// named routine and used by the tests; the program itself appends through ListBuilder.
 void Add2List(program_info* record, program_info*& first);
 
 // Builds a list by appending at its end in constant time: the builder keeps the last node.

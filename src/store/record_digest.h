@@ -26,7 +26,8 @@ RecordDigest DigestRecord(const char* record);
 RecordDigest DigestRecord(const program_info& record);
 
 // The digests of the whole records in `file_bytes`, in order (a short last piece is ignored,
-// as a load ignores it).
+// as a load ignores it). The restore fuzzer and the tests judge a file by it; the program
+// digests records as it loads them.
 std::vector<RecordDigest> DigestRecords(std::span<const char> file_bytes);
 
 // The digests of the records of the list at `first`, in list order.

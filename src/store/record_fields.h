@@ -1,4 +1,4 @@
-// The eight text fields of a record, described once: the letter that names a field wherever
+// The text fields of a record, described once: the letter that names a field wherever
 // the user chooses one, the name the exported formats give it, the member of `program_info`
 // it is, its width in the file record and whether it is the media field. The rows are in the
 // order of the file record, so a field's offset there is the sum of the widths before it. The
@@ -146,6 +146,17 @@ constexpr bool LettersAreDistinct() {
   return true;
 }
 
+// Letters are capitals, so the answers that name no field (the field dialog's Cancel, an
+// unset choice) can be kept outside them.
+constexpr bool LettersAreCapitals() {
+  for (const RecordField& field : kRecordFields) {
+    if (field.letter < 'A' || field.letter > 'Z') {
+      return false;
+    }
+  }
+  return true;
+}
+
 constexpr int MediaFields() {
   int count = 0;
   for (const RecordField& field : kRecordFields) {
@@ -158,6 +169,7 @@ constexpr int MediaFields() {
 
 static_assert(checks::WidthsAreTheMembers(), "a field's width is that of its member");
 static_assert(checks::LettersAreDistinct(), "each field has a letter of its own");
+static_assert(checks::LettersAreCapitals(), "each field's letter is a capital letter");
 static_assert(checks::MediaFields() == 1, "exactly one field holds the media name");
 static_assert(FieldOffset(kFieldCount) + kLinkAreaSize == kRecordSize,
               "the text fields and the link area fill the file record exactly");

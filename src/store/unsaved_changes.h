@@ -18,9 +18,6 @@
 
 namespace store {
 
-// The name an older version of the program gave its one copy; still offered at the start.
-inline constexpr const char* kUnsavedChangesPath = "data/program.dat.unsaved";
-
 // The user's state folder for copies that data/ could not take:
 // ${XDG_STATE_HOME:-$HOME/.local/state}/zandrel; empty when neither variable is set.
 std::string StateFolder();

@@ -27,7 +27,7 @@ int TakeHotkeyMark(char* work, std::uint16_t& hotkey) {
     const char letter = work[i + 1];
     std::memmove(work + i, work + i + 1, std::strlen(work + i + 1) + 1);
     if (letter >= 'A' && letter <= 'Z') {
-      hotkey = input::ctrlkeys[letter - 'A'];
+      hotkey = input::ctrlkeys[static_cast<std::size_t>(letter - 'A')];
       underline = static_cast<int>(i);
     }
   }

@@ -19,7 +19,8 @@ class CapWindw : public Windw {
            const char* caption);
   // The panel, then the caption bar.
   void DrawWindow() override;
-  // Copies the new caption and redraws only the caption bar.
+  // Copies the new caption and redraws only the caption bar. Kept as the program's named
+  // routine and used by the tests; no screen of this program changes a caption.
   void SetCaption(const char* new_caption);
   void DrawCapBar();
 

@@ -1,3 +1,6 @@
+// The toolkit's classes and routines keep the names the program has always given them;
+// docs/glossary.md says what each kept name is and gives any newer name beside it.
+//
 // Windw, the root of the window toolkit: a raised light-gray panel that can save the screen
 // under it and puts it back when destroyed, and WindwError, the toolkit's fatal error.
 #pragma once

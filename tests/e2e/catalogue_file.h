@@ -1,5 +1,5 @@
 // Catalogue records as the suite writes them into data/program.dat and expects to find them
-// there: eight text fields at fixed offsets, each NUL-filled to its width, 115 bytes a record
+// there: every text field at a fixed offset, each NUL-filled to its width, 115 bytes a record
 // with a zeroed link area.
 #pragma once
 

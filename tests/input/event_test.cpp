@@ -24,11 +24,23 @@ class EventTest : public ScriptedTest {
   }
 };
 
-TEST(CtrlKeys, EveryEntryIsTheLetterKeysScanCodeAndItsControlCharacter) {
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::uint16_t code = input::ctrlkeys[letter - 'A'];
-    EXPECT_EQ(code, platform::BiosCodeForCtrl(letter)) << "Ctrl+" << letter;
-    EXPECT_EQ(code & 0xFF, letter - 'A' + 1) << "Ctrl+" << letter;
+// The codes a BIOS gives for Ctrl+A to Ctrl+Z, written out as it reports them; a small
+// letter gives the code of its capital, anything else no code.
+TEST(CtrlKeys, AreTheBiosCodesOfCtrlAndEachLetter) {
+  constexpr std::uint16_t kBiosCodes[26] = {
+      0x1E01, 0x3002, 0x2E03, 0x2004, 0x1205, 0x2106, 0x2207, 0x2308, 0x1709,
+      0x240A, 0x250B, 0x260C, 0x320D, 0x310E, 0x180F, 0x1910, 0x1011, 0x1312,
+      0x1F13, 0x1414, 0x1615, 0x2F16, 0x1117, 0x2D18, 0x1519, 0x2C1A,
+  };
+  constexpr char kCapitals[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  constexpr char kSmall[] = "abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t i = 0; i < 26; ++i) {
+    EXPECT_EQ(input::ctrlkeys[i], kBiosCodes[i]) << "Ctrl+" << kCapitals[i];
+    EXPECT_EQ(platform::BiosCodeForCtrl(kCapitals[i]), kBiosCodes[i]) << "Ctrl+" << kCapitals[i];
+    EXPECT_EQ(platform::BiosCodeForCtrl(kSmall[i]), kBiosCodes[i]) << "Ctrl+" << kSmall[i];
+  }
+  for (char other : {'@', '[', '`', '{', '1', ' ', '\0'}) {
+    EXPECT_EQ(platform::BiosCodeForCtrl(other), 0) << "Ctrl+" << other;
   }
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "platform/backend.h"
 #include "support/case_name.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 #include "support/text_check.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "platform/graphics.h"
 #include "support/case_name.h"
 #include "support/field_dialog_clicks.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 #include "support/text_check.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "menus/options_menu.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "support/case_name.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 #include "support/text_check.h"
 

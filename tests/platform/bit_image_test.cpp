@@ -158,7 +158,6 @@ TEST_P(BitImageFixtureTest, GetimageOfTheDrawnColoursWritesTheFileBytes) {
   Bytes saved(imagesize(203, 91, 203 + colours.width - 1, 91 + colours.height - 1));
   getimage(203, 91, 203 + colours.width - 1, 91 + colours.height - 1, saved.data());
   EXPECT_EQ(saved, file);
-  EXPECT_EQ(EncodeBitImage(colours), file);
 
   // The file drawn with putimage and with the decoder gives the same picture.
   cleardevice();
@@ -171,8 +170,15 @@ TEST_P(BitImageFixtureTest, GetimageOfTheDrawnColoursWritesTheFileBytes) {
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, put));
 }
 
-TEST(DecodeBitImageTest, RefusesDataItCannotDrawAndLeavesTheImageAlone) {
-  Bytes picture = EncodeBitImage(BitImage{37, 11, Bytes(37 * 11, 5)});
+TEST_F(BitImageTest, DecodeRefusesDataItCannotDrawAndLeavesTheImageAlone) {
+  // A 37x11 picture all of colour 5, as getimage saves it.
+  for (int y = 20; y <= 30; ++y) {
+    for (int x = 10; x <= 46; ++x) {
+      putpixel(x, y, 5);
+    }
+  }
+  Bytes picture(imagesize(10, 20, 46, 30));
+  getimage(10, 20, 46, 30, picture.data());
   const auto pixel_data_end = static_cast<std::ptrdiff_t>(picture.size()) - 2;
   Bytes huge(65536, 0);  // a 1x1 header, but too long a file for a 16-bit length
   Bytes largest(65535, 0);

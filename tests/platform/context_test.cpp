@@ -8,10 +8,12 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/drawing_state.h"
+#include "platform/drawn_text.h"
 #include "platform/graphics.h"
 #include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
+#include "platform/text_entry.h"
 #include "support/fresh_context.h"
 #include "support/scripted_test.h"
 #include "support/text_check.h"
@@ -21,8 +23,16 @@ namespace {
 using namespace platform;
 using testing_support::TextIs;
 
-// Changes every piece of the current context away from how a run starts.
+int texts_heard = 0;
+
+void Hear(const char*) {
+  ++texts_heard;
+}
+
+// Changes every piece of the current context away from how a run starts, but for the entry
+// windows reading text, which the test holds open.
 void ChangeEverything(Backend& backend) {
+  SetDrawnTextListener(Hear);
   putpixel(1, 1, RED);
   setcolor(CYAN);
   settextjustify(CENTER_TEXT, CENTER_TEXT);
@@ -39,8 +49,13 @@ TEST(PlatformContext, AFreshContextStartsAsARunAndLeavesTheOneBeforeAsItWas) {
   FreshContext outer;
   script::ScriptBackend backend;
   ChangeEverything(backend);
+  const ScopedTextEntry outer_entry;
   {
     FreshContext inner;
+    texts_heard = 0;
+    outtextxy(100, 100, "Unheard");
+    EXPECT_EQ(texts_heard, 0) << "the outer context's listener heard the inner one's text";
+    EXPECT_FALSE(TextEntryOpen());
     EXPECT_EQ(getpixel(1, 1), BLACK);
     EXPECT_EQ(getcolor(), WHITE);
     EXPECT_EQ(context().drawing.text.horizontal, LEFT_TEXT);
@@ -54,8 +69,13 @@ TEST(PlatformContext, AFreshContextStartsAsARunAndLeavesTheOneBeforeAsItWas) {
 
     script::ScriptBackend other;
     ChangeEverything(other);
+    const ScopedTextEntry inner_entry;
     putpixel(1, 1, GREEN);
   }
+  texts_heard = 0;
+  outtextxy(100, 100, "Heard");
+  EXPECT_EQ(texts_heard, 1) << "the outer context lost its listener";
+  EXPECT_TRUE(TextEntryOpen());
   EXPECT_EQ(getpixel(1, 1), RED);
   EXPECT_EQ(getcolor(), CYAN);
   EXPECT_EQ(context().drawing.text.horizontal, CENTER_TEXT);

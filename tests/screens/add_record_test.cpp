@@ -41,7 +41,7 @@ class AddRecordTest : public RecordScreenTest {
     script().Ctrl(letter);
   }
 
-  // All eight answers in the order asked.
+  // An answer for every field, in the order asked.
   void Answers(const std::string& title, const std::string& publisher, const std::string& computer,
                char media, const std::string& type, const std::string& version,
                const std::string& copyright, const std::string& cost) {

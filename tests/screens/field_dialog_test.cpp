@@ -2,6 +2,7 @@
 // the button is still down), the Cancel button and its keys, and keys that select nothing.
 #include "screens/field_dialog.h"
 
+#include <iterator>
 #include <ostream>
 
 #include "input/event.h"
@@ -15,12 +16,12 @@ using platform::WHITE;
 
 using FieldDialogTest = RecordScreenTest;
 
-TEST_F(FieldDialogTest, ShowsTheEightFieldNamesInBlue) {
+TEST_F(FieldDialogTest, ShowsEveryFieldNameInBlue) {
   WhenWaiting([&] {
     EXPECT_TRUE(TextIs(230, 107, "Field Selection", WHITE, DARKGRAY));
     const char* names[] = {"Title",         "Publisher", "Computer Type", "Version",
                            "Software Type", "Media",     "Copyright",     "Cost"};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
       EXPECT_TRUE(TextIs(225, 135 + 15 * i, names[i], BLUE));
     }
     EXPECT_TRUE(PointerVisible());
@@ -28,7 +29,7 @@ TEST_F(FieldDialogTest, ShowsTheEightFieldNamesInBlue) {
   });
   script().Key(input::kEscapeKey);
 
-  EXPECT_EQ(screens::SelectField(), 'Z');
+  EXPECT_EQ(screens::SelectField(), screens::kCancelChoice);
   ExpectScreenAsBefore();
   EXPECT_TRUE(PointerVisible());
 }
@@ -54,7 +55,7 @@ TEST_P(FieldDialogHitTest, ClickSelectsTheFieldWhoseRectangleHoldsIt) {
     script().Key(input::kEscapeKey);
   }
 
-  EXPECT_EQ(screens::SelectField(), c.letter == '\0' ? 'Z' : c.letter);
+  EXPECT_EQ(screens::SelectField(), c.letter == '\0' ? screens::kCancelChoice : c.letter);
   EXPECT_EQ(script().Pending(), 0u);
   ExpectScreenAsBefore();
 }
@@ -76,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"Media", 261, 211, 'M'}, HitCase{"Copyright", 291, 226, 'R'},
         HitCase{"Cost", 254, 241, 'S'},
         HitCase{"Cost where the Cancel button lies too", 240, 252, 'S'},
-        HitCase{"Cancel button below Cost", 240, 254, 'Z'},
-        HitCase{"Cancel button right of Cost", 270, 252, 'Z'},
+        HitCase{"Cancel button below Cost", 240, 254, screens::kCancelChoice},
+        HitCase{"Cancel button right of Cost", 270, 252, screens::kCancelChoice},
         HitCase{"window face left of the names", 210, 200, '\0'}));
 
 TEST_F(FieldDialogTest, OverlapOfCostAndCancelShowsThePressButAnswersCost) {
@@ -94,9 +95,9 @@ TEST_F(FieldDialogTest, OverlapOfCostAndCancelShowsThePressButAnswersCost) {
 
 TEST_F(FieldDialogTest, EscapeAndCtrlCCancel) {
   script().Key(input::kEscapeKey);
-  EXPECT_EQ(screens::SelectField(), 'Z');
+  EXPECT_EQ(screens::SelectField(), screens::kCancelChoice);
   script().Ctrl('C');
-  EXPECT_EQ(screens::SelectField(), 'Z');
+  EXPECT_EQ(screens::SelectField(), screens::kCancelChoice);
   ExpectScreenAsBefore();
 }
 
@@ -105,7 +106,7 @@ TEST_F(FieldDialogTest, NoKeySelectsAField) {
   WhenWaiting([&] { EXPECT_TRUE(TextIs(225, 135, "Title", BLUE)); });
   script().Key(input::kEscapeKey);
 
-  EXPECT_EQ(screens::SelectField(), 'Z');
+  EXPECT_EQ(screens::SelectField(), screens::kCancelChoice);
   EXPECT_EQ(script().Pending(), 0u);
   ExpectScreenAsBefore();
 }

@@ -44,40 +44,34 @@ class FileErrorTest : public ScriptedTest {
   testing_support::TempFolder folder_;
 };
 
-TEST_F(FileErrorTest, TheCaptionNamesTheActionAndTheFile) {
+// A result is shown by the verb of the step that failed, and the file by the name given; its
+// errno and its message are not shown, and a step with no verb of its own names only the file.
+TEST_F(FileErrorTest, TheCaptionNamesTheFailedStepAndTheFile) {
   struct Case {
-    char action;
+    base::Failure failure;
+    const char* name;
     const char* caption;
   };
   const Case cases[] = {
-      {'W', "Error writing data/program.dat file."}, {'R', "Error reading data/program.dat file."},
-      {'O', "Error opening data/program.dat file."}, {'C', "Error closing data/program.dat file."},
-      {'X', "Error data/program.dat file."},         {'o', "Error data/program.dat file."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("action ") + c.action);
-    EXPECT_EXIT(
-        {
-          BoxProbe probe(script(), SeenFolder());
-          script().Key(input::kEnterKey);
-          screens::FileError(c.action, "data/program.dat");
-        },
-        ::testing::ExitedWithCode(3), "^Abnormal program termination\n$");
-    ExpectBoxWasShown(c.caption);
-  }
-}
-
-// A store routine's result is shown by the verb of the step that failed; its errno is not.
-TEST_F(FileErrorTest, AResultIsShownByTheVerbOfItsFailedStep) {
-  struct Case {
-    base::Step step;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {base::Step::kWrite, "Error writing database.cfg file."},
-      {base::Step::kRead, "Error reading database.cfg file."},
-      {base::Step::kOpen, "Error opening database.cfg file."},
-      {base::Step::kClose, "Error closing database.cfg file."},
+      {base::FileFailure(base::Step::kWrite, ENOSPC), "data/program.dat",
+       "Error writing data/program.dat file."},
+      {base::FileFailure(base::Step::kRead, EIO), "data/program.dat",
+       "Error reading data/program.dat file."},
+      {base::FileFailure(base::Step::kOpen, ENOENT), "data/program.dat",
+       "Error opening data/program.dat file."},
+      {base::FileFailure(base::Step::kClose, EIO), "data/program.dat",
+       "Error closing data/program.dat file."},
+      {base::Fail("not a catalogue"), "data/program.dat", "Error data/program.dat file."},
+      {base::FileFailure(base::Step::kOther, EACCES), "data/program.dat",
+       "Error data/program.dat file."},
+      {base::FileFailure(base::Step::kWrite, ENOSPC), "database.cfg",
+       "Error writing database.cfg file."},
+      {base::FileFailure(base::Step::kRead, ENOSPC), "database.cfg",
+       "Error reading database.cfg file."},
+      {base::FileFailure(base::Step::kOpen, ENOSPC), "database.cfg",
+       "Error opening database.cfg file."},
+      {base::FileFailure(base::Step::kClose, ENOSPC), "database.cfg",
+       "Error closing database.cfg file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -85,7 +79,7 @@ TEST_F(FileErrorTest, AResultIsShownByTheVerbOfItsFailedStep) {
         {
           BoxProbe probe(script(), SeenFolder());
           script().Key(input::kEnterKey);
-          screens::FileError(base::FileFailure(c.step, ENOSPC), "database.cfg");
+          screens::FileError(c.failure, c.name);
         },
         ::testing::ExitedWithCode(3), "^Abnormal program termination\n$");
     ExpectBoxWasShown(c.caption);

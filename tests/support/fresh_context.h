@@ -1,6 +1,7 @@
 // FreshContext: the program's state made new for as long as the object lives. The platform's:
 // a black screen, the starting drawing settings, empty input queues, a reset mouse driver, no
-// backend, no screen name, the console's own colour and the random generator's first seed.
+// backend, no screen name, no listener for drawn texts, no entry window reading text, the
+// console's own colour and the random generator's first seed.
 // And the store's (see fresh_store_context.h). The contexts that were current before come
 // back when it ends.
 #pragma once

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "menu_session.h"
 #include "store/context.h"
 #include "store/unsaved_changes.h"
 #include "support/case_name.h"
 #include "support/fail_nth_call.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 
 namespace {

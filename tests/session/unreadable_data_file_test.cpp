@@ -9,8 +9,8 @@
 #include <string>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "support/case_name.h"
+#include "support/menu_session.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "menu_session.h"
 #include "platform/termination.h"
 #include "store/context.h"
 #include "store/unsaved_changes.h"
 #include "support/fail_nth_call.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 
 namespace {

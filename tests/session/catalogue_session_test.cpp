@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "session/catalogue_session.h"
 #include "session/early_load.h"
 #include "store/catalogue.h"
 #include "store/record_digest.h"
 #include "support/field_dialog_clicks.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 
 namespace {
@@ -53,7 +53,7 @@ class BrowserTitles {
 };
 
 TEST_F(MenuTest, RecordAddedThroughTheEraMenuIsSavedOnYes) {
-  // E.R.A. and Add by mouse, the six text prompts by keys, Hard Drive by its button.
+  // E.R.A. and Add by mouse, the text prompts by keys, Hard Drive by its button.
   script().Click(226, 196).Click(286, 256);
   script().Text("ABCDEFGHIJKLMNOPQRSTUVWXY").Key(input::kEnterKey);
   script().Text("Tarvik Systems").Key(input::kEnterKey);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "platform/graphics.h"
 #include "store/atomic_file.h"
 #include "support/case_name.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 #include "support/text_check.h"
 

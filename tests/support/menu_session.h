@@ -1,6 +1,7 @@
-// Helpers for the menu tests: a look at the screen each time the program waits for the
-// user (which window is in front, which record the browser shows), and the start of a
-// run at the main menu as the program's entry starts it.
+// Helpers for the tests that run sessions at the main menu (the menus' and the catalogue
+// session's): a look at the screen each time the program waits for the user (which window
+// is in front, which record the browser shows), and the start of a run at the main menu as
+// the program's entry starts it.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// Helpers for the menu tests.
-#include "menu_session.h"
+// Helpers for the tests that run sessions at the main menu.
+#include "support/menu_session.h"
 
 #include <cstdio>
 #include <cstring>

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "store/catalogue.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "session/disk_notice.h"
 #include "store/file_ops.h"
 #include "support/case_name.h"
 #include "support/fail_nth_call.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "input/event.h"
-#include "menu_session.h"
 #include "store/context.h"
 #include "support/case_name.h"
+#include "support/menu_session.h"
 #include "support/store_files.h"
 
 namespace {
