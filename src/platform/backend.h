@@ -25,7 +25,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+
+#include "base/result.h"
 
 namespace platform {
 
@@ -33,8 +34,8 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Opens the screen. On failure answers false and says why in `reason`.
-  virtual bool Open(std::string& reason) = 0;
+  // Opens the screen; a failure's message says why in words a person understands.
+  virtual base::Result<void> Open() = 0;
   virtual void Close() = 0;
 
   // Presents the framebuffer when it changed, then blocks until input has been delivered
