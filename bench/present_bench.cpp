@@ -33,9 +33,8 @@ void DrawTestPattern() {
 // pattern; when there is no window, marks the benchmark skipped and answers false.
 bool OpenWithTestPattern(sdl::SdlBackend& backend, benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  std::string reason;
-  if (!backend.Open(reason)) {
-    state.SkipWithError(("no window: " + reason).c_str());
+  if (const base::Result<void> opened = backend.Open(); !opened.ok()) {
+    state.SkipWithError(("no window: " + opened.failure().message).c_str());
     return false;
   }
   state.SetLabel(SDL_GetCurrentVideoDriver());

@@ -3,7 +3,6 @@
 #include "platform/graph_mode.h"
 
 #include <cstring>
-#include <string>
 
 #include "platform/backend.h"
 #include "platform/context.h"
@@ -39,10 +38,10 @@ int registerbgifont(const BuiltinFont& font) {
 
 void initgraph(int* graphdriver, int* graphmode, const char* /*driver_path*/) {
   GraphMode& mode = graph_mode();
-  std::string reason;
-  if (!ActiveBackend().Open(reason)) {
+  const base::Result<void> opened = ActiveBackend().Open();
+  if (!opened.ok()) {
     mode.result = grNotDetected;
-    mode.backend_reason = reason;
+    mode.backend_reason = opened.failure().message;
     if (graphdriver != nullptr) {
       *graphdriver = grNotDetected;
     }

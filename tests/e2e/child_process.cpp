@@ -61,6 +61,7 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
   std::vector<char*> argv = ArgvPointers(setup.argv);
   const std::string log = setup.log.empty() ? "/dev/null" : setup.log.string();
   const std::string directory = setup.working_directory.string();
+  const std::string input = setup.input.empty() ? "/dev/null" : setup.input.string();
   std::vector<std::string> environment = setup.environment;
   pid_ = fork();
   if (pid_ == 0) {
@@ -72,7 +73,7 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     for (std::string& variable : environment) {
       putenv(variable.data());
     }
-    RedirectTo(STDIN_FILENO, "/dev/null", O_RDONLY);
+    RedirectTo(STDIN_FILENO, input.c_str(), O_RDONLY);
     RedirectTo(STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND);
     dup2(STDOUT_FILENO, STDERR_FILENO);
     if (setup.keep_fd >= 0) {

@@ -20,6 +20,7 @@ struct ChildSetup {
   std::filesystem::path log;                // standard output and error; empty: /dev/null
   int keep_fd = -1;  // a descriptor the child keeps open under the same number
   std::vector<std::string> environment = {};  // "NAME=value" added for the child
+  std::filesystem::path input = {};           // standard input; empty: /dev/null
 };
 
 // A process started in its own process group and killed with the group when destroyed.

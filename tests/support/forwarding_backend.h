@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "platform/backend.h"
 
@@ -20,7 +19,7 @@ class ForwardingBackend : public platform::Backend {
   ForwardingBackend(const ForwardingBackend&) = delete;
   ForwardingBackend& operator=(const ForwardingBackend&) = delete;
 
-  bool Open(std::string& reason) override { return inner_.Open(reason); }
+  base::Result<void> Open() override { return inner_.Open(); }
   void Close() override { inner_.Close(); }
   void Wait(std::optional<std::uint64_t> deadline_ms) override { inner_.Wait(deadline_ms); }
   void PresentChanges() override { inner_.PresentChanges(); }

@@ -69,15 +69,15 @@ ScriptBackend& ScriptBackend::Signal(int signal) {
   return Add({.kind = ItemKind::kSignal, .key = static_cast<std::uint16_t>(signal)});
 }
 
-bool ScriptBackend::Open(std::string& reason) {
+base::Result<void> ScriptBackend::Open() {
   if (open_failure_) {
-    reason = *open_failure_;
+    base::Failure failure = std::move(*open_failure_);
     open_failure_.reset();
-    return false;
+    return failure;
   }
   open_ = true;
   presentation_.RequestWhole();
-  return true;
+  return base::Ok();
 }
 
 void ScriptBackend::Close() {

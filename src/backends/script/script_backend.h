@@ -50,7 +50,7 @@ class ScriptBackend : public platform::Backend {
   void SetRefill(std::function<bool(ScriptBackend&)> refill) { refill_ = std::move(refill); }
 
   // Makes the next Open fail with `reason`, as a machine without a display would.
-  void FailOpen(std::string reason) { open_failure_ = std::move(reason); }
+  void FailOpen(std::string reason) { open_failure_ = base::Fail(std::move(reason)); }
   bool IsOpen() const { return open_; }
 
   // Presents counted so far: waits and PresentChanges calls that found the picture or the
@@ -67,7 +67,7 @@ class ScriptBackend : public platform::Backend {
   // top when the driver shows it and `with_pointer` is set. Answers false on a write error.
   bool WritePng(const std::string& path, bool with_pointer = true) const;
 
-  bool Open(std::string& reason) override;
+  base::Result<void> Open() override;
   void Close() override;
   void Wait(std::optional<std::uint64_t> deadline_ms) override;
   void PresentChanges() override;
@@ -88,7 +88,7 @@ class ScriptBackend : public platform::Backend {
 
   std::deque<Item> items_;
   std::function<bool(ScriptBackend&)> refill_;
-  std::optional<std::string> open_failure_;
+  std::optional<base::Failure> open_failure_;
   bool open_ = false;
   backends::Presentation presentation_;
   int presents_ = 0;

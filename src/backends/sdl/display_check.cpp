@@ -28,22 +28,19 @@ DisplayEnvironment DisplayEnvironment::OfThisProcess() {
                             Variable("WAYLAND_DISPLAY")};
 }
 
-std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment) {
+base::Result<void> MissingDisplay(const DisplayEnvironment& environment) {
   if (!environment.video_driver.empty() || !environment.x_display.empty() ||
       !environment.wayland_display.empty()) {
-    return std::nullopt;
+    return base::Ok();
   }
-  return "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+  return base::Fail("no display: DISPLAY and WAYLAND_DISPLAY are not set");
 }
 
-std::optional<std::string> UnseenDisplay(const DisplayEnvironment& environment,
-                                         std::string_view driver) {
+base::Result<void> UnseenDisplay(const DisplayEnvironment& environment, std::string_view driver) {
   if (!environment.video_driver.empty() || IsDesktopDriver(driver)) {
-    return std::nullopt;
+    return base::Ok();
   }
-  if (std::optional<std::string> missing = MissingDisplay(environment)) {
-    return missing;
-  }
+  TRY(MissingDisplay(environment));
   std::string reason = "no display: cannot connect to ";
   if (!environment.x_display.empty()) {
     reason += "the X display \"" + environment.x_display + "\"";
@@ -54,27 +51,21 @@ std::optional<std::string> UnseenDisplay(const DisplayEnvironment& environment,
     }
     reason += "the Wayland display \"" + environment.wayland_display + "\"";
   }
-  return reason;
+  return base::Fail(std::move(reason));
 }
 
-bool StartVideo(std::string& reason) {
+base::Result<void> StartVideo() {
   const DisplayEnvironment environment = DisplayEnvironment::OfThisProcess();
-  if (std::optional<std::string> missing = MissingDisplay(environment)) {
-    reason = *missing;
-    return false;
-  }
+  TRY(MissingDisplay(environment));
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    reason = SDL_GetError();
-    return false;
+    return base::Fail(SDL_GetError());
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (std::optional<std::string> unseen =
-          UnseenDisplay(environment, driver != nullptr ? driver : "")) {
-    reason = *unseen;
+  base::Result<void> seen = UnseenDisplay(environment, driver != nullptr ? driver : "");
+  if (!seen.ok()) {
     SDL_Quit();
-    return false;
   }
-  return true;
+  return seen;
 }
 
 }  // namespace sdl

@@ -4,9 +4,10 @@
 // SDL_VIDEODRIVER names them.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/result.h"
 
 namespace sdl {
 
@@ -19,14 +20,14 @@ struct DisplayEnvironment {
   static DisplayEnvironment OfThisProcess();
 };
 
-// Before SDL starts: why there is no display to try, or nothing when there may be one.
-std::optional<std::string> MissingDisplay(const DisplayEnvironment& environment);
-// After SDL started on `driver`: why nobody would see the window there, or nothing.
-std::optional<std::string> UnseenDisplay(const DisplayEnvironment& environment,
-                                         std::string_view driver);
+// Before SDL starts: succeeds when there may be a display, and otherwise fails saying why
+// there is none to try.
+base::Result<void> MissingDisplay(const DisplayEnvironment& environment);
+// After SDL started on `driver`: fails saying why nobody would see the window there.
+base::Result<void> UnseenDisplay(const DisplayEnvironment& environment, std::string_view driver);
 
-// Starts SDL's video on a display a person can see. Otherwise answers false with a reason a
-// person understands and leaves SDL stopped.
-bool StartVideo(std::string& reason);
+// Starts SDL's video on a display a person can see. Otherwise fails with a reason a person
+// understands and leaves SDL stopped.
+base::Result<void> StartVideo();
 
 }  // namespace sdl

@@ -21,6 +21,14 @@ namespace {
 
 constexpr int kMaxSerial = 1000;
 
+// A failed step of writing the picture, told with the system's words for its errno, which
+// is what the key's message shows.
+base::Failure FailureOf(base::Step step, int error) {
+  base::Failure failure = base::FileFailure(step, error);
+  failure.message = std::strerror(error);
+  return failure;
+}
+
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -51,13 +59,11 @@ std::string ScreenshotName(const std::tm& local_time, int serial) {
   return name;
 }
 
-std::optional<std::string> SaveScreenshot(const std::string& folder, std::time_t when,
-                                          std::string& reason) {
+base::Result<std::string> SaveScreenshot(const std::string& folder, std::time_t when) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    reason = error.message();
-    return std::nullopt;
+    return base::Failure{base::Step::kOther, error.value(), error.message()};
   }
   std::tm local_time{};
   localtime_r(&when, &local_time);
@@ -72,30 +78,29 @@ std::optional<std::string> SaveScreenshot(const std::string& folder, std::time_t
       continue;
     }
     if (fd < 0) {
-      reason = std::strerror(errno);
-      return std::nullopt;
+      return FailureOf(base::Step::kOpen, errno);
     }
     const bool written = WriteAll(fd, png);
     const int write_error = errno;
-    if (::close(fd) != 0 || !written) {
-      reason = std::strerror(written ? errno : write_error);
+    const bool closed = ::close(fd) == 0;
+    const int close_error = errno;
+    if (!closed || !written) {
       ::unlink(path.c_str());  // no half picture left behind
-      return std::nullopt;
+      return written ? FailureOf(base::Step::kClose, close_error)
+                     : FailureOf(base::Step::kWrite, write_error);
     }
     return path;
   }
-  reason = "too many screenshots in the same second";
-  return std::nullopt;
+  return base::Fail("too many screenshots in the same second");
 }
 
 void TakeScreenshot() {
-  std::string reason;
-  if (const std::optional<std::string> path =
-          SaveScreenshot(kScreenshotFolder, std::time(nullptr), reason)) {
+  const base::Result<std::string> path = SaveScreenshot(kScreenshotFolder, std::time(nullptr));
+  if (path.ok()) {
     std::fprintf(stderr, "Screenshot saved as %s\n", path->c_str());
   } else {
     std::fprintf(stderr, "Could not save a screenshot in %s/: %s\n", kScreenshotFolder,
-                 reason.c_str());
+                 path.failure().message.c_str());
   }
 }
 

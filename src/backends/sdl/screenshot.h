@@ -4,8 +4,9 @@
 #pragma once
 
 #include <ctime>
-#include <optional>
 #include <string>
+
+#include "base/result.h"
 
 namespace sdl {
 
@@ -16,9 +17,8 @@ inline constexpr char kScreenshotFolder[] = "screenshots";
 std::string ScreenshotName(const std::tm& local_time, int serial = 1);
 
 // Writes the screen into `folder` (made when missing) under the name for `when`, never over
-// an existing file. Answers the path written, or nothing with the reason in `reason`.
-std::optional<std::string> SaveScreenshot(const std::string& folder, std::time_t when,
-                                          std::string& reason);
+// an existing file. Answers the path written, or a failure whose message gives the reason.
+base::Result<std::string> SaveScreenshot(const std::string& folder, std::time_t when);
 
 // What the key does: saves the screen now and says where on standard error, as nothing may
 // appear on the screen itself.

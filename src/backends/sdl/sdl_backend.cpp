@@ -50,13 +50,11 @@ SdlBackend::~SdlBackend() {
   Close();
 }
 
-bool SdlBackend::Open(std::string& reason) {
+base::Result<void> SdlBackend::Open() {
   Close();
   // Termination signals end the run through our own watcher, not as a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!StartVideo(reason)) {
-    return false;
-  }
+  TRY(StartVideo());
   sdl_started_ = true;
 
   SDL_DisplayMode display{};
@@ -67,13 +65,13 @@ bool SdlBackend::Open(std::string& reason) {
                              platform::kScreenHeight * initial_scale_,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
-    reason = SDL_GetError();
+    base::Failure failure = base::Fail(SDL_GetError());
     Close();
-    return false;
+    return failure;
   }
-  if (!presenter_.Attach(window_, reason)) {
+  if (base::Result<void> attached = presenter_.Attach(window_); !attached.ok()) {
     Close();
-    return false;
+    return attached;
   }
   SDL_SetWindowMinimumSize(window_, platform::kScreenWidth / 2, platform::kScreenHeight / 2);
   SDL_StartTextInput();
@@ -84,7 +82,7 @@ bool SdlBackend::Open(std::string& reason) {
   presentation_.RequestWhole();
   platform::SetTerminationWaker(WakeEventWait);
   EndAtLostXConnection();
-  return true;
+  return base::Ok();
 }
 
 void SdlBackend::Close() {

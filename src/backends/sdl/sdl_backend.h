@@ -24,8 +24,9 @@ class SdlBackend : public platform::Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Opens the window; without a display answers false with SDL's reason.
-  bool Open(std::string& reason) override;
+  // Opens the window; without a display fails with the reason (SDL's own, or why no
+  // display a person could see was within reach).
+  base::Result<void> Open() override;
   void Close() override;
   // Presents when the picture or the pointer changed or the window system asked for it,
   // then sleeps in SDL's event queue until an event arrives or the deadline passes.

@@ -24,7 +24,7 @@ WindowPresenter::~WindowPresenter() {
   Detach();
 }
 
-bool WindowPresenter::Attach(SDL_Window* window, std::string& reason) {
+base::Result<void> WindowPresenter::Attach(SDL_Window* window) {
   Detach();
   // On X11, SDL would otherwise put a renderer (and so OpenGL) behind the surface; the X
   // server takes the finished pixels directly. Other drivers keep SDL's own choice.
@@ -32,11 +32,10 @@ bool WindowPresenter::Attach(SDL_Window* window, std::string& reason) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (SDL_GetWindowSurface(window) == nullptr) {
-    reason = SDL_GetError();
-    return false;
+    return base::Fail(SDL_GetError());
   }
   window_ = window;
-  return true;
+  return base::Ok();
 }
 
 void WindowPresenter::Detach() {

@@ -4,9 +4,8 @@
 // keeps the window's start-up short and its memory and threads few.
 #pragma once
 
-#include <string>
-
 #include "backends/common/pointer_state.h"
+#include "base/result.h"
 #include "platform/framebuffer.h"
 
 struct SDL_Surface;
@@ -21,9 +20,9 @@ class WindowPresenter {
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-  // Shows frames in `window` from now on; false with SDL's reason when it has no surface.
+  // Shows frames in `window` from now on; fails with SDL's reason when it has no surface.
   // Call after SDL's video is started and before the window's surface is first used.
-  bool Attach(SDL_Window* window, std::string& reason);
+  base::Result<void> Attach(SDL_Window* window);
   void Detach();
 
   // Converts, scales and shows the screen rows `changed` of a frame, or the whole frame

@@ -97,16 +97,15 @@ EM_JS(int, zandrel_take_event, (int* fields, char* key, char* code, int text_siz
 
 }  // namespace
 
-bool WebBackend::Open(std::string& reason) {
+base::Result<void> WebBackend::Open() {
   if (zandrel_attach_canvas() == 0) {
-    reason = "the page has no canvas to draw on";
-    return false;
+    return base::Fail("the page has no canvas to draw on");
   }
   rgba_.assign(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight, 0);
   platform::SetDrawnTextListener(KeepDrawnText);
   open_ = true;
   presentation_.RequestWhole();
-  return true;
+  return base::Ok();
 }
 
 void WebBackend::Close() {

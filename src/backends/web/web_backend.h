@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "backends/common/presentation.h"
@@ -16,8 +15,8 @@ namespace web {
 
 class WebBackend : public platform::Backend {
  public:
-  // Opens on the page's canvas; without one answers false.
-  bool Open(std::string& reason) override;
+  // Opens on the page's canvas; without one, fails saying so.
+  base::Result<void> Open() override;
   void Close() override;
   // Presents when the picture or the pointer changed, then suspends until an event arrives
   // or the deadline passes, and delivers every event queued by then.

@@ -85,8 +85,8 @@ class SdlDummyTest : public ::testing::Test {
   static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
 
   void SetUp() override {
-    std::string reason;
-    ASSERT_TRUE(backend_.Open(reason)) << reason;
+    const base::Result<void> opened = backend_.Open();
+    ASSERT_TRUE(opened.ok()) << opened.failure().message;
   }
   void TearDown() override { backend_.Close(); }
 
@@ -407,28 +407,28 @@ TEST(SdlScreenshot, NamesByLocalTimeAndNeverReplacesAPicture) {
 
   InFreshFolder folder;
   const std::time_t when = std::mktime(&time);
-  std::string reason;
-  const std::optional<std::string> first = sdl::SaveScreenshot("shots/new", when, reason);
-  const std::optional<std::string> second = sdl::SaveScreenshot("shots/new", when, reason);
-  EXPECT_EQ(first, "shots/new/zandrel-20261202-050309.png");
-  EXPECT_EQ(second, "shots/new/zandrel-20261202-050309-2.png");
+  const base::Result<std::string> first = sdl::SaveScreenshot("shots/new", when);
+  const base::Result<std::string> second = sdl::SaveScreenshot("shots/new", when);
+  ASSERT_TRUE(first.ok() && second.ok());
+  EXPECT_EQ(*first, "shots/new/zandrel-20261202-050309.png");
+  EXPECT_EQ(*second, "shots/new/zandrel-20261202-050309-2.png");
 }
 
 TEST(SdlScreenshot, AFolderThatCannotBeMadeIsReportedAndLeavesNothing) {
   InFreshFolder folder;
   { std::ofstream("blocked") << "a file where the folder would be"; }
-  std::string reason;
-  EXPECT_EQ(sdl::SaveScreenshot("blocked", std::time(nullptr), reason), std::nullopt);
-  EXPECT_FALSE(reason.empty());
+  const base::Result<std::string> saved = sdl::SaveScreenshot("blocked", std::time(nullptr));
+  ASSERT_FALSE(saved.ok());
+  EXPECT_FALSE(saved.failure().message.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file("blocked"));
 }
 
 TEST(SdlWithoutDisplay, OpenFailsWithSdlsReason) {
   setenv("SDL_VIDEODRIVER", "no_such_display", 1);
   sdl::SdlBackend backend;
-  std::string reason;
-  EXPECT_FALSE(backend.Open(reason));
-  EXPECT_FALSE(reason.empty());
+  const base::Result<void> opened = backend.Open();
+  ASSERT_FALSE(opened.ok());
+  EXPECT_FALSE(opened.failure().message.empty());
   setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 
