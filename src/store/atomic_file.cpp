@@ -135,8 +135,8 @@ constexpr int kNameAttempts = 32;
 constexpr int kMaxLinkHops = 40;
 
 // The file that `path` names once every symbolic link on the way is followed; it need not
-// exist yet. Nothing when the links loop or one cannot be read.
-std::optional<std::string> FollowLinks(std::string path) {
+// exist yet. Fails as the opening when the links loop or one cannot be read.
+base::Result<std::string> FollowLinks(std::string path) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
@@ -145,17 +145,15 @@ std::optional<std::string> FollowLinks(std::string path) {
     std::vector<char> buffer(PATH_MAX);
     const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
     if (length < 0) {
-      return std::nullopt;
+      return base::FileFailure(base::Step::kOpen, errno);
     }
     if (static_cast<std::size_t>(length) == buffer.size()) {
-      errno = ENAMETOOLONG;
-      return std::nullopt;
+      return base::FileFailure(base::Step::kOpen, ENAMETOOLONG);
     }
     std::string named(buffer.data(), static_cast<std::size_t>(length));
     path = named.starts_with('/') ? named : InFolder(FolderOf(path), named);
   }
-  errno = ELOOP;
-  return std::nullopt;
+  return base::FileFailure(base::Step::kOpen, ELOOP);
 }
 
 // The backup of the file that `path` leads to: beside that file, named as `backup` is
@@ -239,11 +237,11 @@ FileOps& AtomicFile::Ops() const {
 
 base::Result<void> AtomicFile::Open() {
   transaction_.emplace();
-  std::optional<std::string> target = FollowLinks(path_);
-  if (!target) {
-    return Fail(base::Step::kOpen, errno);
+  base::Result<std::string> target = FollowLinks(path_);
+  if (!target.ok()) {
+    return Fail(target.step(), target.error());
   }
-  target_ = *target;
+  target_ = std::move(target).value();
   folder_ = FolderOf(target_);
   if (backup_path_) {
     backup_path_ = BackupBeside(path_, *backup_path_, target_);
