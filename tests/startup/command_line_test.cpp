@@ -30,7 +30,7 @@ RunResult RunZandrel(const std::string& arguments, const std::string& environmen
 }
 
 constexpr const char* kInvalidParameterText =
-    "Invalid parameter.\n\r"
+    "Invalid parameter.\n"
     "Valid options are: \n"
     "\n"
     " nojoke  - Disable jokes.\n"
