@@ -6,6 +6,7 @@
 
 #include "input/event.h"
 #include "screens/record_screen_test.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -78,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"Cost where the Cancel button lies too", 240, 252, 'S'},
         HitCase{"Cancel button below Cost", 240, 254, 'Z'},
         HitCase{"Cancel button right of Cost", 270, 252, 'Z'},
-        HitCase{"window face left of the names", 210, 200, '\0'}));
+        HitCase{"window face left of the names", 210, 200, '\0'}),
+    [](const ::testing::TestParamInfo<HitCase>& param_info) {
+      return testing_support::TestName(param_info.param.where);
+    });
 
 TEST_F(FieldDialogTest, OverlapOfCostAndCancelShowsThePressButAnswersCost) {
   script().Press(240, 252);
