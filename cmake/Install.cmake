@@ -92,6 +92,14 @@ foreach(source ${versioned_pages} ${CMAKE_BINARY_DIR}/install/changelog)
 endforeach()
 add_custom_target(install_files ALL DEPENDS ${compressed})
 
+# Everything the build makes that the install copies, so that scripts/run, which builds only
+# this, leaves a tree that `cmake --install` takes whole.
+add_custom_target(installable)
+add_dependencies(installable zandrel disk_picture icons install_files)
+if(TARGET zandrel-data)
+  add_dependencies(installable zandrel-data)
+endif()
+
 # The user's Zandrel folder belongs to the user: an install whose prefix lies in it stops
 # before it writes anything.
 install(CODE [[
