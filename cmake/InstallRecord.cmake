@@ -62,7 +62,7 @@ macro(zandrel_write_install_record)
 endmacro()
 
 set(zandrel_recording OFF)
-if(NOT DEFINED ENV{DESTDIR})
+if("$ENV{DESTDIR}" STREQUAL "")
   set(zandrel_recording ON)
   set(made "")
   set(zandrel_made_prefix OFF)
