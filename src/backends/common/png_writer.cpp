@@ -3,14 +3,15 @@
 // Each chunk is length, type, data, and the CRC-32 of type and data.
 #include "backends/common/png_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <fstream>
 #include <new>
 #include <string_view>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <zlib.h>
 #endif
 
@@ -60,37 +61,26 @@ void PutChunk(Bytes& out, std::string_view type, const Bytes& data) {
 
 #ifdef __EMSCRIPTEN__
 // Debian's emscripten has no zlib (its ports are downloaded at build time into a library
-// cache it keeps read-only), and the browser build writes PNGs only for the page's icons, at
-// build time; there the rows go into a zlib stream of stored blocks of at most 65535 bytes,
-// each with its length and the length's complement, then the Adler-32 of `raw`.
-constexpr std::size_t kMaxStoredBlock = 65535;
+// cache it keeps read-only). The browser build writes PNGs only in its icon tool, which runs
+// under node at build time, so node's own zlib deflates there: one call keeps the stream and
+// answers its length, the next copies it out.
+// clang-format off
+EM_JS(int, zandrel_node_deflate, (const std::uint8_t* data, int size), {
+  Module['zandrelDeflated'] =
+      require('zlib').deflateSync(HEAPU8.subarray(data, data + size), {level: 9});
+  return Module['zandrelDeflated'].length;
+});
 
-std::uint32_t Adler32(const Bytes& bytes) {
-  constexpr std::uint32_t kModulus = 65521;
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : bytes) {
-    a = (a + byte) % kModulus;
-    b = (b + a) % kModulus;
-  }
-  return b << 16 | a;
-}
+EM_JS(void, zandrel_take_deflated, (std::uint8_t* out), {
+  HEAPU8.set(Module['zandrelDeflated'], out);
+  delete Module['zandrelDeflated'];
+});
+// clang-format on
 
 Bytes ZlibStream(const Bytes& raw) {
-  Bytes out = {0x78, 0x01};
-  std::size_t offset = 0;
-  do {
-    const std::size_t length = std::min(kMaxStoredBlock, raw.size() - offset);
-    const bool last = offset + length == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<std::uint8_t>(length));
-    out.push_back(static_cast<std::uint8_t>(length >> 8));
-    out.push_back(static_cast<std::uint8_t>(~length));
-    out.push_back(static_cast<std::uint8_t>(~length >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
-               raw.begin() + static_cast<std::ptrdiff_t>(offset + length));
-    offset += length;
-  } while (offset < raw.size());
-  PutBigEndian32(out, Adler32(raw));
+  Bytes out(
+      static_cast<std::size_t>(zandrel_node_deflate(raw.data(), static_cast<int>(raw.size()))));
+  zandrel_take_deflated(out.data());
   return out;
 }
 #else

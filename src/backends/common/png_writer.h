@@ -1,6 +1,5 @@
 // A small PNG writer for frame dumps, screenshots and icons: an 8-bit indexed image whose
-// rows zlib compresses (the browser build, without zlib, stores them). Both backends and
-// the build's icon tool use it.
+// rows zlib compresses. Both backends and the build's icon tool use it.
 #pragma once
 
 #include <cstdint>
