@@ -85,7 +85,8 @@ Bytes ZlibStream(const Bytes& raw) {
 }
 #else
 // `raw` deflated by zlib at its best compression: a screen of a few flat colours shrinks
-// to about a hundredth. compress2 fails only without memory, which ends the program anyway.
+// to about a hundredth. Into compressBound's room compress2 fails only for want of memory,
+// which is told as any allocation's failure is.
 Bytes ZlibStream(const Bytes& raw) {
   uLongf length = compressBound(static_cast<uLong>(raw.size()));
   Bytes out(length);
