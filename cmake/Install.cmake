@@ -92,6 +92,14 @@ foreach(source ${versioned_pages} ${CMAKE_BINARY_DIR}/install/changelog)
 endforeach()
 add_custom_target(install_files ALL DEPENDS ${compressed})
 
+# Everything the build makes that the install copies, so that scripts/run, which builds only
+# this, leaves a tree that `cmake --install` takes whole.
+add_custom_target(installable)
+add_dependencies(installable zandrel disk_picture icons install_files)
+if(TARGET zandrel-data)
+  add_dependencies(installable zandrel-data)
+endif()
+
 # The user's Zandrel folder belongs to the user: an install whose prefix lies in it stops
 # before it writes anything.
 install(CODE [[
@@ -108,6 +116,22 @@ install(CODE [[
     endif()
   endif()
 ]])
+
+# What the install makes under its prefix is recorded there for scripts/uninstall
+# (cmake/InstallRecord.cmake), from the folders the rules below copy into.
+set(ZANDREL_INSTALL_RECORD ${ZANDREL_SHIPPED_DIR}/install-record)
+set(install_destinations
+    ${ZANDREL_PROGRAM_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    ${ZANDREL_PICTURE_DIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DATADIR}/applications
+    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_DOCDIR})
+foreach(size ${ZANDREL_ICON_SIZES})
+  list(APPEND install_destinations ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "
+  set(zandrel_record \"${ZANDREL_INSTALL_RECORD}\")
+  set(zandrel_destinations \"${install_destinations}\")
+")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallRecord.cmake)
 
 install(TARGETS zandrel RUNTIME DESTINATION ${ZANDREL_PROGRAM_DIR})
 set(installed_programs ${ZANDREL_PROGRAM_DIR}/zandrel)
@@ -143,6 +167,8 @@ install(FILES ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.metainfo.xml
 install(DIRECTORY ${ZANDREL_ICON_FOLDER}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_BINARY_DIR}/install/copyright ${CMAKE_BINARY_DIR}/install/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Last, once every file is in place.
+install(CODE "zandrel_write_install_record()")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zandrel)

@@ -1,5 +1,6 @@
-// The text console. Colours become ANSI escape sequences only on a terminal, so output
-// sent to a file or a pipe stays plain text; a key read never waits without a user.
+// The text console. Colours become ANSI escape sequences only on a terminal, and line ends
+// lose their carriage returns elsewhere, so output sent to a file or a pipe stays plain
+// text; a key read never waits without a user.
 #include "platform/console.h"
 
 #include <termios.h>
@@ -59,6 +60,21 @@ class RawTerminal {
   bool active_ = false;
 };
 
+// Console text ends its lines with "\n\r", as a console in raw mode needs; a file or a pipe
+// takes "\n" alone, so there the carriage returns beside a line feed are dropped.
+std::string PlainLineEnds(const std::string& text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool beside_line_feed =
+        (i > 0 && text[i - 1] == '\n') || (i + 1 < text.size() && text[i + 1] == '\n');
+    if (text[i] != '\r' || !beside_line_feed) {
+      plain += text[i];
+    }
+  }
+  return plain;
+}
+
 int ReadOneByte(int fd) {
   unsigned char byte = 0;
   ssize_t got;
@@ -90,8 +106,12 @@ int cprintf(const char* format, ...) {
   va_end(args);
   text.resize(static_cast<std::size_t>(length));
 
+  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  if (!terminal) {
+    text = PlainLineEnds(text);
+  }
   const int colour = context().console_colour;
-  const bool coloured = colour != kConsoleNormalColour && isatty(STDOUT_FILENO) == 1;
+  const bool coloured = colour != kConsoleNormalColour && terminal;
   if (coloured) {
     std::fputs(AnsiColour(colour).c_str(), stdout);
   }
@@ -100,7 +120,7 @@ int cprintf(const char* format, ...) {
     std::fputs("\x1b[0m", stdout);
   }
   std::fflush(stdout);
-  return length;
+  return static_cast<int>(text.size());
 }
 
 int getch() {

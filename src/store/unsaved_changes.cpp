@@ -93,7 +93,9 @@ std::string RunName() {
     const bool plain = std::isalnum(static_cast<unsigned char>(*c)) || *c == '-';
     name += plain ? *c : '_';
   }
-  name += "-" + std::to_string(ProcessNumber());
+  // Appended in two steps: GCC 12 warns falsely (-Wrestrict) on "-" + std::string here.
+  name += '-';
+  name += std::to_string(ProcessNumber());
   return name;
 }
 

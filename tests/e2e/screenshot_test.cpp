@@ -1,6 +1,7 @@
 // The screenshot key in the real window: F12 over an open window saves, in the program's
 // folder, a PNG of the 640x480 screen itself (not the scaled window), pixel for pixel what
-// the window shows; the screen does not change and the next key still reaches that window.
+// the window shows, in a few kilobytes; the screen does not change and the next key still
+// reaches that window.
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -49,6 +50,7 @@ TEST(WindowScreenshot, F12OverTheAboutWindowSavesTheScreenAndChangesNothing) {
   EXPECT_TRUE(
       std::regex_match(shot->filename().string(), std::regex(R"(zandrel-\d{8}-\d{6}\.png)")))
       << *shot;
+  EXPECT_LT(fs::file_size(*shot), 10'000u) << "a screenshot of a menu and a window";
   testing_support::DecodedPng png;
   ASSERT_TRUE(testing_support::DecodePng(shot->string(), png));
   ASSERT_EQ(png.width, static_cast<std::uint32_t>(kScreenWidth));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -185,7 +186,10 @@ TEST_P(WindowSignal, EndsTheRunWithoutAQuestion) {
   EXPECT_TRUE(session.ExitsWith(128 + GetParam(), std::chrono::milliseconds(1000)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& param_info) {
+                           return std::string("SIG") + sigabbrev_np(param_info.param);
+                         });
 
 // User plus system time of a process, in seconds, from /proc/<pid>/stat.
 double ProcessorSeconds(pid_t pid) {

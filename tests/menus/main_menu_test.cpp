@@ -1,6 +1,7 @@
 // The main menu as a user meets it: its layout with and without the debug option, which
 // screens make it redraw itself, the no-data boxes of View and Search, and the Quit question
 // (also asked when the window is closed).
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ class MainMenuLayout : public MenuTest, public ::testing::WithParamInterface<Lay
 TEST_P(MainMenuLayout, ShowsItsButtonsAndDescriptions) {
   const Layout& layout = GetParam();
   PlainMainMenu(layout.debug);
-  SavePng(std::string("main_menu_") + layout.name);
+  // A screen of a few flat colours makes a small picture, since the PNG writer compresses.
+  const std::string picture = SavePng(std::string("main_menu_") + layout.name);
+  EXPECT_LT(std::filesystem::file_size(picture), 10'000u);
 
   // The window: raised frame from (169, 50) to (414, bottom), engraved inner frame, caption.
   EXPECT_EQ(Pixel(169, 50), platform::WHITE);

@@ -181,6 +181,7 @@ TEST_F(MenuTest, CurrentShowsOnlyTheValueOneAsOn) {
 // --- Help ---------------------------------------------------------------------------------
 
 struct HelpCase {
+  const char* name;
   char topic;
   const char* caption;
   const char* line1;
@@ -205,10 +206,12 @@ TEST_P(OptionHelp, ShowsTheTopicsBox) {
   EXPECT_TRUE(RectMatches(0, 0, 639, 479, before));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Topics, OptionHelp,
-    ::testing::Values(HelpCase{'O', "Option Menu", "Press any button to", "toggle that option"},
-                      HelpCase{'X', "Blah blah", "Blah blah blah blah", "blah blah blah."}));
+INSTANTIATE_TEST_SUITE_P(Topics, OptionHelp,
+                         ::testing::Values(HelpCase{"OptionTopic", 'O', "Option Menu",
+                                                    "Press any button to", "toggle that option"},
+                                           HelpCase{"AnyOtherTopic", 'X', "Blah blah",
+                                                    "Blah blah blah blah", "blah blah blah."}),
+                         testing_support::CaseName());
 
 TEST_F(MenuTest, HelpButtonOfTheOptionsMenuShowsTheOptionTopic) {
   ScreenTrace trace;

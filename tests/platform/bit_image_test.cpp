@@ -133,7 +133,10 @@ class BitImageFixtureTest : public BitImageTest, public ::testing::WithParamInte
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BitImageFixtureTest,
-                         ::testing::Values("single1x1", "stripes9x3", "ramp16x2", "random37x11"));
+                         ::testing::Values("single1x1", "stripes9x3", "ramp16x2", "random37x11"),
+                         [](const ::testing::TestParamInfo<const char*>& param_info) {
+                           return std::string(param_info.param);
+                         });
 
 TEST_P(BitImageFixtureTest, DecodesToTheColoursAnIndependentDecoderRead) {
   const Bytes file = ReadFile(Fixture(".ima"));

@@ -52,14 +52,15 @@ TEST(ConsoleGetch, ReturnsAtOnceWhenStandardInputIsEmpty) {
   EXPECT_EQ(platform::getch(), EOF);
 }
 
-TEST(ConsoleCprintf, WritesPlainTextWhenStandardOutputIsNoTerminal) {
+TEST(ConsoleCprintf, WritesPlainTextWithPlainLineEndsWhenStandardOutputIsNoTerminal) {
   ::testing::internal::CaptureStdout();
   platform::textcolor(140);
   const int written = platform::cprintf("Invalid parameter.\n\r");
   platform::textcolor(7);
-  platform::cprintf("%s %d", "code", 42);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Invalid parameter.\n\rcode 42");
-  EXPECT_EQ(written, 20);
+  platform::cprintf("%s %d\r\n", "code", 42);
+  platform::cprintf("50%%\rdone");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Invalid parameter.\ncode 42\n50%\rdone");
+  EXPECT_EQ(written, 19);
 }
 
 // Runs cprintf with standard output on a pseudo-terminal and answers what arrived there.
@@ -103,6 +104,10 @@ TEST(ConsoleCprintf, ColoursTextWithAnsiSequencesOnATerminal) {
   for (const Case& c : cases) {
     EXPECT_EQ(CprintfOnTerminal(c.colour, "X"), c.expected) << "colour " << c.colour;
   }
+}
+
+TEST(ConsoleCprintf, KeepsTheCarriageReturnOfALineEndOnATerminal) {
+  EXPECT_EQ(CprintfOnTerminal(7, "a\n\rb"), "a\r\n\rb");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "input/event.h"
 #include "screens/record_screen_test.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"Cost where the Cancel button lies too", 240, 252, 'S'},
         HitCase{"Cancel button below Cost", 240, 254, screens::kCancelChoice},
         HitCase{"Cancel button right of Cost", 270, 252, screens::kCancelChoice},
-        HitCase{"window face left of the names", 210, 200, '\0'}));
+        HitCase{"window face left of the names", 210, 200, '\0'}),
+    [](const ::testing::TestParamInfo<HitCase>& param_info) {
+      return testing_support::TestName(param_info.param.where);
+    });
 
 TEST_F(FieldDialogTest, OverlapOfCostAndCancelShowsThePressButAnswersCost) {
   script().Press(240, 252);

@@ -30,7 +30,7 @@ RunResult RunZandrel(const std::string& arguments, const std::string& environmen
 }
 
 constexpr const char* kInvalidParameterText =
-    "Invalid parameter.\n\r"
+    "Invalid parameter.\n"
     "Valid options are: \n"
     "\n"
     " nojoke  - Disable jokes.\n"
@@ -38,17 +38,28 @@ constexpr const char* kInvalidParameterText =
     " debug   - Enable create file. (for debuging only)\n"
     "Press any key to exit.\n";
 
-class BadArgument : public ::testing::TestWithParam<const char*> {};
+struct BadArgumentCase {
+  const char* name;
+  const char* arguments;  // quoted for the shell
+};
+
+class BadArgument : public ::testing::TestWithParam<BadArgumentCase> {};
 
 TEST_P(BadArgument, PrintsTheValidOptionsAndEndsWithStatusOne) {
-  const RunResult run = RunZandrel(GetParam());
+  const RunResult run = RunZandrel(GetParam().arguments);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, kInvalidParameterText);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUp, BadArgument,
-                         ::testing::Values("NOTITLE", "Nojoke", "debug x", "notitle -debug", "''",
-                                           "--help", "'nojoke '"));
+                         ::testing::Values(BadArgumentCase{"UpperCase", "NOTITLE"},
+                                           BadArgumentCase{"MixedCase", "Nojoke"},
+                                           BadArgumentCase{"UnknownSecondWord", "debug x"},
+                                           BadArgumentCase{"DashBeforeAWord", "notitle -debug"},
+                                           BadArgumentCase{"EmptyWord", "''"},
+                                           BadArgumentCase{"HelpOption", "--help"},
+                                           BadArgumentCase{"TrailingSpace", "'nojoke '"}),
+                         testing_support::CaseName());
 
 struct NoDisplayCase {
   const char* name;

@@ -2,7 +2,7 @@
 // user's Zandrel folder by the XDG rule, with data/ and the shipped picture, keeps a picture
 // already there, and hands its arguments and the program's exit status through. The program
 // is given a bad argument, so it ends at once in text mode without needing a display.
-// --help and --version are the launcher's own: answered with nothing made and no key waited
+// -h, --help and --version are the launcher's own: answered with nothing made and no key waited
 // for.
 #include <gtest/gtest.h>
 
@@ -79,6 +79,7 @@ TEST(Launcher, AnswersHelpAndVersionItselfWithoutMakingTheFolder) {
       {"--version", "Zandrel " ZANDREL_VERSION "\n"},
       {"notitle --version", "Zandrel " ZANDREL_VERSION "\n"},
       {"--help", "Usage: zandrel [notitle] [nojoke] [debug]\n"},
+      {"-h", "Usage: zandrel [notitle] [nojoke] [debug]\n"},
       {"nojoke --help", "Usage: zandrel [notitle] [nojoke] [debug]\n"},
   };
   for (const Case& c : cases) {

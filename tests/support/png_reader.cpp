@@ -1,9 +1,12 @@
-// The independent PNG reader of the tests.
+// The independent PNG reader of the tests: chunks and CRCs by hand, the image data through
+// zlib's inflate.
 #include "support/png_reader.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+
+#include <zlib.h>
 
 namespace testing_support {
 
@@ -70,30 +73,16 @@ std::uint32_t SlowCrc32(const Bytes& bytes, std::size_t from, std::size_t to) {
   if (zlib.size() < 6 || (zlib[0] * 256 + zlib[1]) % 31 != 0 || (zlib[0] & 0x0F) != 8) {
     return ::testing::AssertionFailure() << "bad zlib header";
   }
-  Bytes raw;
-  std::size_t at = 2;
-  for (bool last = false; !last;) {
-    last = (zlib.at(at) & 1) != 0;
-    if ((zlib.at(at) >> 1 & 3) != 0) {
-      return ::testing::AssertionFailure() << "block that is not stored";
-    }
-    const auto length = static_cast<unsigned>(zlib.at(at + 1) | zlib.at(at + 2) << 8);
-    const auto complement = static_cast<unsigned>(zlib.at(at + 3) | zlib.at(at + 4) << 8);
-    if ((length ^ 0xFFFF) != complement) {
-      return ::testing::AssertionFailure() << "stored block length check fails";
-    }
-    raw.insert(raw.end(), zlib.begin() + static_cast<std::ptrdiff_t>(at + 5),
-               zlib.begin() + static_cast<std::ptrdiff_t>(at + 5 + length));
-    at += 5 + length;
+  // zlib's own inflate, which checks the stream's Adler-32; the room for one byte more than
+  // the rows need shows a stream that holds too much.
+  Bytes raw(static_cast<std::size_t>(png.height) * (png.width + 1) + 1);
+  uLongf length = raw.size();
+  const int inflated = uncompress(raw.data(), &length, zlib.data(), zlib.size());
+  if (inflated != Z_OK) {
+    return ::testing::AssertionFailure()
+           << "the zlib stream does not inflate: " << zError(inflated);
   }
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  if ((b << 16 | a) != BigEndian32(zlib, at)) {
-    return ::testing::AssertionFailure() << "bad Adler-32";
-  }
+  raw.resize(length);
   if (raw.size() != static_cast<std::size_t>(png.height) * (png.width + 1)) {
     return ::testing::AssertionFailure() << "image data of " << raw.size() << " bytes";
   }

@@ -1,6 +1,6 @@
-// DecodePng: reads back a PNG of the kind our writer makes (8-bit indexed, stored zlib
-// blocks), checking the signature, every chunk's CRC and the zlib stream's Adler-32 on its
-// own, without the writer's code, so a fault in the writer cannot hide itself.
+// DecodePng: reads back a PNG of the kind our writer makes (8-bit indexed, rows unfiltered),
+// checking the signature, every chunk's CRC and the zlib stream without the writer's code,
+// so a fault in the writer cannot hide itself.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,13 +1,19 @@
-// PNG by hand: signature, IHDR, PLTE, tRNS when some colour is not opaque, one IDAT holding
-// a zlib stream of stored blocks, IEND.
+// PNG by hand around zlib: signature, IHDR, PLTE, tRNS when some colour is not opaque, one
+// IDAT holding the rows (each after filter type 0, none) as a zlib stream, IEND.
 // Each chunk is length, type, data, and the CRC-32 of type and data.
 #include "backends/common/png_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <fstream>
+#include <new>
 #include <string_view>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <zlib.h>
+#endif
 
 namespace backends {
 
@@ -16,7 +22,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::size_t kMaxStoredBlock = 65535;
 
 std::array<std::uint32_t, 256> MakeCrcTable() {
   std::array<std::uint32_t, 256> table{};
@@ -28,6 +33,15 @@ std::array<std::uint32_t, 256> MakeCrcTable() {
     table[n] = c;
   }
   return table;
+}
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  static const std::array<std::uint32_t, 256> table = MakeCrcTable();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::uint8_t byte : bytes) {
+    c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
+  }
+  return ~c;
 }
 
 void PutBigEndian32(Bytes& out, std::uint32_t value) {
@@ -45,47 +59,47 @@ void PutChunk(Bytes& out, std::string_view type, const Bytes& data) {
   PutBigEndian32(out, Crc32(std::span(out).subspan(type_start)));
 }
 
-// A zlib stream (no compression) of `raw`: header, stored blocks of at most 65535 bytes,
-// each with its length and the length's complement, then the Adler-32 of `raw`.
-Bytes ZlibStored(const Bytes& raw) {
-  Bytes out = {0x78, 0x01};
-  std::size_t offset = 0;
-  do {
-    const std::size_t length = std::min(kMaxStoredBlock, raw.size() - offset);
-    const bool last = offset + length == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<std::uint8_t>(length));
-    out.push_back(static_cast<std::uint8_t>(length >> 8));
-    out.push_back(static_cast<std::uint8_t>(~length));
-    out.push_back(static_cast<std::uint8_t>(~length >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
-               raw.begin() + static_cast<std::ptrdiff_t>(offset + length));
-    offset += length;
-  } while (offset < raw.size());
-  PutBigEndian32(out, Adler32(raw));
+#ifdef __EMSCRIPTEN__
+// Debian's emscripten has no zlib (its ports are downloaded at build time into a library
+// cache it keeps read-only). The browser build writes PNGs only in its icon tool, which runs
+// under node at build time, so node's own zlib deflates there: one call keeps the stream and
+// answers its length, the next copies it out.
+// clang-format off
+EM_JS(int, zandrel_node_deflate, (const std::uint8_t* data, int size), {
+  Module['zandrelDeflated'] =
+      require('zlib').deflateSync(HEAPU8.subarray(data, data + size), {level: 9});
+  return Module['zandrelDeflated'].length;
+});
+
+EM_JS(void, zandrel_take_deflated, (std::uint8_t* out), {
+  HEAPU8.set(Module['zandrelDeflated'], out);
+  delete Module['zandrelDeflated'];
+});
+// clang-format on
+
+Bytes ZlibStream(const Bytes& raw) {
+  Bytes out(
+      static_cast<std::size_t>(zandrel_node_deflate(raw.data(), static_cast<int>(raw.size()))));
+  zandrel_take_deflated(out.data());
   return out;
 }
+#else
+// `raw` deflated by zlib at its best compression: a screen of a few flat colours shrinks
+// to about a hundredth. Into compressBound's room compress2 fails only for want of memory,
+// which is told as any allocation's failure is.
+Bytes ZlibStream(const Bytes& raw) {
+  uLongf length = compressBound(static_cast<uLong>(raw.size()));
+  Bytes out(length);
+  if (compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::bad_alloc();
+  }
+  out.resize(length);
+  return out;
+}
+#endif
 
 }  // namespace
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
-  static const std::array<std::uint32_t, 256> table = MakeCrcTable();
-  std::uint32_t c = ~crc;
-  for (std::uint8_t byte : bytes) {
-    c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
-  }
-  return ~c;
-}
-
-std::uint32_t Adler32(std::span<const std::uint8_t> bytes) {
-  constexpr std::uint32_t kModulus = 65521;
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : bytes) {
-    a = (a + byte) % kModulus;
-    b = (b + a) % kModulus;
-  }
-  return b << 16 | a;
-}
 
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
                                            std::span<const std::uint8_t> pixels,
@@ -116,7 +130,7 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
   if (!opacity.empty()) {
     PutChunk(file, "tRNS", Bytes(opacity.begin(), opacity.end()));
   }
-  PutChunk(file, "IDAT", ZlibStored(raw));
+  PutChunk(file, "IDAT", ZlibStream(raw));
   PutChunk(file, "IEND", {});
   return file;
 }

@@ -1,6 +1,5 @@
-// A small PNG writer for frame dumps, screenshots and icons: an 8-bit indexed image, stored
-// without compression (zlib stored blocks), so it needs no library and any viewer can open
-// it. Both backends and the build's icon tool use it.
+// A small PNG writer for frame dumps, screenshots and icons: an 8-bit indexed image whose
+// rows zlib compresses. Both backends and the build's icon tool use it.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +24,5 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
 bool WriteIndexedPng(const std::string& path, int width, int height,
                      std::span<const std::uint8_t> pixels, std::span<const platform::Rgb> palette,
                      std::span<const std::uint8_t> opacity = {});
-
-// The checksums the format uses, exposed for the tests that read the file back.
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
-std::uint32_t Adler32(std::span<const std::uint8_t> bytes);
 
 }  // namespace backends
