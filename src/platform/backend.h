@@ -12,7 +12,9 @@
 //    which lands at the top of the build tree beside zandrel and zandrel-data (the web
 //    page's in site/). That main calls platform::CatchTerminationSignals() first, before
 //    any thread starts, then platform::SetBackend, and returns menus::ZandrelMain(argc,
-//    argv). src/backends/null is the smallest whole example.
+//    argv). The program's own arguments (notitle, nojoke, debug) pass through; a backend
+//    that takes arguments of its own removes them from argv first, since the program
+//    refuses any it does not know. src/backends/null is the smallest whole example.
 //
 // What every backend does, and where the help for it is:
 //  1. At each wait, before anything else, let a termination signal end the run:
@@ -30,11 +32,13 @@
 //     a terminal) by platform::BiosCodeForChar, BiosCodeForCtrl and the named keys of
 //     platform/bios_keys.h. A close request is what a window's close button gives: only the
 //     main menu acts on it, as its Quit button; elsewhere it is ignored.
-//  4. Present only when something changed, at a wait or PresentChanges and never per
-//     primitive nor from another thread: backends::Presentation::TakeChanges answers the
-//     changed rows joined with those the pointer left or entered, and RequestWhole marks an
-//     output that is new or was lost (backends/common/presentation.h). A backend with no
-//     picture presents nothing.
+//  4. What to show is platform::screen(), 640x480 colour numbers, and platform::kPalette
+//     their colours (platform/framebuffer.h). Present only when something changed, at a
+//     wait or PresentChanges and never per primitive nor from another thread:
+//     backends::Presentation::TakeChanges answers the changed rows joined with those the
+//     pointer left or entered, and RequestWhole marks an output that is new or was lost
+//     (backends/common/presentation.h). A backend with no
+//     picture presents nothing; nor does any while the screen is closed.
 //  5. Draw the pointer on top of what it shows, never into the framebuffer:
 //     backends::ConvertRows for 32-bit pixels (with the palette in the output's pixel format,
 //     scaled and letterboxed; backends/common/frame_converter.h), or backends::ShownRow and
@@ -43,10 +47,15 @@
 //     (backends/common/window_layout.h).
 //  6. Keep the time: NowMs below, a real clock or a virtual one. The waits for a time loop
 //     until NowMs reaches their deadline (platform/clock.cpp), so a virtual clock jumps to
-//     the deadline in Wait, and a real one sleeps until it.
+//     the deadline in Wait, and a real one sleeps until it. A wait with a deadline delivers
+//     what a person did meanwhile (a window system's events); a backend that reads its
+//     input from a script or a file delivers it only at a wait without one, a wait for
+//     input, so that every item is answered by the screen that waits for it (the title
+//     screen's timed wait would otherwise swallow keys meant for the menus).
 //  7. Never spin: a wait for input that returns with nothing delivered is called again at
 //     once. When no input can come any more, end the run instead: a display that went
-//     away by platform::EndForLostDisplay() (as at a hang-up); an input that ended (a file,
+//     away, or an output that can no longer be written, by platform::EndForLostDisplay()
+//     (as at a hang-up); an input that ended (a file,
 //     a pipe) by a close request once, then, at the next wait for input, a message on
 //     standard error naming platform::CurrentScreen() and the end of a hang-up,
 //     platform::RequestTermination(SIGHUP) and EndIfTerminationRequested(), which keeps the
