@@ -198,7 +198,8 @@ bool CatalogueSession::Saved(store::RecordDigestArray written) {
     }
     restored_copies_.clear();
   }
-  saved_.Matched(std::move(written));
+  const std::uint64_t size = written.size() * store::kRecordSize;
+  saved_.Matched(std::move(written), size);
   return true;
 }
 
@@ -232,7 +233,7 @@ int CatalogueSession::Open(EarlyLoad* early) {
   } else if (have_data == 1) {
     LoadDataFile();
   } else {
-    saved_.Matched(store::RecordDigestArray());
+    saved_.Matched(store::RecordDigestArray(), 0);
   }
   return have_data;
 }
@@ -258,7 +259,10 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
   if (first_copy) {
     first_ = kept;
     // The data file gained other changes since the copy was made: they join it.
-    if (base && store::DataFileDiffers(store::kDataFilePath, store::DataFileBase{true, *base})) {
+    // A copy's note does not say its data file's size: that of its whole records stands for it.
+    if (base && store::DataFileDiffers(
+                    store::kDataFilePath,
+                    store::DataFileBase{true, *base, base->size() * store::kRecordSize})) {
       store::program_info* theirs_first = nullptr;
       screens::LoadAll(theirs_first);
       TellMerge(MergeWith(*base, theirs_first));
@@ -283,7 +287,7 @@ void CatalogueSession::LoadDataFile() {
 }
 
 void CatalogueSession::Loaded(store::ListNotes& notes) {
-  saved_.Matched(std::move(notes.digests));
+  saved_.Matched(std::move(notes.digests), notes.file_size);
   segments_ = std::move(notes.segments);
 }
 
@@ -295,7 +299,8 @@ void CatalogueSession::MatchedDataFile() {
 }
 
 store::DataFileBase CatalogueSession::MatchedBase() const {
-  return store::DataFileBase{saved_.matched_file_existed(), saved_.matched_digests()};
+  return store::DataFileBase{saved_.matched_file_existed(), saved_.matched_digests(),
+                             saved_.matched_size()};
 }
 
 store::CatalogueMerge CatalogueSession::MergeDataFile() {

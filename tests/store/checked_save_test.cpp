@@ -73,8 +73,8 @@ void CheckSave(const Meanwhile& meanwhile, std::size_t records) {
     WriteFileBytes(kData, theirs);
   }
 
-  const store::ListSave save =
-      store::SaveUnlessChanged(mine.first(), store::DataFileBase{true, base_digests});
+  const store::ListSave save = store::SaveUnlessChanged(
+      mine.first(), store::DataFileBase{true, base_digests, base_file.size()});
 
   EXPECT_EQ(save.refused, meanwhile.refused);
   if (meanwhile.refused) {
@@ -93,9 +93,10 @@ void CheckSave(const Meanwhile& meanwhile, std::size_t records) {
 TEST(CheckedSave, IsRefusedExactlyWhenAnotherWriterChangedTheRecords) {
   const std::vector<Meanwhile> cases = {
       {"nothing", [](std::string&) {}, false},
-      {"a short piece added", [](std::string& file) { file += "tail"; }, false},
+      // The records are the same, but the save would drop what the other writer added.
+      {"a short piece added", [](std::string& file) { file += "tail"; }, true},
       {"the last record's cost changed in place",
-       [](std::string& file) { file[file.size() - store::kLinkAreaSize - 1] = '9'; }, true},
+       [](std::string& file) { file[file.size() - store::kLinkAreaSize - 10] = '9'; }, true},
       {"the first record's title changed", [](std::string& file) { file[0] = 'X'; }, true},
       {"a record added", [](std::string& file) { file += RecordFileBytes({MakeRecord("Theirs")}); },
        true},
@@ -128,6 +129,7 @@ TEST(CheckedSave, AChangeIsToldBeforeAFailureOfTheWriting) {
   TempFolder folder;
   const std::string base_file = RecordFileBytes({MakeRecord("Old")});
   const std::vector<store::RecordDigest> base_digests = {store::DigestRecord(MakeRecord("Old"))};
+  const store::DataFileBase base{true, base_digests, base_file.size()};
   const std::string changed_file = RecordFileBytes({MakeRecord("Theirs")});
   OwnedCatalogue mine({MakeRecord("Old"), MakeRecord("New")});
   std::vector<const char*> operations;
@@ -135,7 +137,7 @@ TEST(CheckedSave, AChangeIsToldBeforeAFailureOfTheWriting) {
     WriteFileBytes(kData, base_file);
     store::FailNthCall clean(0);
     store::ScopedFileOps installed(clean);
-    ASSERT_TRUE(store::SaveUnlessChanged(mine.first(), {true, base_digests}).result.ok());
+    ASSERT_TRUE(store::SaveUnlessChanged(mine.first(), base).result.ok());
     operations = clean.Operations();
   }
   for (std::size_t index = 0; index < operations.size(); ++index) {
@@ -150,7 +152,7 @@ TEST(CheckedSave, AChangeIsToldBeforeAFailureOfTheWriting) {
       store::ListSave save;
       {
         store::ScopedFileOps installed(ops);
-        save = store::SaveUnlessChanged(mine.first(), {true, base_digests});
+        save = store::SaveUnlessChanged(mine.first(), base);
       }
       if (changed) {
         EXPECT_TRUE(save.refused);
