@@ -105,7 +105,7 @@ bool DataFileDiffers(const char* path, const DataFileBase& base) {
   std::atomic<bool> differs = false;
   const RecordsRead read =
       ReadSlices(fd, records, differs, [&](std::size_t index, const char* record) {
-        if (DigestRecord(record) != base.records[index]) {
+        if (DigestRecord(record, *base.key) != base.records[index]) {
           differs = true;
         }
       });

@@ -28,6 +28,8 @@ struct DataFileBase {
   bool existed = false;
   std::span<const RecordDigest> records;
   std::uint64_t size = 0;  // in bytes, a short last piece included
+  // The key `records` were made with: this run's, or that of the run that kept a copy.
+  const DigestKey* key = &ProcessDigestKey();
 };
 
 // Whether the data file at `path` now holds other records than `base`, or is of another
