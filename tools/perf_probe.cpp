@@ -297,7 +297,7 @@ int Save() {
     Fail("cannot lock data/program.dat");
   }
   const store::ListSave save = store::SaveUnlessChanged(
-      first, store::DataFileBase{true, notes.digests.view(), notes.file_size});
+      first, store::DataFileBase{true, notes.digests.view(), notes.file_size}, lock);
   if (save.refused || !save.result.ok()) {
     Fail("cannot save data/program.dat");
   }

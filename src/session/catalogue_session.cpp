@@ -158,7 +158,7 @@ bool CatalogueSession::Save() {
     store::CatalogueLock lock;
     TakeLock(lock);
     store::ListSave save;
-    RunWithDiskNotice([&] { save = store::SaveUnlessChanged(first_, MatchedBase()); });
+    RunWithDiskNotice([&] { save = store::SaveUnlessChanged(first_, MatchedBase(), lock); });
     if (!save.refused) {
       screens::ShowSaveResult(save.result);
       return Saved(std::move(save.digests));

@@ -36,6 +36,10 @@ class CatalogueLock {
   void Release();
 
   bool held() const { return fd_ >= 0 || nested_; }
+  // Whether the lock still keeps other writers out: its lock file is still the one at its
+  // name (someone may have removed it since, and another writer locked a new one). A holder
+  // asks just before it replaces the data file.
+  bool StillHeld() const;
 
  private:
   int fd_ = -1;
