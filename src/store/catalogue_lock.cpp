@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <utility>
@@ -63,6 +62,16 @@ bool IsTheFileAt(int fd, const std::string& path) {
          open_file.st_dev == at_path.st_dev && open_file.st_ino == at_path.st_ino;
 }
 
+// The lock of `data_path` a CatalogueLock of this context holds, or null.
+const Context::HeldLock* HeldHere(const std::string& data_path) {
+  for (const Context::HeldLock& held : context().locks_held) {
+    if (held.data_path == data_path) {
+      return &held;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string LockPathOf(const std::string& data_path) {
@@ -91,8 +100,7 @@ CatalogueLock::~CatalogueLock() {
 base::Result<void> CatalogueLock::Acquire(const std::string& data_path,
                                           std::chrono::milliseconds patience) {
   Release();
-  std::vector<std::string>& held_here = context().locks_held;
-  if (std::find(held_here.begin(), held_here.end(), data_path) != held_here.end()) {
+  if (HeldHere(data_path) != nullptr) {
     nested_ = true;
     return base::Ok();
   }
@@ -114,7 +122,7 @@ base::Result<void> CatalogueLock::Acquire(const std::string& data_path,
     if (IsTheFileAt(fd, lock_path)) {
       fd_ = fd;
       path_ = data_path;
-      held_here.push_back(path_);
+      context().locks_held.push_back({path_, fd});
       return base::Ok();
     }
     // The file was removed or replaced while this writer waited for it: the file now at the
@@ -130,15 +138,18 @@ bool CatalogueLock::StillHeld() const {
   return nested_ || (fd_ >= 0 && IsTheFileAt(fd_, LockPathOf(path_)));
 }
 
+bool LockLostFor(const std::string& data_path) {
+  const Context::HeldLock* held = HeldHere(data_path);
+  return held != nullptr && !IsTheFileAt(held->fd, LockPathOf(data_path));
+}
+
 void CatalogueLock::Release() {
   nested_ = false;
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
-    std::vector<std::string>& held_here = context().locks_held;
-    if (auto at = std::find(held_here.begin(), held_here.end(), path_); at != held_here.end()) {
-      held_here.erase(at);
-    }
+    std::erase_if(context().locks_held,
+                  [this](const Context::HeldLock& held) { return held.data_path == path_; });
   }
 }
 

@@ -16,6 +16,11 @@ inline constexpr std::chrono::milliseconds kLockPatience{5000};
 // The lock file beside the data file at `data_path`: "<data_path>.lock".
 std::string LockPathOf(const std::string& data_path);
 
+// Whether a CatalogueLock of this store context holds the lock of the data file at
+// `data_path` on a lock file that is no longer the one at its name: someone removed it, and
+// another writer may hold a new one. The replacement of that data file checks it last.
+bool LockLostFor(const std::string& data_path);
+
 class CatalogueLock {
  public:
   CatalogueLock() = default;
