@@ -95,7 +95,9 @@ std::vector<store::RecordDigest> LeaveEarlierCopy(const Input& input) {
   std::vector<store::RecordDigest> base = store::DigestRecords(input.data);
   base.resize(std::min(base.size(), input.based_on));
   store::context().unsaved_copy_name = kEarlierCopy;
-  fuzzing::Require(store::KeepUnsavedChanges(copy, base).kept(), "the earlier copy is written");
+  const store::CopyBase copy_base{.records = base, .size = base.size() * store::kRecordSize};
+  fuzzing::Require(store::KeepUnsavedChanges(copy, copy_base).kept(),
+                   "the earlier copy is written");
   store::Remove(copy);
   std::filesystem::remove("copy-bytes");
   return base;

@@ -299,8 +299,8 @@ int Save() {
   if (!lock.Acquire(store::kDataFilePath).ok()) {
     Fail("cannot lock data/program.dat");
   }
-  const store::ListSave save =
-      store::SaveUnlessChanged(first, store::DataFileBase{true, notes.digests.view()});
+  const store::ListSave save = store::SaveUnlessChanged(
+      first, store::DataFileBase{true, notes.digests.view(), notes.file_size}, lock);
   if (save.refused || !save.result.ok()) {
     Fail("cannot save data/program.dat");
   }

@@ -72,11 +72,12 @@ std::vector<store::program_info*> NodesOf(store::program_info* first) {
   return nodes;
 }
 
-std::vector<store::RecordDigest> DigestsOf(const std::vector<store::program_info*>& nodes) {
+std::vector<store::RecordDigest> DigestsOf(const std::vector<store::program_info*>& nodes,
+                                           const store::DigestKey& key) {
   std::vector<store::RecordDigest> digests;
   digests.reserve(nodes.size());
   for (const store::program_info* node : nodes) {
-    digests.push_back(store::DigestRecord(*node));
+    digests.push_back(store::DigestRecord(*node, key));
   }
   return digests;
 }
@@ -157,7 +158,7 @@ bool CatalogueSession::Save() {
     store::CatalogueLock lock;
     TakeLock(lock);
     store::ListSave save;
-    RunWithDiskNotice([&] { save = store::SaveUnlessChanged(first_, MatchedBase()); });
+    RunWithDiskNotice([&] { save = store::SaveUnlessChanged(first_, MatchedBase(), lock); });
     if (!save.refused) {
       screens::ShowSaveResult(save.result);
       return Saved(std::move(save.digests));
@@ -198,7 +199,8 @@ bool CatalogueSession::Saved(store::RecordDigestArray written) {
     }
     restored_copies_.clear();
   }
-  saved_.Matched(std::move(written));
+  const std::uint64_t size = written.size() * store::kRecordSize;
+  saved_.Matched(std::move(written), size);
   return true;
 }
 
@@ -232,7 +234,7 @@ int CatalogueSession::Open(EarlyLoad* early) {
   } else if (have_data == 1) {
     LoadDataFile();
   } else {
-    saved_.Matched(store::RecordDigestArray());
+    saved_.Matched(store::RecordDigestArray(), 0);
   }
   return have_data;
 }
@@ -248,7 +250,7 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
     return false;
   }
   store::program_info* kept = nullptr;
-  std::optional<std::vector<store::RecordDigest>> base;
+  std::optional<store::CopyBase> base;
   if (!store::ReadKeptChanges(copy, kept, base).ok()) {
     // Left for another start, when it may be read (or set aside).
     store::Remove(kept);
@@ -258,16 +260,19 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
   if (first_copy) {
     first_ = kept;
     // The data file gained other changes since the copy was made: they join it.
-    if (base && store::DataFileDiffers(store::kDataFilePath, store::DataFileBase{true, *base})) {
+    if (base &&
+        store::DataFileDiffers(store::kDataFilePath,
+                               store::DataFileBase{true, base->records, base->size, &base->key})) {
       store::program_info* theirs_first = nullptr;
       screens::LoadAll(theirs_first);
-      TellMerge(MergeWith(*base, theirs_first));
+      TellMerge(MergeWith(base->records, theirs_first, base->key));
     }
   } else {
     // A copy of another run joins the catalogue restored so far; a copy that does not say
     // what it started from counts as made from it.
-    const std::vector<store::RecordDigest> from = base ? *base : store::DigestList(first_);
-    TellMerge(MergeWith(from, kept));
+    const store::CopyBase from =
+        base ? std::move(*base) : store::CopyBase{.records = store::DigestList(first_)};
+    TellMerge(MergeWith(from.records, kept, from.key));
   }
   restored_copies_.push_back(copy);
   return true;
@@ -283,7 +288,7 @@ void CatalogueSession::LoadDataFile() {
 }
 
 void CatalogueSession::Loaded(store::ListNotes& notes) {
-  saved_.Matched(std::move(notes.digests));
+  saved_.Matched(std::move(notes.digests), notes.file_size);
   segments_ = std::move(notes.segments);
 }
 
@@ -295,23 +300,25 @@ void CatalogueSession::MatchedDataFile() {
 }
 
 store::DataFileBase CatalogueSession::MatchedBase() const {
-  return store::DataFileBase{saved_.matched_file_existed(), saved_.matched_digests()};
+  return store::DataFileBase{saved_.matched_file_existed(), saved_.matched_digests(),
+                             saved_.matched_size()};
 }
 
 store::CatalogueMerge CatalogueSession::MergeDataFile() {
   store::program_info* theirs_first = nullptr;
   screens::LoadAll(theirs_first);
-  return MergeWith(saved_.matched_digests(), theirs_first);
+  return MergeWith(saved_.matched_digests(), theirs_first, store::ProcessDigestKey());
 }
 
 store::CatalogueMerge CatalogueSession::MergeWith(std::span<const store::RecordDigest> base,
-                                                  store::program_info* theirs_first) {
+                                                  store::program_info* theirs_first,
+                                                  const store::DigestKey& key) {
   // The list is rebuilt: the segments a search walks are found again.
   segments_.Clear();
   const std::vector<store::program_info*> mine = NodesOf(first_);
   const std::vector<store::program_info*> theirs = NodesOf(theirs_first);
   const store::CatalogueMerge merge =
-      store::MergeCatalogues(base, DigestsOf(mine), DigestsOf(theirs));
+      store::MergeCatalogues(base, DigestsOf(mine, key), DigestsOf(theirs, key));
   // The merged list is made of the nodes of both lists; those it leaves out are freed.
   std::vector<bool> mine_kept(mine.size());
   std::vector<bool> theirs_kept(theirs.size());
@@ -346,9 +353,10 @@ bool CatalogueSession::KeepWhatIsUnsaved() const {
   [[maybe_unused]] const base::Result<void> locked =
       lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(500));
   const std::span<const store::RecordDigest> matched = saved_.matched_digests();
-  const std::optional<std::vector<store::RecordDigest>> base =
+  const std::optional<store::CopyBase> base =
       saved_.matched_file_existed()
-          ? std::optional(std::vector<store::RecordDigest>(matched.begin(), matched.end()))
+          ? std::optional(store::CopyBase{.records = {matched.begin(), matched.end()},
+                                          .size = saved_.matched_size()})
           : std::nullopt;
   const store::KeptCopy kept = store::KeepUnsavedChanges(first_, base);
   if (!kept.kept()) {

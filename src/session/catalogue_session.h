@@ -103,9 +103,9 @@ class CatalogueSession {
   // Merges the data file as it is now into the catalogue; the lock must be held.
   store::CatalogueMerge MergeDataFile();
   // Merges the list at `theirs_first` (taken over) into the catalogue, both changed from
-  // the version whose records are `base`.
+  // the version whose records are `base`, digests made with `key`.
   store::CatalogueMerge MergeWith(std::span<const store::RecordDigest> base,
-                                  store::program_info* theirs_first);
+                                  store::program_info* theirs_first, const store::DigestKey& key);
 
   store::program_info* first_ = nullptr;
   int have_data_ = 0;

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/catalogue_lock.h"
 #include "store/context.h"
 #include "store/file_ops.h"
 
@@ -312,6 +313,11 @@ base::Result<void> AtomicFile::Commit() {
   int fd = std::exchange(fd_, -1);
   if (!Ops().Close(fd)) {
     return Fail(base::Step::kClose, errno);
+  }
+  // A writer whose lock file someone removed may no longer be the only writer: whatever it
+  // wrote stays out of place rather than over another writer's work.
+  if (LockLostFor(path_)) {
+    return Fail(base::Step::kClose, ENOLCK);
   }
   // The old file gets its second name before the new one takes its place, and that name
   // becomes the backup only once it has: a save that fails leaves the backup as it was.

@@ -1,6 +1,9 @@
 // flock locks belong to the open file, so a lock dies with the process that held it however
 // it ends: a killed writer never leaves the catalogue locked. The lock file itself stays in
-// place; removing it would let two writers lock two different files of the same name.
+// place. Should someone remove or replace it all the same, two writers could lock two
+// different files of the same name; so a lock counts only while its file is the one at the
+// lock's name, checked once flock has it (a writer that waited on a file removed meanwhile
+// locks the new one instead) and again by a holder before it replaces the data file.
 #include "store/catalogue_lock.h"
 
 #include <fcntl.h>
@@ -8,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <utility>
@@ -34,6 +36,40 @@ int OpenLockFile(const std::string& lock_path) {
       return fd;
     }
   }
+}
+
+// Locks the open lock file `fd`, trying again until `give_up` while another writer holds it;
+// answers 0, or the errno that stopped it.
+int LockBefore(int fd, std::chrono::steady_clock::time_point give_up) {
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      return 0;
+    }
+    const int error = errno;
+    const bool busy = error == EWOULDBLOCK || error == EINTR;
+    if (!busy || std::chrono::steady_clock::now() >= give_up) {
+      return error;
+    }
+    std::this_thread::sleep_for(kRetryInterval);
+  }
+}
+
+// Whether the open file `fd` is the file at `path` now.
+bool IsTheFileAt(int fd, const std::string& path) {
+  struct stat open_file;
+  struct stat at_path;
+  return fstat(fd, &open_file) == 0 && stat(path.c_str(), &at_path) == 0 &&
+         open_file.st_dev == at_path.st_dev && open_file.st_ino == at_path.st_ino;
+}
+
+// The lock of `data_path` a CatalogueLock of this context holds, or null.
+const Context::HeldLock* HeldHere(const std::string& data_path) {
+  for (const Context::HeldLock& held : context().locks_held) {
+    if (held.data_path == data_path) {
+      return &held;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -64,8 +100,7 @@ CatalogueLock::~CatalogueLock() {
 base::Result<void> CatalogueLock::Acquire(const std::string& data_path,
                                           std::chrono::milliseconds patience) {
   Release();
-  std::vector<std::string>& held_here = context().locks_held;
-  if (std::find(held_here.begin(), held_here.end(), data_path) != held_here.end()) {
+  if (HeldHere(data_path) != nullptr) {
     nested_ = true;
     return base::Ok();
   }
@@ -73,26 +108,39 @@ base::Result<void> CatalogueLock::Acquire(const std::string& data_path,
   if (!folder.empty() && mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     return base::FileFailure(base::Step::kOpen, errno);
   }
-  const int fd = OpenLockFile(LockPathOf(data_path));
-  if (fd < 0) {
-    return base::FileFailure(base::Step::kOpen, errno);
-  }
+  const std::string lock_path = LockPathOf(data_path);
   const auto give_up = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      fd_ = fd;
-      path_ = data_path;
-      held_here.push_back(path_);
-      return base::Ok();
+    const int fd = OpenLockFile(lock_path);
+    if (fd < 0) {
+      return base::FileFailure(base::Step::kOpen, errno);
     }
-    const int error = errno;
-    const bool busy = error == EWOULDBLOCK || error == EINTR;
-    if (!busy || std::chrono::steady_clock::now() >= give_up) {
+    if (const int error = LockBefore(fd, give_up); error != 0) {
       close(fd);
       return base::FileFailure(base::Step::kOpen, error);
     }
-    std::this_thread::sleep_for(kRetryInterval);
+    if (IsTheFileAt(fd, lock_path)) {
+      fd_ = fd;
+      path_ = data_path;
+      context().locks_held.push_back({path_, fd});
+      return base::Ok();
+    }
+    // The file was removed or replaced while this writer waited for it: the file now at the
+    // name is the lock, whoever holds it.
+    close(fd);
+    if (std::chrono::steady_clock::now() >= give_up) {
+      return base::FileFailure(base::Step::kOpen, EWOULDBLOCK);
+    }
   }
+}
+
+bool CatalogueLock::StillHeld() const {
+  return nested_ || (fd_ >= 0 && IsTheFileAt(fd_, LockPathOf(path_)));
+}
+
+bool LockLostFor(const std::string& data_path) {
+  const Context::HeldLock* held = HeldHere(data_path);
+  return held != nullptr && !IsTheFileAt(held->fd, LockPathOf(data_path));
 }
 
 void CatalogueLock::Release() {
@@ -100,10 +148,8 @@ void CatalogueLock::Release() {
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
-    std::vector<std::string>& held_here = context().locks_held;
-    if (auto at = std::find(held_here.begin(), held_here.end(), path_); at != held_here.end()) {
-      held_here.erase(at);
-    }
+    std::erase_if(context().locks_held,
+                  [this](const Context::HeldLock& held) { return held.data_path == path_; });
   }
 }
 

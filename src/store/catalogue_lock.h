@@ -16,6 +16,11 @@ inline constexpr std::chrono::milliseconds kLockPatience{5000};
 // The lock file beside the data file at `data_path`: "<data_path>.lock".
 std::string LockPathOf(const std::string& data_path);
 
+// Whether a CatalogueLock of this store context holds the lock of the data file at
+// `data_path` on a lock file that is no longer the one at its name: someone removed it, and
+// another writer may hold a new one. The replacement of that data file checks it last.
+bool LockLostFor(const std::string& data_path);
+
 class CatalogueLock {
  public:
   CatalogueLock() = default;
@@ -36,6 +41,10 @@ class CatalogueLock {
   void Release();
 
   bool held() const { return fd_ >= 0 || nested_; }
+  // Whether the lock still keeps other writers out: its lock file is still the one at its
+  // name (someone may have removed it since, and another writer locked a new one). A holder
+  // asks just before it replaces the data file.
+  bool StillHeld() const;
 
  private:
   int fd_ = -1;

@@ -4,9 +4,10 @@
 
 namespace store {
 
-ListSave SaveUnlessChanged(const program_info* first, const DataFileBase& base, const char* path,
-                           const char* backup_path) {
-  return SaveList(first, path, backup_path, true, [&] { return !DataFileDiffers(path, base); });
+ListSave SaveUnlessChanged(const program_info* first, const DataFileBase& base,
+                           const CatalogueLock& lock, const char* path, const char* backup_path) {
+  return SaveList(first, path, backup_path, true,
+                  [&] { return lock.StillHeld() && !DataFileDiffers(path, base); });
 }
 
 }  // namespace store

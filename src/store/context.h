@@ -25,8 +25,13 @@ struct Context {
   LiveReplacements replacements;
   // The path of this run's copy of unsaved changes, chosen on first use (tests name one).
   std::string unsaved_copy_name;
-  // The data files whose writers' lock a CatalogueLock of this context holds now.
-  std::vector<std::string> locks_held;
+  // The writers' locks a CatalogueLock of this context holds now: each one's data file and
+  // the open lock file.
+  struct HeldLock {
+    std::string data_path;
+    int fd;
+  };
+  std::vector<HeldLock> locks_held;
 };
 
 // The context the store works in: its own, made on first use, until SetContext names

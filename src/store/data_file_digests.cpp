@@ -27,11 +27,11 @@ struct FileCloser {
 };
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// The whole records the open file's size says it holds.
-std::size_t MeasuredRecords(std::FILE* file) {
+// The open file's size in bytes.
+std::uint64_t SizeOf(std::FILE* file) {
   struct stat status;
   return ::fstat(::fileno(file), &status) == 0 && status.st_size > 0
-             ? static_cast<std::size_t>(status.st_size) / kRecordSize
+             ? static_cast<std::uint64_t>(status.st_size)
              : 0;
 }
 
@@ -74,7 +74,7 @@ base::Result<void> DigestDataFile(const char* path, DataFileDigests& digests) {
   }
   digests.exists = true;
   const int fd = ::fileno(file.get());
-  const std::size_t measured = MeasuredRecords(file.get());
+  const std::size_t measured = static_cast<std::size_t>(SizeOf(file.get()) / kRecordSize);
   // Unfilled, so that the threads that set the digests are the ones that wait for the system
   // to supply its pages.
   digests.records = RecordDigestArray(measured);
@@ -88,6 +88,7 @@ base::Result<void> DigestDataFile(const char* path, DataFileDigests& digests) {
         ::pread, fd, measured, SIZE_MAX,
         [&](std::size_t, const char* record) { digests.records.Append(DigestRecord(record)); });
   }
+  digests.size = SizeOf(file.get());
   return read.error != 0 ? base::FileFailure(base::Step::kRead, read.error) : base::Ok();
 }
 
@@ -97,24 +98,24 @@ bool DataFileDiffers(const char* path, const DataFileBase& base) {
     return errno != ENOENT;
   }
   const std::size_t records = base.records.size();
-  if (!base.existed || MeasuredRecords(file.get()) != records) {
+  if (!base.existed || SizeOf(file.get()) != base.size || base.size / kRecordSize != records) {
     return true;
   }
   const int fd = ::fileno(file.get());
   std::atomic<bool> differs = false;
   const RecordsRead read =
       ReadSlices(fd, records, differs, [&](std::size_t index, const char* record) {
-        if (DigestRecord(record) != base.records[index]) {
+        if (DigestRecord(record, *base.key) != base.records[index]) {
           differs = true;
         }
       });
   if (differs || read.error != 0 || read.records != records) {
     return true;
   }
-  // A record more, written after the file was measured.
-  char extra[kRecordSize];
-  const PieceRead more = ReadPiece(::pread, fd, extra, kRecordSize, OffsetOf(records));
-  return more.error != 0 || more.bytes == kRecordSize;
+  // A byte more, written after the file was measured.
+  char extra;
+  const PieceRead more = ReadPiece(::pread, fd, &extra, 1, static_cast<off_t>(base.size));
+  return more.error != 0 || more.bytes > 0;
 }
 
 }  // namespace store

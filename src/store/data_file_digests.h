@@ -4,6 +4,7 @@
 // on several threads at once.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "base/result.h"
@@ -15,6 +16,7 @@ namespace store {
 struct DataFileDigests {
   bool exists = false;
   RecordDigestArray records;  // the whole records, in file order
+  std::uint64_t size = 0;     // its bytes when the reading ended, a short last piece included
 };
 
 // Reads the data file at `path` into `digests`. A missing file is no failure (`exists` false);
@@ -25,12 +27,16 @@ base::Result<void> DigestDataFile(const char* path, DataFileDigests& digests);
 struct DataFileBase {
   bool existed = false;
   std::span<const RecordDigest> records;
+  std::uint64_t size = 0;  // in bytes, a short last piece included
+  // The key `records` were made with: this run's, or that of the run that kept a copy.
+  const DigestKey* key = &ProcessDigestKey();
 };
 
-// Whether the data file at `path` now holds other records than `base`. A missing file holds
-// nobody's records, so it does not differ; one that cannot be read does (whoever merges with
-// it then says why). Reads nothing when the sizes already differ, and stops at the first
-// part that differs.
+// Whether the data file at `path` now holds other records than `base`, or is of another
+// size (a digest alone would take two different records with one digest for the same). A
+// missing file holds nobody's records, so it does not differ; one that cannot be read does
+// (whoever merges with it then says why). Reads nothing when the sizes already differ, and
+// stops at the first part that differs.
 bool DataFileDiffers(const char* path, const DataFileBase& base);
 
 }  // namespace store

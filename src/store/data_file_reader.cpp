@@ -190,12 +190,14 @@ base::Result<void> ReadRecords(int fd, program_info*& first, ReadAt read_at, Lis
       notes->segments.Add(nodes.node(start));
     }
   }
-  if (short_slice != nullptr) {
-    return short_slice->read.error != 0
-               ? base::FileFailure(base::Step::kRead, short_slice->read.error)
-               : base::Ok();
+  const base::Result<void> read =
+      short_slice == nullptr         ? ReadRest(read_at, fd, measured, first, last, notes)
+      : short_slice->read.error != 0 ? base::FileFailure(base::Step::kRead, short_slice->read.error)
+                                     : base::Ok();
+  if (notes != nullptr && ::fstat(fd, &status) == 0 && status.st_size > 0) {
+    notes->file_size = static_cast<std::uint64_t>(status.st_size);
   }
-  return ReadRest(read_at, fd, measured, first, last, notes);
+  return read;
 }
 
 }  // namespace store

@@ -17,9 +17,10 @@ bool DataFileExists() {
 
 }  // namespace
 
-void SavedState::Matched(RecordDigestArray digests) {
+void SavedState::Matched(RecordDigestArray digests, std::uint64_t size) {
   digests_ = std::move(digests);
   file_existed_ = DataFileExists();
+  size_ = size;
   changed_ = false;
   restored_ = false;
 }
@@ -27,6 +28,7 @@ void SavedState::Matched(RecordDigestArray digests) {
 void SavedState::Restored() {
   digests_ = RecordDigestArray();
   file_existed_ = false;
+  size_ = 0;
   changed_ = true;
   restored_ = true;
 }
@@ -34,12 +36,14 @@ void SavedState::Restored() {
 void SavedState::FileWritten() {
   digests_ = RecordDigestArray();
   file_existed_ = false;
+  size_ = 0;
   changed_ = true;
 }
 
 void SavedState::BaseIs(DataFileDigests file) {
   digests_ = std::move(file.records);
   file_existed_ = file.exists;
+  size_ = file.size;
 }
 
 }  // namespace store

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <span>
 
 #include "store/data_file_digests.h"
@@ -17,9 +18,9 @@ namespace store {
 // the catalogue is.
 class SavedState {
  public:
-  // The catalogue now matches the data file: it was just loaded from it or saved to it, and
-  // `digests` are the digests of its records, in order.
-  void Matched(RecordDigestArray digests);
+  // The catalogue now matches the data file: it was just loaded from it or saved to it,
+  // `digests` are the digests of its records, in order, and `size` its bytes.
+  void Matched(RecordDigestArray digests, std::uint64_t size);
   // The catalogue holds changes that no data file holds: it came from the kept unsaved
   // changes.
   void Restored();
@@ -38,12 +39,14 @@ class SavedState {
   // The digests of the data file's records when it last matched the catalogue, for a merge
   // with the data file as another program left it; empty when there was none.
   std::span<const RecordDigest> matched_digests() const { return digests_.view(); }
-  // Whether there was a data file then.
+  // Whether there was a data file then, and its bytes.
   bool matched_file_existed() const { return file_existed_; }
+  std::uint64_t matched_size() const { return size_; }
 
  private:
   RecordDigestArray digests_;
   bool file_existed_ = false;
+  std::uint64_t size_ = 0;
   // Read by the termination signal's last work, which may run on the signal watcher's thread.
   std::atomic<bool> changed_ = false;
   bool restored_ = false;

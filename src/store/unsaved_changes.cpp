@@ -1,9 +1,10 @@
 // The copy of unsaved changes and the note beside it of what it started from:
 //   data/program.dat.unsaved-<run>        the records, in the data file's own format
-//   data/program.dat.unsaved-<run>.base   a few lines of text: the data file's full path and
-//                                         the digests of its records when the run last
-//                                         matched it, so a restore can merge with a data
-//                                         file that changed since
+//   data/program.dat.unsaved-<run>.base   a few lines of text: the data file's full path, its
+//                                         size and the digests of its records when the run
+//                                         last matched it, with the key they were made with,
+//                                         so a restore can merge with a data file that
+//                                         changed since
 // Both are written as new files and renamed into place, the note first, so a copy found is
 // always whole and its note, when it has one, is its own. A copy set aside is renamed
 // program.dat.set-aside-<run>, its note with it.
@@ -16,16 +17,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string_view>
 
 #include "store/context.h"
 #include "store/file_ops.h"
@@ -37,7 +41,12 @@ namespace {
 constexpr const char* kCopyPrefix = "program.dat.unsaved";
 constexpr const char* kSetAsidePrefix = "program.dat.set-aside";
 constexpr const char* kBaseSuffix = ".base";
-constexpr const char* kNoteHeading = "zandrel unsaved copy 1";
+constexpr const char* kNoteHeading = "zandrel unsaved copy 2";
+// The heading of the notes of older versions, whose unkeyed 64-bit digests this version does
+// not make: such a note still says which catalogue its copy belongs to, but not what it
+// started from.
+constexpr const char* kUnkeyedNoteHeading = "zandrel unsaved copy 1";
+constexpr const char* kKeyLabel = "key: ";
 
 // The records a copy encodes at once, as a save does.
 constexpr std::size_t kRecordsPerPiece = 8192;
@@ -175,59 +184,130 @@ base::Result<void> WriteRecords(FileOps& ops, int fd, const program_info* first)
   return base::Ok();
 }
 
-std::string NoteText(const std::optional<std::vector<RecordDigest>>& base) {
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(2 * size);
+  for (std::size_t i = 0; i < size; ++i) {
+    hex += kDigits[bytes[i] >> 4];
+    hex += kDigits[bytes[i] & 0xF];
+  }
+  return hex;
+}
+
+// The bytes the hexadecimal `hex` spells, exactly `size` of them, or false.
+bool FromHex(std::string_view hex, unsigned char* bytes, std::size_t size) {
+  auto digit = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  if (hex.size() != 2 * size) {
+    return false;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    const int high = digit(hex[2 * i]);
+    const int low = digit(hex[2 * i + 1]);
+    if (high < 0 || low < 0) {
+      return false;
+    }
+    bytes[i] = static_cast<unsigned char>(high << 4 | low);
+  }
+  return true;
+}
+
+// A digest as a line of the note: its two halves in hexadecimal, 32 digits.
+std::string DigestLine(const RecordDigest& digest) {
+  char line[40];
+  std::snprintf(line, sizeof line, "%016" PRIx64 "%016" PRIx64 "\n", digest.value, digest.rest);
+  return line;
+}
+
+bool HalfFromHex(std::string_view hex, std::uint64_t& half) {
+  const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), half, 16);
+  return error == std::errc() && end == hex.data() + hex.size();
+}
+
+std::optional<RecordDigest> DigestFromLine(std::string_view line) {
+  RecordDigest digest;
+  if (line.size() != 32 || !HalfFromHex(line.substr(0, 16), digest.value) ||
+      !HalfFromHex(line.substr(16), digest.rest)) {
+    return std::nullopt;
+  }
+  return digest;
+}
+
+std::string NoteText(const std::optional<CopyBase>& base) {
   std::string text = std::string(kNoteHeading) + "\ndata file: " + FullPathOf(kDataFilePath) + "\n";
   if (!base) {
     return text + "based on: no data file\n";
   }
-  text += "based on: " + std::to_string(base->size()) + " records\n";
-  char line[24];
-  for (const RecordDigest& digest : *base) {
-    std::snprintf(line, sizeof line, "%016" PRIx64 "\n", digest.value);
-    text += line;
+  text += "based on: " + std::to_string(base->records.size()) + " records, " +
+          std::to_string(base->size) + " bytes\n";
+  text += kKeyLabel + Hex(base->key.bytes.data(), base->key.bytes.size()) + "\n";
+  text.reserve(text.size() + base->records.size() * 33);
+  for (const RecordDigest& digest : base->records) {
+    text += DigestLine(digest);
   }
   return text;
 }
 
-// The note of a copy, read back: the data file it belongs to and what it started from.
+// The note of a copy, read back: the data file it belongs to and, when it says, what it
+// started from (`base` nothing when that was no data file).
 struct Note {
   std::string data_file;
-  std::optional<std::vector<RecordDigest>> base;
+  bool says_base = false;
+  std::optional<CopyBase> base;
 };
+
+// What the note says the copy started from, after its "based on" line.
+std::optional<CopyBase> ReadBase(std::istream& in, const std::string& based_line) {
+  unsigned long long count = 0;
+  unsigned long long size = 0;
+  if (std::sscanf(based_line.c_str(), "based on: %llu records, %llu bytes", &count, &size) != 2) {
+    return std::nullopt;
+  }
+  CopyBase base;
+  base.size = size;
+  std::string line;
+  if (!std::getline(in, line) || !line.starts_with(kKeyLabel) ||
+      !FromHex(std::string_view(line).substr(std::strlen(kKeyLabel)), base.key.bytes.data(),
+               base.key.bytes.size())) {
+    return std::nullopt;
+  }
+  while (base.records.size() < count && std::getline(in, line)) {
+    const std::optional<RecordDigest> digest = DigestFromLine(line);
+    if (!digest) {
+      return std::nullopt;
+    }
+    base.records.push_back(*digest);
+  }
+  return base.records.size() == count ? std::optional(std::move(base)) : std::nullopt;
+}
 
 std::optional<Note> ReadNote(const std::string& copy_path) {
   std::ifstream in(copy_path + kBaseSuffix);
   std::string heading, data_line, based_line;
-  if (!std::getline(in, heading) || heading != kNoteHeading || !std::getline(in, data_line) ||
-      !data_line.starts_with("data file: ") || !std::getline(in, based_line)) {
+  const bool known =
+      std::getline(in, heading) && (heading == kNoteHeading || heading == kUnkeyedNoteHeading);
+  if (!known || !std::getline(in, data_line) || !data_line.starts_with("data file: ")) {
     return std::nullopt;
   }
   Note note;
   note.data_file = data_line.substr(std::string("data file: ").size());
-  unsigned long long count = 0;
-  if (std::sscanf(based_line.c_str(), "based on: %llu records", &count) != 1) {
-    return based_line == "based on: no data file" ? std::optional<Note>(note) : std::nullopt;
+  if (heading != kNoteHeading || !std::getline(in, based_line)) {
+    return note;
   }
-  std::vector<RecordDigest> records;
-  std::string line;
-  while (records.size() < count && std::getline(in, line)) {
-    char* end = nullptr;
-    const std::uint64_t value = std::strtoull(line.c_str(), &end, 16);
-    if (line.size() != 16 || end != line.c_str() + 16) {
-      return std::nullopt;
-    }
-    records.push_back(RecordDigest{value});
+  if (based_line == "based on: no data file") {
+    note.says_base = true;
+    return note;
   }
-  if (records.size() != count) {
-    return std::nullopt;
-  }
-  note.base = std::move(records);
+  note.base = ReadBase(in, based_line);
+  note.says_base = note.base.has_value();
   return note;
 }
 
 // Writes the note, then the copy at `path`; a copy that fails takes its note with it.
 base::Result<void> WriteCopyIn(const std::string& path, const program_info* first,
-                               const std::optional<std::vector<RecordDigest>>& base) {
+                               const std::optional<CopyBase>& base) {
   const Likeness like = LikeTheDataFile();
   const std::string note = NoteText(base);
   base::Result<void> written =
@@ -300,8 +380,7 @@ const std::string& UnsavedCopyPath() {
   return name;
 }
 
-KeptCopy KeepUnsavedChanges(const program_info* first,
-                            const std::optional<std::vector<RecordDigest>>& base) {
+KeptCopy KeepUnsavedChanges(const program_info* first, const std::optional<CopyBase>& base) {
   KeptCopy kept;
   const std::string& path = UnsavedCopyPath();
   kept.result = WriteCopyIn(path, first, base);
@@ -346,10 +425,10 @@ std::vector<FoundCopy> FindKeptChanges() {
 }
 
 base::Result<void> ReadKeptChanges(const FoundCopy& copy, program_info*& first,
-                                   std::optional<std::vector<RecordDigest>>& base) {
+                                   std::optional<CopyBase>& base) {
   base.reset();
-  if (std::optional<Note> note = ReadNote(copy.path)) {
-    base = note->base ? std::move(note->base) : std::vector<RecordDigest>{};
+  if (std::optional<Note> note = ReadNote(copy.path); note && note->says_base) {
+    base = note->base ? std::move(note->base) : CopyBase{};
   }
   return ReadDataFile(first, copy.path.c_str());
 }

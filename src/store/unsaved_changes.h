@@ -7,6 +7,7 @@
 // other. It goes to data/ when that folder can take it, else to the user's state folder.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,13 +39,21 @@ struct KeptCopy {
   bool kept() const { return !where.empty(); }
 };
 
+// What the data file held when a kept catalogue last matched it: its records' digests, made
+// with the key of the run that kept the copy (a later run has a key of its own, so it digests
+// with this one whatever it compares with them), and its size in bytes.
+struct CopyBase {
+  DigestKey key = ProcessDigestKey();
+  std::vector<RecordDigest> records;
+  std::uint64_t size = 0;
+};
+
 // Writes the list at `first` as this run's copy, with `base`, the records of the data file
 // the list started from (nothing when there was no data file). The copy is a new file
 // renamed over whatever stands at its name (never written through a link), with the data
 // file's mode and group. The caller holds the writers' lock. Shows nothing: nobody may be
 // there to see it.
-KeptCopy KeepUnsavedChanges(const program_info* first,
-                            const std::optional<std::vector<RecordDigest>>& base);
+KeptCopy KeepUnsavedChanges(const program_info* first, const std::optional<CopyBase>& base);
 
 // One copy a start finds, by its path (its note beside it is read with it).
 struct FoundCopy {
@@ -56,10 +65,11 @@ struct FoundCopy {
 std::vector<FoundCopy> FindKeptChanges();
 
 // Reads a copy into a new list as the data file is read, and what it started from: `base`
-// holds the records of that data file, an empty list when there was none, and nothing when
-// the copy does not say.
+// holds the records of that data file, none when there was none, and is nothing when the
+// copy does not say (its note is missing, damaged or of an older version of the program,
+// whose digests no run can make again).
 base::Result<void> ReadKeptChanges(const FoundCopy& copy, program_info*& first,
-                                   std::optional<std::vector<RecordDigest>>& base);
+                                   std::optional<CopyBase>& base);
 
 // Removes a copy and what it records, once its changes are saved in the data file or in a
 // newer copy. It answers nothing: a copy that cannot be removed holds nothing the data file

@@ -192,6 +192,33 @@ TEST(ImportFailure, AnyFailingFileStepLeavesTheOldDataFileOrTheNewOne) {
   EXPECT_GE(failures_reported, 4);
 }
 
+// Someone removes the writers' lock file while the import writes, and another writer makes
+// a new one: the import no longer holds the lock, so its file is not put in place over
+// whatever the other writer saves.
+TEST(ImportFailure, ALockFileRemovedMeanwhileLeavesTheOldDataFile) {
+  TempFolder folder;
+  WriteFileBytes(kDataFile, kCatalogue);
+  WriteFileBytes("in.csv", "title\nNew\n");
+  class ReplacingTheLockFile : public store::PosixFileOps {
+   public:
+    bool Sync(int fd) override {
+      std::filesystem::remove("data/program.dat.lock");
+      WriteFileBytes("data/program.dat.lock", "");
+      return PosixFileOps::Sync(fd);
+    }
+  } ops;
+  ToolRun run;
+  {
+    store::ScopedFileOps installed(ops);
+    run = RunTool({"import", "in.csv"});
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("No locks available"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the data file is unchanged"), std::string::npos) << run.err;
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == kCatalogue);
+  EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.lock"}));
+}
+
 // A real full disk: a small tmpfs in a private mount namespace, filled by the import.
 TEST(ImportFailure, AFullDiskLeavesTheOldDataFile) {
   if (RunShell("unshare -Urm true").status != 0) {

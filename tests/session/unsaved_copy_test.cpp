@@ -190,13 +190,27 @@ TEST_F(MenuTest, TheCopyHasTheDataFilesModeSoAPrivateCatalogueStaysPrivate) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-// Copies as earlier runs left them, each with the data file it started from.
+// The key of an earlier run, which is not this one's.
+store::DigestKey EarlierRunsKey() {
+  store::DigestKey key;
+  for (std::size_t i = 0; i < key.bytes.size(); ++i) {
+    key.bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+  }
+  return key;
+}
+
+// Copies as earlier runs left them, each with the data file it started from, its digests
+// made with that run's key.
 void LeaveCopy(const char* name, std::initializer_list<store::program_info> records,
                std::initializer_list<store::program_info> based_on) {
   testing_support::OwnedCatalogue catalogue(records);
   testing_support::OwnedCatalogue base(based_on);
   store::context().unsaved_copy_name = name;
-  ASSERT_TRUE(store::KeepUnsavedChanges(catalogue.first(), store::DigestList(base.first())).kept());
+  const store::DigestKey key = EarlierRunsKey();
+  const store::CopyBase copy_base{.key = key,
+                                  .records = store::DigestList(base.first(), key),
+                                  .size = based_on.size() * store::kRecordSize};
+  ASSERT_TRUE(store::KeepUnsavedChanges(catalogue.first(), copy_base).kept());
   store::context().unsaved_copy_name = kCopy;
 }
 

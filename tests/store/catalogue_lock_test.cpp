@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 
 #include "support/store_files.h"
@@ -80,6 +82,43 @@ TEST(CatalogueLock, AWaitingWriterGetsTheLockOnceTheHolderLetsGo) {
   store::CatalogueLock lock;
   EXPECT_TRUE(lock.Acquire(data_path, 5s).ok());
   ender.join();
+}
+
+// The lock file removed while one writer holds it, and a second writer locking the new one
+// at its name: a writer that waited on the removed file must not count it as the lock when
+// the first lets go, but wait for the second.
+TEST(CatalogueLock, AWriterThatLockedARemovedLockFileWaitsForTheOneAtItsName) {
+  TempFolder folder;
+  const std::string data_path = folder.path() + "/data/program.dat";
+  LockHolder first(data_path);
+  std::atomic<bool> taken = false;
+  store::CatalogueLock lock;
+  std::thread waiter([&] { taken = lock.Acquire(data_path, 5s).ok(); });
+  std::this_thread::sleep_for(100ms);  // the waiter has opened the first lock file
+
+  ASSERT_EQ(std::remove(store::LockPathOf(data_path).c_str()), 0);
+  LockHolder second(data_path);
+  first.Kill();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(taken) << "the waiter holds the removed file while the second writer holds the lock";
+
+  second.Kill();
+  waiter.join();
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(lock.StillHeld());
+}
+
+// A holder whose lock file was removed, or replaced by another, holds nothing any more.
+TEST(CatalogueLock, IsNoLongerHeldOnceItsFileIsNotTheOneAtItsName) {
+  TempFolder folder;
+  const std::string data_path = folder.path() + "/data/program.dat";
+  store::CatalogueLock lock;
+  ASSERT_TRUE(lock.Acquire(data_path, 100ms).ok());
+  EXPECT_TRUE(lock.StillHeld());
+  ASSERT_EQ(std::remove(store::LockPathOf(data_path).c_str()), 0);
+  EXPECT_FALSE(lock.StillHeld());
+  testing_support::WriteFileBytes(store::LockPathOf(data_path), "");
+  EXPECT_FALSE(lock.StillHeld());
 }
 
 TEST(CatalogueLock, AFolderThatCannotBeMadeIsTheOpenFailure) {

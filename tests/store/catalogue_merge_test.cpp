@@ -95,7 +95,7 @@ TEST(RecordDigest, IgnoresTheLinkArea) {
   const RecordDigest before = store::DigestRecord(record.data());
   record[store::kRecordSize - 1] = 7;
   EXPECT_EQ(store::DigestRecord(record.data()), before);
-  record[store::kTextSize - 1] = 7;
+  record[0] = 7;
   EXPECT_NE(store::DigestRecord(record.data()), before);
 }
 

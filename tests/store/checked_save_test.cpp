@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -73,14 +74,16 @@ void CheckSave(const Meanwhile& meanwhile, std::size_t records) {
     WriteFileBytes(kData, theirs);
   }
 
-  const store::ListSave save =
-      store::SaveUnlessChanged(mine.first(), store::DataFileBase{true, base_digests});
+  store::CatalogueLock lock;
+  ASSERT_TRUE(lock.Acquire(kData).ok());
+  const store::ListSave save = store::SaveUnlessChanged(
+      mine.first(), store::DataFileBase{true, base_digests, base_file.size()}, lock);
 
   EXPECT_EQ(save.refused, meanwhile.refused);
   if (meanwhile.refused) {
     EXPECT_EQ(ReadFileBytes(kData), theirs);
     EXPECT_FALSE(FileExists("data/program.dat.bak"));
-    EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
+    EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.lock"}));
     return;
   }
   ASSERT_TRUE(save.result.ok());
@@ -93,9 +96,10 @@ void CheckSave(const Meanwhile& meanwhile, std::size_t records) {
 TEST(CheckedSave, IsRefusedExactlyWhenAnotherWriterChangedTheRecords) {
   const std::vector<Meanwhile> cases = {
       {"nothing", [](std::string&) {}, false},
-      {"a short piece added", [](std::string& file) { file += "tail"; }, false},
+      // The records are the same, but the save would drop what the other writer added.
+      {"a short piece added", [](std::string& file) { file += "tail"; }, true},
       {"the last record's cost changed in place",
-       [](std::string& file) { file[file.size() - store::kLinkAreaSize - 1] = '9'; }, true},
+       [](std::string& file) { file[file.size() - store::kLinkAreaSize - 10] = '9'; }, true},
       {"the first record's title changed", [](std::string& file) { file[0] = 'X'; }, true},
       {"a record added", [](std::string& file) { file += RecordFileBytes({MakeRecord("Theirs")}); },
        true},
@@ -116,9 +120,32 @@ TEST(CheckedSave, AFileThatAppearedWhereNoneWasLoadedRefusesIt) {
   OwnedCatalogue mine({MakeRecord("Mine")});
   const std::string theirs = RecordFileBytes({MakeRecord("Theirs")});
   WriteFileBytes(kData, theirs);
-  const store::ListSave save = store::SaveUnlessChanged(mine.first(), store::DataFileBase{});
+  store::CatalogueLock lock;
+  ASSERT_TRUE(lock.Acquire(kData).ok());
+  const store::ListSave save = store::SaveUnlessChanged(mine.first(), store::DataFileBase{}, lock);
   EXPECT_TRUE(save.refused);
   EXPECT_EQ(ReadFileBytes(kData), theirs);
+}
+
+// Another writer removed the lock file while the save held it, and may hold a new one: the
+// save cannot know the data file stays its own, so it is refused as if the file had changed,
+// and the merge that follows takes the lock anew.
+TEST(CheckedSave, IsRefusedWhenItsLockFileWasRemovedMeanwhile) {
+  TempFolder folder;
+  OwnedCatalogue base({MakeRecord("Old")});
+  const std::string base_file = FileOf(base);
+  WriteFileBytes(kData, base_file);
+  const std::vector<store::RecordDigest> base_digests = store::DigestList(base.first());
+  store::CatalogueLock lock;
+  ASSERT_TRUE(lock.Acquire(kData).ok());
+  ASSERT_EQ(std::remove(store::LockPathOf(kData).c_str()), 0);
+
+  OwnedCatalogue mine({MakeRecord("Old"), MakeRecord("New")});
+  const store::ListSave save = store::SaveUnlessChanged(
+      mine.first(), store::DataFileBase{true, base_digests, base_file.size()}, lock);
+  EXPECT_TRUE(save.refused);
+  EXPECT_EQ(ReadFileBytes(kData), base_file);
+  EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
 }
 
 // Whichever call of the writing fails, a changed data file is what the save answers, as it
@@ -128,14 +155,17 @@ TEST(CheckedSave, AChangeIsToldBeforeAFailureOfTheWriting) {
   TempFolder folder;
   const std::string base_file = RecordFileBytes({MakeRecord("Old")});
   const std::vector<store::RecordDigest> base_digests = {store::DigestRecord(MakeRecord("Old"))};
+  const store::DataFileBase base{true, base_digests, base_file.size()};
   const std::string changed_file = RecordFileBytes({MakeRecord("Theirs")});
   OwnedCatalogue mine({MakeRecord("Old"), MakeRecord("New")});
   std::vector<const char*> operations;
   {
     WriteFileBytes(kData, base_file);
+    store::CatalogueLock lock;
+    ASSERT_TRUE(lock.Acquire(kData).ok());
     store::FailNthCall clean(0);
     store::ScopedFileOps installed(clean);
-    ASSERT_TRUE(store::SaveUnlessChanged(mine.first(), {true, base_digests}).result.ok());
+    ASSERT_TRUE(store::SaveUnlessChanged(mine.first(), base, lock).result.ok());
     operations = clean.Operations();
   }
   for (std::size_t index = 0; index < operations.size(); ++index) {
@@ -146,11 +176,13 @@ TEST(CheckedSave, AChangeIsToldBeforeAFailureOfTheWriting) {
       std::filesystem::remove_all("data");
       const std::string before = changed ? changed_file : base_file;
       WriteFileBytes(kData, before);
+      store::CatalogueLock lock;
+      ASSERT_TRUE(lock.Acquire(kData).ok());
       store::FailNthCall ops(static_cast<int>(index) + 1);
       store::ListSave save;
       {
         store::ScopedFileOps installed(ops);
-        save = store::SaveUnlessChanged(mine.first(), {true, base_digests});
+        save = store::SaveUnlessChanged(mine.first(), base, lock);
       }
       if (changed) {
         EXPECT_TRUE(save.refused);
