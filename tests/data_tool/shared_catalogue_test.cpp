@@ -72,7 +72,7 @@ TEST(Merge, KeepsBothSidesWorkAndBothVersionsOfARecordBothEdited) {
   EXPECT_EQ(ReadFileBytes("mine.dat"),
             CatalogueBytes({kTheirs, kAlpha, kBetaByThem, kBetaByMe, kGamma, kMine}));
   EXPECT_EQ(run.out,
-            "mine.dat: 6 records; 2 changes of theirs.dat came in; 1 record was kept in both "
+            "mine.dat: 6 records; 2 changes of theirs.dat came in; 2 records were kept in both "
             "versions\n");
 }
 
