@@ -3,7 +3,9 @@
 // found by searching from both corners at once, and the two smaller boxes are aligned the
 // same way. Boxes wait on an explicit stack, so no input recurses deeply, and the records a
 // box begins and ends with alike are matched before it is searched, which leaves a catalogue
-// with a few changes only small boxes to search.
+// with a few changes only small boxes to search. The search runs on the records both sides
+// hold; the groups of changed records it leaves are then slid along runs of repeated records
+// to one canonical place.
 #include "store/catalogue_diff.h"
 
 #include <algorithm>
@@ -196,7 +198,7 @@ void MatchEnds(Digests left, Digests right, Box& box, Changed& changed) {
   }
 }
 
-Changed Align(Digests left, Digests right) {
+Changed AlignBoxes(Digests left, Digests right) {
   Changed changed{std::vector<bool>(left.size(), true), std::vector<bool>(right.size(), true)};
   std::vector<Box> stack{{0, left.size(), 0, right.size()}};
   while (!stack.empty()) {
@@ -219,6 +221,89 @@ Changed Align(Digests left, Digests right) {
     }
     stack.push_back({left_at(cut.u), box.left_end, right_at(cut.v), box.right_end});
     stack.push_back({box.left_begin, left_at(cut.x), box.right_begin, right_at(cut.y)});
+  }
+  return changed;
+}
+
+// The distinct records of a version, in an open-addressed table of their places: a few
+// bytes a record and no allocation per record, since a large diff asks it of the whole
+// catalogue.
+class RecordSet {
+ public:
+  explicit RecordSet(Digests records) : records_(records) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * records.size()) {
+      capacity *= 2;
+    }
+    slots_.assign(capacity, kEmpty);
+    mask_ = capacity - 1;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::size_t slot = SlotOf(records[i]);
+      if (slots_[slot] == kEmpty) {
+        slots_[slot] = static_cast<std::uint32_t>(i);
+      }
+    }
+  }
+
+  bool Contains(const RecordDigest& digest) const { return slots_[SlotOf(digest)] != kEmpty; }
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+  // The slot that holds `digest`, or the empty one where it would go.
+  std::size_t SlotOf(const RecordDigest& digest) const {
+    for (std::size_t slot = RecordDigestHash{}(digest)&mask_;; slot = (slot + 1) & mask_) {
+      if (slots_[slot] == kEmpty || records_[slots_[slot]] == digest) {
+        return slot;
+      }
+    }
+  }
+
+  Digests records_;
+  std::vector<std::uint32_t> slots_;
+  std::size_t mask_ = 0;
+};
+
+// The places of the records of `one` that `other` holds somewhere too.
+std::vector<std::size_t> HeldByBoth(Digests one, Digests other) {
+  const RecordSet held(other);
+  std::vector<std::size_t> places;
+  places.reserve(one.size());
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    if (held.Contains(one[i])) {
+      places.push_back(i);
+    }
+  }
+  return places;
+}
+
+std::vector<RecordDigest> At(Digests records, const std::vector<std::size_t>& places) {
+  std::vector<RecordDigest> picked;
+  picked.reserve(places.size());
+  for (const std::size_t place : places) {
+    picked.push_back(records[place]);
+  }
+  return picked;
+}
+
+// A record that the other side does not hold at all is changed whatever the alignment, so
+// the search runs without those records: between what both begin and end with, where the
+// changes are, it then meets fewer records, and where it may choose between alignments of
+// equal length a record only one side holds no longer pulls the others towards it.
+Changed Align(Digests left, Digests right) {
+  Changed changed{std::vector<bool>(left.size(), true), std::vector<bool>(right.size(), true)};
+  Box box{0, left.size(), 0, right.size()};
+  MatchEnds(left, right, box, changed);
+  const Digests left_middle = left.subspan(box.left_begin, box.left_end - box.left_begin);
+  const Digests right_middle = right.subspan(box.right_begin, box.right_end - box.right_begin);
+  const std::vector<std::size_t> left_kept = HeldByBoth(left_middle, right_middle);
+  const std::vector<std::size_t> right_kept = HeldByBoth(right_middle, left_middle);
+  const Changed kept = AlignBoxes(At(left_middle, left_kept), At(right_middle, right_kept));
+  for (std::size_t i = 0; i < left_kept.size(); ++i) {
+    changed.left[box.left_begin + left_kept[i]] = kept.left[i];
+  }
+  for (std::size_t i = 0; i < right_kept.size(); ++i) {
+    changed.right[box.right_begin + right_kept[i]] = kept.right[i];
   }
   return changed;
 }
