@@ -5,20 +5,22 @@
 //
 // Where git merges cleanly the merge must give the same records and keep nothing in both
 // versions. Where git reports a conflict the merge must hold every record either side added
-// or changed there, and say that it kept both versions, except where its rules resolve the
-// conflict: git calls changes that touch (end and begin at one line, or add beside a changed
-// line) a conflict, as it does two additions at one place; the merge takes changes that
-// share no base record as they are, unites additions at one place, and keeps once what both
-// added beside a change. Where the merge resolved such a conflict, its records must be what
-// those rules make of git's three versions of it.
+// there, and either say that it kept both versions or have merged by its own rules, which
+// resolve more than git's: git calls changes that touch (end and begin at one line, or add
+// beside a changed line) a conflict, as it does two additions at one place, and it aligns
+// each side on its own terms, where a record repeats, as the merge may not. A merge that kept
+// nothing twice must then be what the versions make read as separate changes (see
+// SeparateChanges), whichever way git aligned them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/catalogue_merge.h"
@@ -126,74 +128,102 @@ bool HoldsWhatWasAdded(const std::string& merged, const std::string& base,
   return true;
 }
 
-bool HoldsInOrder(const std::string& whole, const std::string& part) {
-  std::size_t at = 0;
-  for (char letter : whole) {
-    if (at < part.size() && part[at] == letter) {
-      ++at;
-    }
-  }
-  return at == part.size();
-}
+// Whether a merge that kept nothing in both versions follows the merge's rules: whether the
+// base, mine and theirs read as one stretch after another, each kept by both, changed by one
+// side where the other kept it, or changed alike by both, makes `merged`. Two additions at
+// one place are a union, theirs then mine; an addition of one side does not touch a change
+// both made alike, so that two edits of one record never read as two additions and a
+// removal both made.
+class SeparateChanges {
+ public:
+  SeparateChanges(const std::string& base, const std::string& mine, const std::string& theirs)
+      : base_(base), mine_(mine), theirs_(theirs) {}
 
-using Resolutions = std::vector<std::string>;
+  bool Make(const std::string& merged) {
+    merged_ = &merged;
+    memo_.clear();
+    return From({0, 0, 0, 0}, Last::kKept);
+  }
 
-// `inner` changed only the base's records [i, j) and `outer` only those around them: both
-// changes taken, for each place where `outer` may have kept those records.
-void AroundAChange(const std::string& base, std::size_t i, std::size_t j, const std::string& outer,
-                   const std::string& inner, Resolutions& out) {
-  const std::string front = base.substr(0, i);
-  const std::string middle = base.substr(i, j - i);
-  const std::string back = base.substr(j);
-  if (!inner.starts_with(front) || !inner.ends_with(back) ||
-      inner.size() < front.size() + back.size()) {
-    return;
-  }
-  for (std::size_t at = 0; at + middle.size() <= outer.size(); ++at) {
-    if (outer.compare(at, middle.size(), middle) == 0) {
-      out.push_back(outer.substr(0, at) +
-                    inner.substr(front.size(), inner.size() - front.size() - back.size()) +
-                    outer.substr(at + middle.size()));
-    }
-  }
-}
+ private:
+  enum class Last { kKept, kChange, kTheirsAddition, kMineAddition, kAlikeChange, kAlikeAddition };
 
-// What the merge's rules may make of a conflict of git's without keeping anything in both
-// versions (several where git's versions leave it open which records a side kept), or
-// nothing when they keep both: one side's version where the other kept the base's, what
-// both added at the ends once, changes of the two that share no base record, or the union of
-// two additions at one place.
-Resolutions ResolvedByRule(const std::string& base, const std::string& mine,
-                           const std::string& theirs) {
-  if (mine == base || mine == theirs) {
-    return {theirs == base ? mine : theirs};
+  struct At {
+    std::size_t base, mine, theirs, merged;
+    auto operator<=>(const At&) const = default;
+  };
+
+  static bool Holds(const std::string& whole, std::size_t at, const std::string& part) {
+    return at + part.size() <= whole.size() && whole.compare(at, part.size(), part) == 0;
   }
-  if (theirs == base) {
-    return {mine};
-  }
-  Resolutions out;
-  if (!mine.empty() && !theirs.empty() && mine.front() == theirs.front()) {
-    for (const std::string& rest : ResolvedByRule(base, mine.substr(1), theirs.substr(1))) {
-      out.push_back(mine.front() + rest);
+
+  bool From(const At& at, Last last) {
+    if (at.base == base_.size() && at.mine == mine_.size() && at.theirs == theirs_.size()) {
+      return at.merged == merged_->size();
     }
-  }
-  if (!mine.empty() && !theirs.empty() && mine.back() == theirs.back()) {
-    for (const std::string& rest : ResolvedByRule(base, mine.substr(0, mine.size() - 1),
-                                                  theirs.substr(0, theirs.size() - 1))) {
-      out.push_back(rest + mine.back());
+    const auto key = std::pair(at, last);
+    if (const auto found = memo_.find(key); found != memo_.end()) {
+      return found->second;
     }
-  }
-  for (std::size_t i = 0; i <= base.size(); ++i) {
-    for (std::size_t j = i; j <= base.size(); ++j) {
-      AroundAChange(base, i, j, theirs, mine, out);
-      AroundAChange(base, i, j, mine, theirs, out);
+    bool made = false;
+    for (std::size_t end = at.base; end <= base_.size() && !made; ++end) {
+      made = Piece(at, base_.substr(at.base, end - at.base), last);
     }
+    return memo_[key] = made;
   }
-  if (base.empty()) {
-    out.push_back(theirs + mine);  // a union, which must hold both versions in order
+
+  // Whether the rest follows from some reading of the base's `piece` at `at`.
+  bool Piece(const At& at, const std::string& piece, Last last) {
+    const std::size_t p = piece.size();
+    const bool addition = piece.empty();
+    const bool after_addition = last == Last::kTheirsAddition || last == Last::kMineAddition;
+    const bool mine_kept = Holds(mine_, at.mine, piece);
+    const bool theirs_kept = Holds(theirs_, at.theirs, piece);
+    if (!addition && mine_kept && theirs_kept && Next(at, p, p, p, piece, Last::kKept)) {
+      return true;
+    }
+    for (std::size_t end = at.theirs; end <= theirs_.size(); ++end) {
+      const std::string theirs = theirs_.substr(at.theirs, end - at.theirs);
+      if (theirs == piece) {
+        continue;
+      }
+      const bool may_add = !after_addition && last != Last::kAlikeChange;
+      if (mine_kept && (!addition || may_add) &&
+          Next(at, p, p, theirs.size(), theirs, addition ? Last::kTheirsAddition : Last::kChange)) {
+        return true;
+      }
+      if (Holds(mine_, at.mine, theirs) && (addition || !after_addition) &&
+          Next(at, p, theirs.size(), theirs.size(), theirs,
+               addition ? Last::kAlikeAddition : Last::kAlikeChange)) {
+        return true;
+      }
+    }
+    const bool may_add = last != Last::kMineAddition && last != Last::kAlikeChange;
+    for (std::size_t end = at.mine; theirs_kept && end <= mine_.size(); ++end) {
+      const std::string mine = mine_.substr(at.mine, end - at.mine);
+      if (mine != piece && (!addition || may_add) &&
+          Next(at, p, mine.size(), p, mine, addition ? Last::kMineAddition : Last::kChange)) {
+        return true;
+      }
+    }
+    return false;
   }
-  return out;
-}
+
+  // Goes on past the records used of the base and the sides, the merge holding `made` next.
+  bool Next(const At& at, std::size_t base_used, std::size_t mine_used, std::size_t theirs_used,
+            const std::string& made, Last kind) {
+    return Holds(*merged_, at.merged, made) &&
+           From({at.base + base_used, at.mine + mine_used, at.theirs + theirs_used,
+                 at.merged + made.size()},
+                kind);
+  }
+
+  const std::string& base_;
+  const std::string& mine_;
+  const std::string& theirs_;
+  const std::string* merged_ = nullptr;
+  std::map<std::pair<At, Last>, bool> memo_;
+};
 
 // A random version of `base`: a few insertions, removals and replacements, with letters of
 // the base's few and some new ones.
@@ -238,12 +268,7 @@ class TempFolder {
   std::string path_;
 };
 
-// Disabled while it still finds faults, in 5 of its 3,000 cases: each side is aligned with
-// the base on its own, so where both made the same edit among repeated records the two
-// alignments can place it differently; the merge then takes both (one case of the 5 loses
-// records git keeps) or resolves cleanly what git's alignment makes a conflict. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(MergeAgainstGit, DISABLED_AgreesWithGitOnRandomCatalogues) {
+TEST(MergeAgainstGit, AgreesWithGitOnRandomCatalogues) {
   ASSERT_EQ(testing_support::RunShell("git --version >/dev/null 2>&1").status, 0)
       << "this test needs git (scripts/install-deps --test)";
   const TempFolder folder;
@@ -269,27 +294,15 @@ TEST(MergeAgainstGit, DISABLED_AgreesWithGitOnRandomCatalogues) {
       ASSERT_EQ(ours.kept_both, 0u) << name;
       continue;
     }
-    bool all_resolved = true;
     for (const Conflict& conflict : git->conflicts) {
-      const std::string versions =
-          "; git's versions " + conflict.mine + " | " + conflict.base + " | " + conflict.theirs;
       ASSERT_TRUE(HoldsWhatWasAdded(ours.letters, conflict.base, conflict.mine) &&
                   HoldsWhatWasAdded(ours.letters, conflict.base, conflict.theirs))
-          << name << " -> " << ours.letters << versions;
-      const auto resolved = ResolvedByRule(conflict.base, conflict.mine, conflict.theirs);
-      all_resolved = all_resolved && !resolved.empty();
-      if (!resolved.empty() && ours.kept_both == 0) {
-        const bool held =
-            conflict.base.empty()
-                ? HoldsInOrder(ours.letters, conflict.mine) &&
-                      HoldsInOrder(ours.letters, conflict.theirs)
-                : std::any_of(resolved.begin(), resolved.end(),
-                              [&](const std::string& r) { return HoldsInOrder(ours.letters, r); });
-        ASSERT_TRUE(held) << name << " -> " << ours.letters << versions;
-      }
+          << name << " -> " << ours.letters << "; git's versions " << conflict.mine << " | "
+          << conflict.base << " | " << conflict.theirs;
     }
-    if (!all_resolved) {
-      ASSERT_GT(ours.kept_both, 0u) << name << " -> " << ours.letters;
+    if (ours.kept_both == 0) {
+      ASSERT_TRUE(SeparateChanges(base, mine, theirs).Make(ours.letters))
+          << name << " -> " << ours.letters;
     }
   }
 }

@@ -106,13 +106,16 @@ TEST(RecordDiff, AlignsRepeatedRecordsByTheirPlaces) {
       base.push_back(
           store::DigestRecord(testing_support::MakeRecord(std::to_string(package).c_str())));
     }
-    const RecordDigest edited = store::DigestRecord(testing_support::MakeRecord("edited"));
+    const auto edited = [](const char* title) {
+      return store::DigestRecord(testing_support::MakeRecord(title));
+    };
+    // The edits lie near both ends, so that between them over a thousand records repeat.
     std::vector<RecordDigest> mine = base;
-    mine[150] = edited;
-    mine[900] = edited;
+    mine[3] = edited("mine 1");
+    mine[1096] = edited("mine 2");
     std::vector<RecordDigest> theirs = base;
-    theirs[500] = edited;
-    const std::vector<store::RecordHunk> expected = {{150, 151, 150, 151}, {900, 901, 900, 901}};
+    theirs[550] = edited("theirs");
+    const std::vector<store::RecordHunk> expected = {{3, 4, 3, 4}, {1096, 1097, 1096, 1097}};
     EXPECT_EQ(store::DiffRecords(base, mine), expected) << copies_in_a_row;
 
     const store::CatalogueMerge merge = store::MergeCatalogues(base, mine, theirs);
@@ -121,8 +124,9 @@ TEST(RecordDiff, AlignsRepeatedRecordsByTheirPlaces) {
       merged.push_back(record.side == MergeSide::kMine ? mine[record.index] : theirs[record.index]);
     }
     std::vector<RecordDigest> all_three = mine;
-    all_three[500] = edited;
-    EXPECT_EQ(merged, all_three) << copies_in_a_row;
+    all_three[550] = theirs[550];
+    EXPECT_EQ(merged.size(), all_three.size()) << copies_in_a_row;
+    EXPECT_TRUE(merged == all_three) << copies_in_a_row;
     EXPECT_EQ(merge.theirs_changes, 1u) << copies_in_a_row;
     EXPECT_EQ(merge.kept_both, 0u) << copies_in_a_row;
   }
