@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "store/catalogue_diff.h"
@@ -130,6 +131,33 @@ TEST(RecordDiff, AlignsRepeatedRecordsByTheirPlaces) {
     EXPECT_EQ(merge.theirs_changes, 1u) << copies_in_a_row;
     EXPECT_EQ(merge.kept_both, 0u) << copies_in_a_row;
   }
+}
+
+// Two versions that share little but their few records, far past the edits the search takes
+// before it settles: the hunks still turn one into the other, records outside them matching.
+TEST(RecordDiff, VersionsWithManyChangesStillTurnIntoEachOther) {
+  std::mt19937 random(7);
+  const auto version = [&random] {
+    std::string letters;
+    for (int i = 0; i < 4000; ++i) {
+      letters += "ABC"[random() % 3];
+    }
+    return letters;
+  };
+  const std::string left = version();
+  const std::string right = version();
+  std::string rebuilt;
+  std::size_t left_at = 0;
+  for (const store::RecordHunk& hunk : store::DiffRecords(Digests(left), Digests(right))) {
+    ASSERT_EQ(left.substr(left_at, hunk.left_begin - left_at),
+              right.substr(rebuilt.size(), hunk.left_begin - left_at));
+    rebuilt += left.substr(left_at, hunk.left_begin - left_at);
+    ASSERT_EQ(rebuilt.size(), hunk.right_begin);
+    rebuilt += right.substr(hunk.right_begin, hunk.right_end - hunk.right_begin);
+    left_at = hunk.left_end;
+  }
+  rebuilt += left.substr(left_at);
+  EXPECT_EQ(rebuilt, right);
 }
 
 // Records that differ only in their link area are the same record.
