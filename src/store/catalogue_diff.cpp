@@ -29,8 +29,8 @@ struct Box {
 
 // How many edits the search from each corner of a box may take before it settles for the
 // furthest point it reached: beyond it a box is cut there, so that two versions that share
-// almost nothing still align in time proportional to their sizes, and the edits found stay
-// valid though no longer the fewest.
+// little still align in time that grows with their sizes (not with their product), and the
+// edits found stay valid though no longer the fewest.
 constexpr Coordinate kSearchBound = 256;
 
 // Where a box is cut: the records left [x, u) and right [y, v) match one another, and the
@@ -40,6 +40,27 @@ struct Cut {
   Coordinate y = 0;
   Coordinate u = 0;
   Coordinate v = 0;
+};
+
+constexpr Coordinate kUnreached = std::numeric_limits<Coordinate>::min();
+
+// The furthest point one search reached on each diagonal in [low, high], those it can reach
+// within the bound (the rest read as unreached): a box's search needs memory by the bound,
+// not by the box.
+class Diagonals {
+ public:
+  Diagonals(Coordinate low, Coordinate high)
+      : low_(low), high_(high), x_(static_cast<std::size_t>(high - low + 1), kUnreached) {}
+
+  Coordinate Get(Coordinate k) const {
+    return k < low_ || k > high_ ? kUnreached : x_[static_cast<std::size_t>(k - low_)];
+  }
+  void Set(Coordinate k, Coordinate x) { x_[static_cast<std::size_t>(k - low_)] = x; }
+
+ private:
+  Coordinate low_;
+  Coordinate high_;
+  std::vector<Coordinate> x_;
 };
 
 // The search of one box. Diagonal k holds the points (x, y) with x - y == k; each search
@@ -52,16 +73,17 @@ class MiddleSnake {
         right_(right.subspan(box.right_begin, box.right_end - box.right_begin)),
         n_(static_cast<Coordinate>(left_.size())),
         m_(static_cast<Coordinate>(right_.size())),
-        forward_(static_cast<std::size_t>(n_ + m_ + 1), kUnreached),
-        backward_(static_cast<std::size_t>(n_ + m_ + 1), kUnreached) {}
+        forward_(std::max(-m_, -(kSearchBound + 1)), std::min(n_, kSearchBound + 1)),
+        backward_(std::max(-m_, n_ - m_ - (kSearchBound + 1)),
+                  std::min(n_, n_ - m_ + kSearchBound + 1)) {}
 
   // The cut at the middle of a shortest edit path. The box holds records on both sides and
   // begins and ends with records that differ, so no path is free of edits.
   Cut Find() {
     const Coordinate delta = n_ - m_;
     const bool odd = (delta & 1) != 0;
-    At(forward_, 0) = 0;
-    At(backward_, delta) = n_;
+    forward_.Set(0, 0);
+    backward_.Set(delta, n_);
     for (Coordinate d = 1;; ++d) {
       if (d > kSearchBound) {
         return FurthestForward(d - 1);
@@ -80,15 +102,7 @@ class MiddleSnake {
   }
 
  private:
-  static constexpr Coordinate kUnreached = std::numeric_limits<Coordinate>::min();
-
   bool OnBoard(Coordinate k) const { return k >= -m_ && k <= n_; }
-  Coordinate& At(std::vector<Coordinate>& v, Coordinate k) const {
-    return v[static_cast<std::size_t>(k + m_)];
-  }
-  Coordinate Get(const std::vector<Coordinate>& v, Coordinate k) const {
-    return OnBoard(k) ? v[static_cast<std::size_t>(k + m_)] : kUnreached;
-  }
   bool Same(Coordinate x, Coordinate y) const {
     return left_[static_cast<std::size_t>(x)] == right_[static_cast<std::size_t>(y)];
   }
@@ -116,8 +130,8 @@ class MiddleSnake {
     if (!OnBoard(k)) {
       return std::nullopt;
     }
-    const Coordinate down = Get(forward_, k + 1);
-    const Coordinate right = Get(forward_, k - 1);
+    const Coordinate down = forward_.Get(k + 1);
+    const Coordinate right = forward_.Get(k - 1);
     const bool down_ok = down != kUnreached && down - k <= m_;
     const bool right_ok = right != kUnreached && right < n_;
     if (!down_ok && !right_ok) {
@@ -125,8 +139,8 @@ class MiddleSnake {
     }
     const Coordinate x = down_ok && (!right_ok || down > right + 1) ? down : right + 1;
     const Coordinate end = Slide(x, x - k);
-    At(forward_, k) = end;
-    const Coordinate met = Get(backward_, k);
+    forward_.Set(k, end);
+    const Coordinate met = backward_.Get(k);
     if (odd && k >= delta - (d - 1) && k <= delta + (d - 1) && met != kUnreached && end >= met) {
       return Cut{x, x - k, end, end - k};
     }
@@ -139,8 +153,8 @@ class MiddleSnake {
     if (!OnBoard(k)) {
       return std::nullopt;
     }
-    const Coordinate left = Get(backward_, k + 1);
-    const Coordinate up = Get(backward_, k - 1);
+    const Coordinate left = backward_.Get(k + 1);
+    const Coordinate up = backward_.Get(k - 1);
     const bool left_ok = left != kUnreached && left > 0;
     const bool up_ok = up != kUnreached && up - k >= 0;
     if (!left_ok && !up_ok) {
@@ -148,8 +162,8 @@ class MiddleSnake {
     }
     const Coordinate x = up_ok && (!left_ok || up < left - 1) ? up : left - 1;
     const Coordinate start = SlideBack(x, x - k);
-    At(backward_, k) = start;
-    const Coordinate met = Get(forward_, k);
+    backward_.Set(k, start);
+    const Coordinate met = forward_.Get(k);
     if (!odd && k >= -d && k <= d && met != kUnreached && met >= start) {
       return Cut{start, start - k, x, x - k};
     }
@@ -161,7 +175,7 @@ class MiddleSnake {
   Cut FurthestForward(Coordinate d) const {
     Cut best;
     for (Coordinate k = -d; k <= d; k += 2) {
-      const Coordinate x = Get(forward_, k);
+      const Coordinate x = forward_.Get(k);
       if (x != kUnreached && x + (x - k) > best.x + best.y) {
         best = {x, x - k, x, x - k};
       }
@@ -173,8 +187,8 @@ class MiddleSnake {
   Digests right_;
   Coordinate n_;
   Coordinate m_;
-  std::vector<Coordinate> forward_;
-  std::vector<Coordinate> backward_;
+  Diagonals forward_;
+  Diagonals backward_;
 };
 
 // Which records of each side are changed: those not matched with one of the other side (the
