@@ -1,280 +1,474 @@
-// The alignment works on a stack of stretches still to align, leftmost first, so that it
-// emits the matched pairs in order and never recurses deeply however the records fall.
+// The alignment is Myers' O(ND) difference algorithm in its linear-space form: a box of both
+// sides still to align is cut at the middle of a shortest edit path (its "middle snake"),
+// found by searching from both corners at once, and the two smaller boxes are aligned the
+// same way. Boxes wait on an explicit stack, so no input recurses deeply, and the records a
+// box begins and ends with alike are matched before it is searched, which leaves a catalogue
+// with a few changes only small boxes to search. The search runs on the records both sides
+// hold; the groups of changed records it leaves are then slid along runs of repeated records
+// to one canonical place.
 #include "store/catalogue_diff.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace store {
 namespace {
 
 using Digests = std::span<const RecordDigest>;
+using Coordinate = std::int64_t;
 
-struct Match {
-  std::size_t left;
-  std::size_t right;
-};
-
-// A stretch of both sides still to align, or (when `is_run`) a run of matched pairs to emit,
-// left_begin with right_begin and on for the length of the left stretch.
-struct Task {
-  bool is_run = false;
+// A stretch of both sides: left [left_begin, left_end) against right [right_begin, right_end).
+struct Box {
   std::size_t left_begin = 0;
   std::size_t left_end = 0;
   std::size_t right_begin = 0;
   std::size_t right_end = 0;
 };
 
-// The largest stretch pair aligned exactly, in table cells (left length times right length).
-constexpr std::size_t kExactAlignCells = std::size_t{1} << 20;
+// How many edits the search from each corner of a box may take before it settles for the
+// furthest point it reached: beyond it a box is cut there, so that two versions that share
+// little still align in time that grows with their sizes (not with their product), and the
+// edits found stay valid though no longer the fewest.
+constexpr Coordinate kSearchBound = 256;
 
-// The longest common subsequence of two small stretches, by the classic table.
-void AlignExactly(Digests left, Digests right, const Task& task, std::vector<Match>& out) {
-  const std::size_t rows = task.left_end - task.left_begin;
-  const std::size_t columns = task.right_end - task.right_begin;
-  // length[r][c]: the common length of left[r..] and right[c..] within the stretch.
-  std::vector<std::uint32_t> length((rows + 1) * (columns + 1), 0);
-  auto at = [columns](std::size_t r, std::size_t c) { return r * (columns + 1) + c; };
-  for (std::size_t r = rows; r-- > 0;) {
-    for (std::size_t c = columns; c-- > 0;) {
-      length[at(r, c)] = left[task.left_begin + r] == right[task.right_begin + c]
-                             ? length[at(r + 1, c + 1)] + 1
-                             : std::max(length[at(r + 1, c)], length[at(r, c + 1)]);
-    }
-  }
-  std::size_t r = 0;
-  std::size_t c = 0;
-  while (r < rows && c < columns) {
-    if (left[task.left_begin + r] == right[task.right_begin + c]) {
-      out.push_back({task.left_begin + r, task.right_begin + c});
-      ++r;
-      ++c;
-    } else if (length[at(r + 1, c)] >= length[at(r, c + 1)]) {
-      ++r;
-    } else {
-      ++c;
-    }
-  }
-}
+// Where a box is cut: the records left [x, u) and right [y, v) match one another, and the
+// boxes before and after them remain.
+struct Cut {
+  Coordinate x = 0;
+  Coordinate y = 0;
+  Coordinate u = 0;
+  Coordinate v = 0;
+};
 
-// Counts of each distinct record of a left stretch and where it stands on both sides, in an
-// open-addressed table of the stretch's first occurrences: a few bytes a record, and no
-// allocation per record, since the first level of a large diff holds the whole catalogue.
-class OccurrenceTable {
+constexpr Coordinate kUnreached = std::numeric_limits<Coordinate>::min();
+
+// The furthest point one search reached on each diagonal in [low, high], those it can reach
+// within the bound (the rest read as unreached): a box's search needs memory by the bound,
+// not by the box.
+class Diagonals {
  public:
-  OccurrenceTable(Digests left, std::size_t begin, std::size_t end)
-      : left_(left), begin_(begin), counts_(end - begin) {
-    std::size_t capacity = 16;
-    while (capacity < 2 * (end - begin)) {
-      capacity *= 2;
-    }
-    slots_.assign(capacity, kEmpty);
-    mask_ = capacity - 1;
-    for (std::size_t i = begin; i < end; ++i) {
-      Counts& first = counts_[FirstOf(i)];
-      first.left_count = first.left_count < 2 ? first.left_count + 1 : 2;
+  Diagonals(Coordinate low, Coordinate high)
+      : low_(low), high_(high), x_(static_cast<std::size_t>(high - low + 1), kUnreached) {}
+
+  Coordinate Get(Coordinate k) const {
+    return k < low_ || k > high_ ? kUnreached : x_[static_cast<std::size_t>(k - low_)];
+  }
+  void Set(Coordinate k, Coordinate x) { x_[static_cast<std::size_t>(k - low_)] = x; }
+
+ private:
+  Coordinate low_;
+  Coordinate high_;
+  std::vector<Coordinate> x_;
+};
+
+// The search of one box. Diagonal k holds the points (x, y) with x - y == k; each search
+// keeps, for each diagonal it reached, its furthest point along it (forward: the largest x;
+// backward: the smallest).
+class MiddleSnake {
+ public:
+  MiddleSnake(Digests left, Digests right, const Box& box)
+      : left_(left.subspan(box.left_begin, box.left_end - box.left_begin)),
+        right_(right.subspan(box.right_begin, box.right_end - box.right_begin)),
+        n_(static_cast<Coordinate>(left_.size())),
+        m_(static_cast<Coordinate>(right_.size())),
+        forward_(std::max(-m_, -(kSearchBound + 1)), std::min(n_, kSearchBound + 1)),
+        backward_(std::max(-m_, n_ - m_ - (kSearchBound + 1)),
+                  std::min(n_, n_ - m_ + kSearchBound + 1)) {}
+
+  // The cut at the middle of a shortest edit path. The box holds records on both sides and
+  // begins and ends with records that differ, so no path is free of edits.
+  Cut Find() {
+    const Coordinate delta = n_ - m_;
+    const bool odd = (delta & 1) != 0;
+    forward_.Set(0, 0);
+    backward_.Set(delta, n_);
+    for (Coordinate d = 1;; ++d) {
+      if (d > kSearchBound) {
+        return FurthestForward(d - 1);
+      }
+      for (Coordinate k = d; k >= -d; k -= 2) {
+        if (const auto cut = StepForward(d, k, delta, odd)) {
+          return *cut;
+        }
+      }
+      for (Coordinate k = delta + d; k >= delta - d; k -= 2) {
+        if (const auto cut = StepBackward(d, k, odd)) {
+          return *cut;
+        }
+      }
     }
   }
 
-  // Counts an occurrence on the right of a record the left stretch holds.
-  void CountRight(const RecordDigest& digest, std::size_t right_at) {
-    const std::uint32_t first = Find(digest);
-    if (first != kEmpty) {
-      Counts& counts = counts_[first];
-      counts.right_count = counts.right_count < 2 ? counts.right_count + 1 : 2;
-      counts.right_at = right_at;
-    }
+ private:
+  bool OnBoard(Coordinate k) const { return k >= -m_ && k <= n_; }
+  bool Same(Coordinate x, Coordinate y) const {
+    return left_[static_cast<std::size_t>(x)] == right_[static_cast<std::size_t>(y)];
   }
 
-  // The right position of the left record at `i` when it occurs once on each side.
-  std::optional<std::size_t> UniquePartner(std::size_t i) const {
-    const Counts& counts = counts_[Find(left_[i])];
-    if (counts.left_count == 1 && counts.right_count == 1) {
-      return counts.right_at;
+  // The furthest point from (x, y) along matching records.
+  Coordinate Slide(Coordinate x, Coordinate y) const {
+    while (x < n_ && y < m_ && Same(x, y)) {
+      ++x;
+      ++y;
+    }
+    return x;
+  }
+  Coordinate SlideBack(Coordinate x, Coordinate y) const {
+    while (x > 0 && y > 0 && Same(x - 1, y - 1)) {
+      --x;
+      --y;
+    }
+    return x;
+  }
+
+  // The forward search's d-th edit onto diagonal k: from diagonal k + 1 by taking a right
+  // record (x stays), or from k - 1 by dropping a left one (x grows); the further wins, and
+  // at a tie the dropping, so that a replaced stretch reads as removed, then added.
+  std::optional<Cut> StepForward(Coordinate d, Coordinate k, Coordinate delta, bool odd) {
+    if (!OnBoard(k)) {
+      return std::nullopt;
+    }
+    const Coordinate down = forward_.Get(k + 1);
+    const Coordinate right = forward_.Get(k - 1);
+    const bool down_ok = down != kUnreached && down - k <= m_;
+    const bool right_ok = right != kUnreached && right < n_;
+    if (!down_ok && !right_ok) {
+      return std::nullopt;
+    }
+    const Coordinate x = down_ok && (!right_ok || down > right + 1) ? down : right + 1;
+    const Coordinate end = Slide(x, x - k);
+    forward_.Set(k, end);
+    const Coordinate met = backward_.Get(k);
+    if (odd && k >= delta - (d - 1) && k <= delta + (d - 1) && met != kUnreached && end >= met) {
+      return Cut{x, x - k, end, end - k};
     }
     return std::nullopt;
   }
 
- private:
-  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
-
-  struct Counts {
-    std::uint8_t left_count = 0;
-    std::uint8_t right_count = 0;
-    std::size_t right_at = 0;
-  };
-
-  // The offset of the first occurrence of `digest` in the stretch, or kEmpty.
-  std::uint32_t Find(const RecordDigest& digest) const {
-    for (std::size_t slot = digest.value & mask_;; slot = (slot + 1) & mask_) {
-      if (slots_[slot] == kEmpty || left_[begin_ + slots_[slot]] == digest) {
-        return slots_[slot];
-      }
+  // The backward search's d-th edit onto diagonal k, from the end of the box towards its
+  // start, with the same preference.
+  std::optional<Cut> StepBackward(Coordinate d, Coordinate k, bool odd) {
+    if (!OnBoard(k)) {
+      return std::nullopt;
     }
+    const Coordinate left = backward_.Get(k + 1);
+    const Coordinate up = backward_.Get(k - 1);
+    const bool left_ok = left != kUnreached && left > 0;
+    const bool up_ok = up != kUnreached && up - k >= 0;
+    if (!left_ok && !up_ok) {
+      return std::nullopt;
+    }
+    const Coordinate x = up_ok && (!left_ok || up < left - 1) ? up : left - 1;
+    const Coordinate start = SlideBack(x, x - k);
+    backward_.Set(k, start);
+    const Coordinate met = forward_.Get(k);
+    if (!odd && k >= -d && k <= d && met != kUnreached && met >= start) {
+      return Cut{start, start - k, x, x - k};
+    }
+    return std::nullopt;
   }
 
-  // The offset of the first occurrence of left record `i`, entered when it is new.
-  std::uint32_t FirstOf(std::size_t i) {
-    for (std::size_t slot = left_[i].value & mask_;; slot = (slot + 1) & mask_) {
-      if (slots_[slot] == kEmpty) {
-        slots_[slot] = static_cast<std::uint32_t>(i - begin_);
-        return slots_[slot];
-      }
-      if (left_[begin_ + slots_[slot]] == left_[i]) {
-        return slots_[slot];
+  // The point the forward search reached furthest into the box after d edits, as a cut with
+  // no records of its own.
+  Cut FurthestForward(Coordinate d) const {
+    Cut best;
+    for (Coordinate k = -d; k <= d; k += 2) {
+      const Coordinate x = forward_.Get(k);
+      if (x != kUnreached && x + (x - k) > best.x + best.y) {
+        best = {x, x - k, x, x - k};
       }
     }
+    return best;
   }
 
   Digests left_;
-  std::size_t begin_;
-  std::vector<Counts> counts_;
+  Digests right_;
+  Coordinate n_;
+  Coordinate m_;
+  Diagonals forward_;
+  Diagonals backward_;
+};
+
+// Which records of each side are changed: those not matched with one of the other side (the
+// matched ones pair off in order).
+struct Changed {
+  std::vector<bool> left;
+  std::vector<bool> right;
+};
+
+// Matches the records a box begins and ends with alike, and shrinks it to what lies between.
+void MatchEnds(Digests left, Digests right, Box& box, Changed& changed) {
+  while (box.left_begin < box.left_end && box.right_begin < box.right_end &&
+         left[box.left_begin] == right[box.right_begin]) {
+    changed.left[box.left_begin++] = false;
+    changed.right[box.right_begin++] = false;
+  }
+  while (box.left_begin < box.left_end && box.right_begin < box.right_end &&
+         left[box.left_end - 1] == right[box.right_end - 1]) {
+    changed.left[--box.left_end] = false;
+    changed.right[--box.right_end] = false;
+  }
+}
+
+Changed AlignBoxes(Digests left, Digests right) {
+  Changed changed{std::vector<bool>(left.size(), true), std::vector<bool>(right.size(), true)};
+  std::vector<Box> stack{{0, left.size(), 0, right.size()}};
+  while (!stack.empty()) {
+    Box box = stack.back();
+    stack.pop_back();
+    MatchEnds(left, right, box, changed);
+    if (box.left_begin == box.left_end || box.right_begin == box.right_end) {
+      continue;
+    }
+    const Cut cut = MiddleSnake(left, right, box).Find();
+    const auto left_at = [&box](Coordinate x) {
+      return box.left_begin + static_cast<std::size_t>(x);
+    };
+    const auto right_at = [&box](Coordinate y) {
+      return box.right_begin + static_cast<std::size_t>(y);
+    };
+    for (Coordinate i = 0; i < cut.u - cut.x; ++i) {
+      changed.left[left_at(cut.x + i)] = false;
+      changed.right[right_at(cut.y + i)] = false;
+    }
+    stack.push_back({left_at(cut.u), box.left_end, right_at(cut.v), box.right_end});
+    stack.push_back({box.left_begin, left_at(cut.x), box.right_begin, right_at(cut.y)});
+  }
+  return changed;
+}
+
+// The distinct records of a version, in an open-addressed table of their places: a few
+// bytes a record and no allocation per record, since a large diff asks it of the whole
+// catalogue.
+class RecordSet {
+ public:
+  explicit RecordSet(Digests records) : records_(records) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * records.size()) {
+      capacity *= 2;
+    }
+    slots_.assign(capacity, kEmpty);
+    mask_ = capacity - 1;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::size_t slot = SlotOf(records[i]);
+      if (slots_[slot] == kEmpty) {
+        slots_[slot] = static_cast<std::uint32_t>(i);
+      }
+    }
+  }
+
+  bool Contains(const RecordDigest& digest) const { return slots_[SlotOf(digest)] != kEmpty; }
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+  // The slot that holds `digest`, or the empty one where it would go.
+  std::size_t SlotOf(const RecordDigest& digest) const {
+    for (std::size_t slot = RecordDigestHash{}(digest)&mask_;; slot = (slot + 1) & mask_) {
+      if (slots_[slot] == kEmpty || records_[slots_[slot]] == digest) {
+        return slot;
+      }
+    }
+  }
+
+  Digests records_;
   std::vector<std::uint32_t> slots_;
   std::size_t mask_ = 0;
 };
 
-// The records that occur exactly once in each stretch, as pairs in left order, reduced to
-// their longest run that increases on the right as well (by patience sorting).
-std::vector<Match> UniqueAnchors(Digests left, Digests right, const Task& task) {
-  OccurrenceTable table(left, task.left_begin, task.left_end);
-  for (std::size_t i = task.right_begin; i < task.right_end; ++i) {
-    table.CountRight(right[i], i);
-  }
-  std::vector<Match> candidates;
-  for (std::size_t i = task.left_begin; i < task.left_end; ++i) {
-    if (const auto partner = table.UniquePartner(i)) {
-      candidates.push_back({i, *partner});
+// The places of the records of `one` that `other` holds somewhere too.
+std::vector<std::size_t> HeldByBoth(Digests one, Digests other) {
+  const RecordSet held(other);
+  std::vector<std::size_t> places;
+  places.reserve(one.size());
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    if (held.Contains(one[i])) {
+      places.push_back(i);
     }
   }
-  // tails[n]: the candidate that ends the best increasing run of length n + 1 found so far.
-  std::vector<std::size_t> tails;
-  std::vector<std::size_t> before(candidates.size(), candidates.size());
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    const std::size_t right_at = candidates[i].right;
-    auto place = !tails.empty() && candidates[tails.back()].right < right_at
-                     ? tails.end()
-                     : std::lower_bound(tails.begin(), tails.end(), right_at,
-                                        [&](std::size_t tail, std::size_t at) {
-                                          return candidates[tail].right < at;
-                                        });
-    if (place != tails.begin()) {
-      before[i] = *(place - 1);
-    }
-    if (place == tails.end()) {
-      tails.push_back(i);
-    } else {
-      *place = i;
-    }
-  }
-  std::vector<Match> anchors;
-  for (std::size_t i = tails.empty() ? candidates.size() : tails.back(); i < candidates.size();
-       i = before[i]) {
-    anchors.push_back(candidates[i]);
-  }
-  std::reverse(anchors.begin(), anchors.end());
-  return anchors;
+  return places;
 }
 
-// The middle of a stretch, cut at its anchors into the stretches between them and the runs
-// of anchors that follow one another; or aligned at once when it has no anchor and is small.
-std::vector<Task> SplitAtAnchors(Digests left, Digests right, const Task& task,
-                                 std::vector<Match>& out) {
-  const std::vector<Match> anchors = UniqueAnchors(left, right, task);
-  std::vector<Task> items;
-  if (anchors.empty()) {
-    const std::size_t cells =
-        (task.left_end - task.left_begin) * (task.right_end - task.right_begin);
-    if (cells <= kExactAlignCells) {
-      AlignExactly(left, right, task, out);
-    }
-    return items;
+std::vector<RecordDigest> At(Digests records, const std::vector<std::size_t>& places) {
+  std::vector<RecordDigest> picked;
+  picked.reserve(places.size());
+  for (const std::size_t place : places) {
+    picked.push_back(records[place]);
   }
-  std::size_t left_at = task.left_begin;
-  std::size_t right_at = task.right_begin;
-  for (const Match& anchor : anchors) {
-    if (anchor.left != left_at || anchor.right != right_at) {
-      items.push_back({false, left_at, anchor.left, right_at, anchor.right});
-    }
-    if (!items.empty() && items.back().is_run && items.back().left_end == anchor.left &&
-        items.back().right_end == anchor.right) {
-      ++items.back().left_end;
-      ++items.back().right_end;
-    } else {
-      items.push_back({true, anchor.left, anchor.left + 1, anchor.right, anchor.right + 1});
-    }
-    left_at = anchor.left + 1;
-    right_at = anchor.right + 1;
-  }
-  if (left_at != task.left_end || right_at != task.right_end) {
-    items.push_back({false, left_at, task.left_end, right_at, task.right_end});
-  }
-  return items;
+  return picked;
 }
 
-// Aligns one stretch: emits the run both begin with, and pushes what follows back on the
-// stack: the middle split at its anchors, then the run both end with.
-void AlignStretch(Digests left, Digests right, Task task, std::vector<Task>& stack,
-                  std::vector<Match>& out) {
-  while (task.left_begin < task.left_end && task.right_begin < task.right_end &&
-         left[task.left_begin] == right[task.right_begin]) {
-    out.push_back({task.left_begin++, task.right_begin++});
+// A record that the other side does not hold at all is changed whatever the alignment, so
+// the search runs without those records: between what both begin and end with, where the
+// changes are, it then meets fewer records, and where it may choose between alignments of
+// equal length a record only one side holds no longer pulls the others towards it.
+Changed Align(Digests left, Digests right) {
+  Changed changed{std::vector<bool>(left.size(), true), std::vector<bool>(right.size(), true)};
+  Box box{0, left.size(), 0, right.size()};
+  MatchEnds(left, right, box, changed);
+  const Digests left_middle = left.subspan(box.left_begin, box.left_end - box.left_begin);
+  const Digests right_middle = right.subspan(box.right_begin, box.right_end - box.right_begin);
+  const std::vector<std::size_t> left_kept = HeldByBoth(left_middle, right_middle);
+  const std::vector<std::size_t> right_kept = HeldByBoth(right_middle, left_middle);
+  const Changed kept = AlignBoxes(At(left_middle, left_kept), At(right_middle, right_kept));
+  for (std::size_t i = 0; i < left_kept.size(); ++i) {
+    changed.left[box.left_begin + left_kept[i]] = kept.left[i];
   }
-  std::size_t shared_tail = 0;
-  while (task.left_begin < task.left_end - shared_tail &&
-         task.right_begin < task.right_end - shared_tail &&
-         left[task.left_end - 1 - shared_tail] == right[task.right_end - 1 - shared_tail]) {
-    ++shared_tail;
+  for (std::size_t i = 0; i < right_kept.size(); ++i) {
+    changed.right[box.right_begin + right_kept[i]] = kept.right[i];
   }
-  const Task tail{true, task.left_end - shared_tail, task.left_end, task.right_end - shared_tail,
-                  task.right_end};
-  task.left_end -= shared_tail;
-  task.right_end -= shared_tail;
-  std::vector<Task> items;
-  if (task.left_begin < task.left_end && task.right_begin < task.right_end) {
-    items = SplitAtAnchors(left, right, task, out);
-  }
-  if (shared_tail > 0) {
-    items.push_back(tail);
-  }
-  // Pushed last-first, so that they pop in order.
-  stack.insert(stack.end(), items.rbegin(), items.rend());
+  return changed;
 }
 
-std::vector<Match> AlignRecords(Digests left, Digests right) {
-  std::vector<Match> matches;
-  std::vector<Task> stack{{false, 0, left.size(), 0, right.size()}};
-  while (!stack.empty()) {
-    const Task task = stack.back();
-    stack.pop_back();
-    if (task.is_run) {
-      for (std::size_t i = 0; i < task.left_end - task.left_begin; ++i) {
-        matches.push_back({task.left_begin + i, task.right_begin + i});
+// The changed records of one version as groups: the runs between matched records, the i-th
+// of one version lying between the same matched pairs as the i-th of the other (either may be
+// empty). A group slides along records that repeat: down when its first record equals the
+// one after it, up when its last equals the one before it.
+class Groups {
+ public:
+  Groups(Digests records, std::vector<bool>& changed) : records_(records), changed_(changed) {
+    GrowDown();
+  }
+
+  bool Empty() const { return start_ == end_; }
+  std::size_t start() const { return start_; }
+  std::size_t end() const { return end_; }
+
+  bool Next() {
+    if (end_ == records_.size()) {
+      return false;
+    }
+    start_ = end_ = end_ + 1;
+    GrowDown();
+    return true;
+  }
+
+  bool Previous() {
+    if (start_ == 0) {
+      return false;
+    }
+    start_ = end_ = start_ - 1;
+    GrowUp();
+    return true;
+  }
+
+  // Each slide takes in a group it meets.
+  bool SlideDown() {
+    if (end_ == records_.size() || !(records_[start_] == records_[end_])) {
+      return false;
+    }
+    changed_[start_++] = false;
+    changed_[end_++] = true;
+    GrowDown();
+    return true;
+  }
+
+  bool SlideUp() {
+    if (start_ == 0 || !(records_[start_ - 1] == records_[end_ - 1])) {
+      return false;
+    }
+    changed_[--start_] = true;
+    changed_[--end_] = false;
+    GrowUp();
+    return true;
+  }
+
+ private:
+  void GrowDown() {
+    while (end_ < records_.size() && changed_[end_]) {
+      ++end_;
+    }
+  }
+  void GrowUp() {
+    while (start_ > 0 && changed_[start_ - 1]) {
+      --start_;
+    }
+  }
+
+  Digests records_;
+  std::vector<bool>& changed_;
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Slides one non-empty group up and down as far as it goes, taking in the groups it meets,
+// until it stops growing; then back to where it last lined up with a changed group of the
+// other version, if it did.
+void SlideGroup(Groups& group, Groups& facing) {
+  std::size_t size = 0;
+  std::size_t highest_end = 0;
+  std::optional<std::size_t> lined_up_end;
+  do {
+    size = group.end() - group.start();
+    lined_up_end.reset();
+    while (group.SlideUp()) {
+      facing.Previous();
+    }
+    highest_end = group.end();
+    if (!facing.Empty()) {
+      lined_up_end = group.end();
+    }
+    while (group.SlideDown()) {
+      facing.Next();
+      if (!facing.Empty()) {
+        lined_up_end = group.end();
       }
-    } else {
-      AlignStretch(left, right, task, stack, matches);
+    }
+  } while (size != group.end() - group.start());
+  if (group.end() != highest_end && lined_up_end) {
+    while (facing.Empty()) {
+      group.SlideUp();
+      facing.Previous();
     }
   }
-  return matches;
+}
+
+// Moves each group of changed records of `one` as far down its run of repeated records as it
+// goes, so that a record removed from a run is always its last one, whatever the search met
+// first: two versions that removed one record of a run alike then show the same change. A
+// group that on its way lined up with changed records of `other` goes back to the last such
+// place instead, so that a replacement stays one hunk.
+void SlideGroupsDown(Digests one, std::vector<bool>& one_changed, Digests other,
+                     std::vector<bool>& other_changed) {
+  Groups group(one, one_changed);
+  Groups facing(other, other_changed);
+  do {
+    if (!group.Empty()) {
+      SlideGroup(group, facing);
+    }
+  } while (group.Next() && facing.Next());
 }
 
 }  // namespace
 
 std::vector<RecordHunk> DiffRecords(Digests left, Digests right) {
+  Changed changed = Align(left, right);
+  SlideGroupsDown(left, changed.left, right, changed.right);
+  SlideGroupsDown(right, changed.right, left, changed.left);
   std::vector<RecordHunk> hunks;
-  std::size_t left_at = 0;
-  std::size_t right_at = 0;
-  auto close_gap = [&](std::size_t left_to, std::size_t right_to) {
-    if (left_at != left_to || right_at != right_to) {
-      hunks.push_back({left_at, left_to, right_at, right_to});
+  std::size_t l = 0;
+  std::size_t r = 0;
+  while (l < left.size() || r < right.size()) {
+    RecordHunk hunk{l, l, r, r};
+    while (l < left.size() && changed.left[l]) {
+      ++l;
     }
-  };
-  for (const Match& match : AlignRecords(left, right)) {
-    close_gap(match.left, match.right);
-    left_at = match.left + 1;
-    right_at = match.right + 1;
+    while (r < right.size() && changed.right[r]) {
+      ++r;
+    }
+    hunk.left_end = l;
+    hunk.right_end = r;
+    if (hunk.left_begin != l || hunk.right_begin != r) {
+      hunks.push_back(hunk);
+    }
+    // The matched records pair off in order.
+    while (l < left.size() && r < right.size() && !changed.left[l] && !changed.right[r]) {
+      ++l;
+      ++r;
+    }
   }
-  close_gap(left.size(), right.size());
   return hunks;
 }
 

@@ -23,11 +23,11 @@ struct RecordHunk {
   bool operator==(const RecordHunk&) const = default;
 };
 
-// The hunks that turn `left` into `right`, in order, none touching another. Common records
-// are found by their runs at both ends, then by the records that occur once on each side (in
-// their longest increasing order), recursively; a stretch with no such record is aligned
-// exactly when small and otherwise counted as replaced whole. Deterministic, and close to
-// linear in the sizes for catalogues that differ by a few changes.
+// The hunks that turn `left` into `right`, in order, none touching another: the fewest
+// records removed and added (a longest common subsequence kept), however often a record
+// repeats. Deterministic; close to linear in the sizes for versions that differ by a few
+// hundred changes. Past some hundreds of changes close together an alignment may take a few
+// more edits than the fewest, never replacing a stretch whole that shares records.
 std::vector<RecordHunk> DiffRecords(std::span<const RecordDigest> left,
                                     std::span<const RecordDigest> right);
 

@@ -3,6 +3,7 @@
 // that folds sync folders' conflict copies back in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,40 @@ TEST(Merge, KeepsBothSidesWorkAndBothVersionsOfARecordBothEdited) {
   EXPECT_EQ(ReadFileBytes("mine.dat"),
             CatalogueBytes({kTheirs, kAlpha, kBetaByThem, kBetaByMe, kGamma, kMine}));
   EXPECT_EQ(run.out,
-            "mine.dat: 6 records; 2 changes of theirs.dat came in; 1 record was kept in both "
+            "mine.dat: 6 records; 2 changes of theirs.dat came in; 2 records were kept in both "
             "versions\n");
+}
+
+// A catalogue that holds each of 100 packages 11 times: two edits of one version and one of
+// the other are two changes to diff and three to merge, whatever the runs of repeats.
+TEST(Merge, RepeatedRecordsAreEditedWhereTheyStand) {
+  TempFolder folder;
+  std::vector<store::program_info> base;
+  for (int copy = 0; copy < 11; ++copy) {
+    for (int package = 0; package < 100; ++package) {
+      base.push_back(MakeRecord(("Package " + std::to_string(package)).c_str()));
+    }
+  }
+  std::vector<store::program_info> mine = base;
+  mine[3] = kBetaByMe;
+  mine[1096] = kMine;
+  std::vector<store::program_info> theirs = base;
+  theirs[550] = kTheirs;
+  WriteFileBytes("base.dat", CatalogueBytes(base));
+  WriteFileBytes("mine.dat", CatalogueBytes(mine));
+  WriteFileBytes("theirs.dat", CatalogueBytes(theirs));
+
+  const ToolRun diff = RunTool({"diff", "base.dat", "mine.dat"});
+  EXPECT_EQ(diff.out.substr(0, diff.out.find(':')), "changed 4") << diff.out;
+  EXPECT_EQ(std::count(diff.out.begin(), diff.out.end(), '\n'), 2) << diff.out;
+
+  const ToolRun merge = RunTool({"merge", "mine.dat", "base.dat", "theirs.dat"});
+  EXPECT_EQ(merge.status, 0) << merge.err;
+  EXPECT_EQ(merge.out,
+            "mine.dat: 1100 records; 1 change of theirs.dat came in; 0 records were kept in both "
+            "versions\n");
+  mine[550] = kTheirs;
+  EXPECT_EQ(ReadFileBytes("mine.dat"), CatalogueBytes(mine));
 }
 
 TEST(Merge, FoldsSyncFolderConflictCopiesBackIn) {

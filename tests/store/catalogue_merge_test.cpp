@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "store/catalogue_diff.h"
@@ -44,7 +45,8 @@ const MergeCase kMergeCases[] = {
     {"EverythingRemovedInMine", "ABC", "", "ABC", "", 0, 0},
     {"EverythingRemovedInTheirs", "ABC", "ABC", "", "", 3, 0},
     {"EverythingRemovedInMineOneEditedInTheirs", "ABCD", "", "AxCD", "AxCD", 4, 4},
-    {"SameRecordEditedOnBothSides", "ABC", "AxC", "AyC", "AyxC", 1, 1},
+    {"SameRecordEditedOnBothSides", "ABC", "AxC", "AyC", "AyxC", 1, 2},
+    {"EditAgainstRemoval", "ABC", "AC", "AxC", "AxC", 1, 1},
     {"SameRecordEditedAlike", "ABC", "AxC", "AxC", "AxC", 0, 0},
     {"DifferentRecordsEdited", "ABCD", "xBCD", "ABCy", "xBCy", 1, 0},
     {"AddedAtBothEnds", "BC", "ABC", "BCE", "ABCE", 1, 0},
@@ -52,7 +54,12 @@ const MergeCase kMergeCases[] = {
     {"TheirsRemovedMineAdded", "ABC", "ABCD", "AC", "ACD", 1, 0},
     {"BlocksReorderedInMineTheirsAppended", "ABCD", "CDAB", "ABCDE", "CDEAB", 1, 0},
     {"RepeatedRecords", "AAAA", "AAAAA", "AAA", "AAAA", 1, 0},
-    {"EditsThatShareTheirEnds", "ABCDE", "AxyzE", "AxwzE", "AxwyzE", 1, 3},
+    {"EditsThatShareTheirEnds", "ABCDE", "AxyzE", "AxwzE", "AxwyzE", 1, 2},
+    // What both added beside a stretch one of them replaced is kept once.
+    {"BothAppendedTheSameTheirsRemovedTheLast", "ABC", "ABCN", "ABN", "ABN", 1, 0},
+    {"BothInsertedTheSameTheirsRemovedTheNext", "ABC", "ANBC", "ANC", "ANC", 1, 0},
+    {"EmptyBaseBothAddedSomeAlike", "", "ANB", "CND", "CANDB", 2, 0},
+    {"OneOfARunRemovedOnBothSides", "ABBBC", "ABBC", "ABBCx", "ABBCx", 1, 0},
 };
 
 class Merge : public testing::TestWithParam<MergeCase> {};
@@ -87,6 +94,70 @@ TEST(RecordDiff, FindsScatteredChangesInALargeCatalogue) {
   const std::vector<store::RecordHunk> expected = {
       {100, 100, 100, 101}, {20000, 20001, 20001, 20002}, {40000, 40001, 40001, 40001}};
   EXPECT_EQ(store::DiffRecords(left, right), expected);
+}
+
+// 100 packages held 11 times each, as 11 copies of the list or as 11 copies of each package
+// in a row: repeated records align by their places, so two edits are two changes and a merge
+// of 2 edits against 1 writes the 1,100 records with all three.
+TEST(RecordDiff, AlignsRepeatedRecordsByTheirPlaces) {
+  for (const bool copies_in_a_row : {false, true}) {
+    std::vector<RecordDigest> base;
+    for (int i = 0; i < 1100; ++i) {
+      const int package = copies_in_a_row ? i / 11 : i % 100;
+      base.push_back(
+          store::DigestRecord(testing_support::MakeRecord(std::to_string(package).c_str())));
+    }
+    const auto edited = [](const char* title) {
+      return store::DigestRecord(testing_support::MakeRecord(title));
+    };
+    // The edits lie near both ends, so that between them over a thousand records repeat.
+    std::vector<RecordDigest> mine = base;
+    mine[3] = edited("mine 1");
+    mine[1096] = edited("mine 2");
+    std::vector<RecordDigest> theirs = base;
+    theirs[550] = edited("theirs");
+    const std::vector<store::RecordHunk> expected = {{3, 4, 3, 4}, {1096, 1097, 1096, 1097}};
+    EXPECT_EQ(store::DiffRecords(base, mine), expected) << copies_in_a_row;
+
+    const store::CatalogueMerge merge = store::MergeCatalogues(base, mine, theirs);
+    std::vector<RecordDigest> merged;
+    for (const store::MergedRecord& record : merge.records) {
+      merged.push_back(record.side == MergeSide::kMine ? mine[record.index] : theirs[record.index]);
+    }
+    std::vector<RecordDigest> all_three = mine;
+    all_three[550] = theirs[550];
+    EXPECT_EQ(merged.size(), all_three.size()) << copies_in_a_row;
+    EXPECT_TRUE(merged == all_three) << copies_in_a_row;
+    EXPECT_EQ(merge.theirs_changes, 1u) << copies_in_a_row;
+    EXPECT_EQ(merge.kept_both, 0u) << copies_in_a_row;
+  }
+}
+
+// Two versions that share little but their few records, far past the edits the search takes
+// before it settles: the hunks still turn one into the other, records outside them matching.
+TEST(RecordDiff, VersionsWithManyChangesStillTurnIntoEachOther) {
+  std::mt19937 random(7);
+  const auto version = [&random] {
+    std::string letters;
+    for (int i = 0; i < 4000; ++i) {
+      letters += "ABC"[random() % 3];
+    }
+    return letters;
+  };
+  const std::string left = version();
+  const std::string right = version();
+  std::string rebuilt;
+  std::size_t left_at = 0;
+  for (const store::RecordHunk& hunk : store::DiffRecords(Digests(left), Digests(right))) {
+    ASSERT_EQ(left.substr(left_at, hunk.left_begin - left_at),
+              right.substr(rebuilt.size(), hunk.left_begin - left_at));
+    rebuilt += left.substr(left_at, hunk.left_begin - left_at);
+    ASSERT_EQ(rebuilt.size(), hunk.right_begin);
+    rebuilt += right.substr(hunk.right_begin, hunk.right_end - hunk.right_begin);
+    left_at = hunk.left_end;
+  }
+  rebuilt += left.substr(left_at);
+  EXPECT_EQ(rebuilt, right);
 }
 
 // Records that differ only in their link area are the same record.
