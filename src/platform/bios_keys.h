@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -43,22 +44,24 @@ inline constexpr std::array<KeyCap, 48> kKeys = {{
     {0x34, '.', '>'}, {0x35, '/', '?'},  {0x39, ' ', ' '},
 }};
 
-// The key that types `c`, plain or shifted, or null when none does.
-constexpr const KeyCap* KeyCapOf(char c) {
+// The key that types `c`, plain or shifted, or nothing when none does. A copy, not a
+// pointer into the table: GCC under the sanitizers refuses to compare such a pointer in a
+// constant expression.
+constexpr std::optional<KeyCap> KeyCapOf(char c) {
   for (const KeyCap& key : kKeys) {
     if (key.plain == c || key.shifted == c) {
-      return &key;
+      return key;
     }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace us_layout
 
 // The code of a printable ASCII character (32..126), or 0 for any other character.
 constexpr std::uint16_t BiosCodeForChar(char c) {
-  const us_layout::KeyCap* key = us_layout::KeyCapOf(c);
-  if (key == nullptr) {
+  const std::optional<us_layout::KeyCap> key = us_layout::KeyCapOf(c);
+  if (!key) {
     return 0;
   }
   return static_cast<std::uint16_t>(key->scan_code << 8 | static_cast<unsigned char>(c));
@@ -68,8 +71,8 @@ constexpr std::uint16_t BiosCodeForChar(char c) {
 // key types its capital when shifted; Ctrl with it gives the capital's control character,
 // 1 for A to 26 for Z.
 constexpr std::uint16_t BiosCodeForCtrl(char letter) {
-  const us_layout::KeyCap* key = us_layout::KeyCapOf(letter);
-  if (key == nullptr || key->shifted < 'A' || key->shifted > 'Z') {
+  const std::optional<us_layout::KeyCap> key = us_layout::KeyCapOf(letter);
+  if (!key || key->shifted < 'A' || key->shifted > 'Z') {
     return 0;
   }
   return static_cast<std::uint16_t>(key->scan_code << 8 | (key->shifted - 'A' + 1));
