@@ -69,4 +69,20 @@ std::vector<std::uint16_t> TextCodes(std::string_view utf8, bool ctrl, bool alt)
   return codes;
 }
 
+std::optional<std::vector<std::uint16_t>> NamedTextCodes(std::string_view utf8) {
+  std::vector<std::uint16_t> codes;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t start = at;
+    if (!base::NextUtf8Character(utf8, at)) {
+      return std::nullopt;
+    }
+    const std::vector<std::uint16_t> one = TextCodes(utf8.substr(start, at - start), false, false);
+    if (one.empty()) {
+      return std::nullopt;
+    }
+    codes.push_back(one.front());
+  }
+  return codes;
+}
+
 }  // namespace backends

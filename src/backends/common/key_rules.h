@@ -39,4 +39,9 @@ bool TypesText(bool ctrl, bool alt);
 // a control character and malformed UTF-8 give nothing, as a key the program does not take.
 std::vector<std::uint16_t> TextCodes(std::string_view utf8, bool ctrl, bool alt);
 
+// The codes of UTF-8 text that a script or an input line names to be typed, as TextCodes
+// gives them; nothing at all when any character would give none, so a mistake in the text
+// is reported rather than typed short.
+std::optional<std::vector<std::uint16_t>> NamedTextCodes(std::string_view utf8);
+
 }  // namespace backends

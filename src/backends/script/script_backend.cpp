@@ -7,7 +7,6 @@
 #include "backends/common/key_rules.h"
 #include "backends/common/png_writer.h"
 #include "backends/common/pointer_overlay.h"
-#include "base/code_page.h"
 #include "platform/bios_keys.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
@@ -28,18 +27,14 @@ ScriptBackend& ScriptBackend::Key(std::uint16_t bios_code) {
   return Add({.kind = ItemKind::kKey, .key = bios_code});
 }
 
-// Each character as a window's text input gives it; a script that names one no backend
-// would deliver is a mistake in the test, so it fails loudly rather than typing less.
 ScriptBackend& ScriptBackend::Text(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t start = at;
-    const std::vector<std::uint16_t> codes = backends::TextCodes(
-        base::NextUtf8Character(text, at) ? text.substr(start, at - start) : "", false, false);
-    if (codes.size() != 1) {
-      throw std::invalid_argument(
-          "script Text holds a character that code page 437 lacks, a control or bad UTF-8");
-    }
-    Key(codes.front());
+  const std::optional<std::vector<std::uint16_t>> codes = backends::NamedTextCodes(text);
+  if (!codes) {
+    throw std::invalid_argument(
+        "script Text holds a character that code page 437 lacks, a control or bad UTF-8");
+  }
+  for (const std::uint16_t code : *codes) {
+    Key(code);
   }
   return *this;
 }
