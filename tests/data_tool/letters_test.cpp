@@ -1,6 +1,6 @@
-// Letters beyond ASCII in find: the tool finds, ignoring case, exactly the records the
-// program's search finds for the same key, accented letters included; and a text the code
-// page cannot hold is in no field.
+// Letters beyond ASCII in find and sort: the tool finds, ignoring case, exactly the records
+// the program's search finds for the same key, accented letters included, and sorts by the
+// same folding; a text the code page cannot hold is in no field.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,6 +98,15 @@ TEST_F(Letters, ContainsIgnoresTheCaseOfAccentedLettersAndCaseSensitiveKeepsIt) 
   ToolRun exact =
       RunTool({"find", "--case-sensitive", "--format", "csv", "--fields", "title", "CAFÉ"});
   EXPECT_EQ(exact.out, "title\r\nCAFÉ\r\n");
+}
+
+// Titles that differ only in case keep their file order; the rest go by the code page's
+// bytes, so the accented letters come after z.
+TEST_F(Letters, SortIgnoresCaseAsFindDoes) {
+  ToolRun run = RunTool({"list", "--format", "csv", "--fields", "title", "--sort", "title"});
+  EXPECT_EQ(run.out,
+            "title\r\nCafe\r\nCafé\r\nCAFÉ\r\ncafé\r\nNiño\r\nNIÑO\r\nSTRASSE\r\nStraße\r\n"
+            "Ärger\r\närger\r\nÿes\r\nΣigma\r\nσigma\r\n");
 }
 
 TEST_F(Letters, ATextTheCodePageCannotHoldMatchesNothingAndSaysWhy) {
