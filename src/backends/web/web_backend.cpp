@@ -39,16 +39,20 @@ constexpr std::size_t kDrawnTextLimit = 4096;
 std::string drawn_texts;
 
 // Texts with neither letter nor digit (a cursor, a rule of dashes) say nothing to a reader;
-// the code page's accented letters, 128..165, count as letters. The texts are code page 437,
-// as drawn, and go to the page as UTF-8, so a reader says "Café" with its é.
+// the code page's accented letters and currency signs, 128..165, say something too. The
+// texts are code page 437, as drawn, and go to the page as UTF-8, so a reader says "Café"
+// with its é.
 void KeepDrawnText(const char* text) {
   const std::string_view view(text);
   const bool says_something = std::any_of(view.begin(), view.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return std::isalnum(byte) != 0 || (byte >= 0x80 && byte <= 0xA5);
   });
+  if (!says_something) {
+    return;
+  }
   const std::string utf8 = base::Cp437ToUtf8(view);
-  if (says_something && drawn_texts.size() + utf8.size() < kDrawnTextLimit) {
+  if (drawn_texts.size() + utf8.size() < kDrawnTextLimit) {
     drawn_texts.append(utf8).push_back('\n');
   }
 }
