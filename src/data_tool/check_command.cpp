@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "data_tool/commands.h"
-#include "data_tool/cp437.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
 #include "store/unsaved_changes.h"
@@ -107,7 +107,7 @@ void CheckRecords(const std::vector<store::program_info>& records, Problems& pro
     }
     std::string_view media = FieldValue(record, kMediaIndex);
     if (!IsKnownMedia(media)) {
-      problems.Add(where + ": the media \"" + Cp437ToUtf8(media) +
+      problems.Add(where + ": the media \"" + base::Cp437ToUtf8(media) +
                    "\" is not one of the six known names");
     }
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "base/code_page.h"
 #include "data_tool/cost.h"
 #include "data_tool/fields.h"
 
@@ -36,7 +37,7 @@ first, and a value cut short ends in "~". The first column is the record's place
 in the data file; below 50 columns each record takes a line a field. The other
 formats are those import reads.
   --fields NAMES   only these fields, in this order (title,cost)
-  --sort FIELD     in the order of this field, ignoring the case of A to Z;
+  --sort FIELD     in the order of this field, ignoring case as find does;
                    costs that are plain numbers by their value
 )";
 
@@ -418,7 +419,6 @@ void SortPositions(const SortChoice& sort, const std::vector<store::program_info
     return;
   }
   const std::size_t field = *sort.field;
-  auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
     std::string_view x = FieldValue(records[a], field);
     std::string_view y = FieldValue(records[b], field);
@@ -430,10 +430,11 @@ void SortPositions(const SortChoice& sort, const std::vector<store::program_info
         return p && q ? *p < *q : p.has_value();
       }
     }
-    return std::lexicographical_compare(
-        x.begin(), x.end(), y.begin(), y.end(), [&](char p, char q) {
-          return static_cast<unsigned char>(folded(p)) < static_cast<unsigned char>(folded(q));
-        });
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                        [&](char p, char q) {
+                                          return base::FoldCase(static_cast<unsigned char>(p)) <
+                                                 base::FoldCase(static_cast<unsigned char>(q));
+                                        });
   });
 }
 

@@ -1,16 +1,17 @@
-// find: the records whose field equals, contains or matches a text. Fields are compared as
-// the UTF-8 text the user types; ignoring case concerns the letters A to Z (for a regular
-// expression, every letter RE2 knows the case of). Regular expressions go through RE2 rather
-// than std::regex: RE2 matches in time linear in the text whatever the pattern, works on
-// UTF-8 characters rather than bytes, and refuses a pattern too large or too deeply nested
-// with a message instead of exhausting the stack.
+// find: the records whose field equals, contains or matches a text. A plain text is taken
+// into code page 437 and compared with the fields' bytes, ignoring case the way the
+// program's search does (base::FoldCase), so that find finds what the search finds; a text
+// the code page cannot hold is in no field. Regular expressions work on the fields as UTF-8
+// (ignoring case for every letter RE2 knows the case of) and go through RE2 rather than
+// std::regex: RE2 matches in time linear in the text whatever the pattern, works on UTF-8
+// characters rather than bytes, and refuses a pattern too large or too deeply nested with a
+// message instead of exhausting the stack.
 #include <re2/re2.h>
 
-#include <algorithm>
 #include <memory>
 
+#include "base/code_page.h"
 #include "data_tool/commands.h"
-#include "data_tool/cp437.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
 
@@ -20,12 +21,8 @@ namespace {
 
 enum class Match { kEquals, kContains, kRegex };
 
-std::string Folded(std::string text, bool ignore_case) {
-  if (ignore_case) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-  }
-  return text;
+std::string Folded(std::string_view bytes, bool ignore_case) {
+  return ignore_case ? base::FoldCase(bytes) : std::string(bytes);
 }
 
 // The compiled pattern, or a usage error saying why RE2 refused it. Its memory is bounded,
@@ -72,20 +69,20 @@ base::Result<std::optional<std::size_t>> OnlyField(const CommandLine& line, Io& 
 struct Search {
   Match match = Match::kEquals;
   bool ignore_case = true;
-  std::string wanted;                     // folded when case is ignored
+  std::string wanted;                     // code page 437, folded when case is ignored
   std::unique_ptr<RE2> pattern;           // for Match::kRegex
   std::optional<std::size_t> only_field;  // none for every field
 };
 
 bool Matches(const Search& search, const store::program_info& record, std::size_t field) {
-  std::string text = Cp437ToUtf8(FieldValue(record, field));
+  const std::string_view bytes = FieldValue(record, field);
   switch (search.match) {
     case Match::kRegex:
-      return RE2::PartialMatch(text, *search.pattern);
+      return RE2::PartialMatch(base::Cp437ToUtf8(bytes), *search.pattern);
     case Match::kContains:
-      return Folded(std::move(text), search.ignore_case).find(search.wanted) != std::string::npos;
+      return Folded(bytes, search.ignore_case).find(search.wanted) != std::string::npos;
     case Match::kEquals:
-      return Folded(std::move(text), search.ignore_case) == search.wanted;
+      return Folded(bytes, search.ignore_case) == search.wanted;
   }
   return false;
 }
@@ -121,13 +118,21 @@ base::Result<int> Find(const CommandLine& line, Io& io) {
                  : line.Has("--contains") ? Match::kContains
                                           : Match::kEquals;
   search.ignore_case = !line.Has("--case-sensitive");
-  search.wanted = Folded(line.operands.front(), search.ignore_case);
   const std::vector<std::size_t> fields = TRY(ChosenFields(line, io));
   const SortChoice sort = TRY(ChosenSort(line, io));
   if (search.match == Match::kRegex) {
     search.pattern = TRY(CompiledPattern(line, search.ignore_case, io));
   }
   const LoadedCatalogue loaded = TRY(AsTrouble(LoadForReading(line, io)));
+  if (search.match != Match::kRegex) {
+    base::Result<std::string> wanted = base::Utf8ToCp437(line.operands.front());
+    if (!wanted.ok()) {
+      io.err << "zandrel-data: no record matched: no field can hold "
+             << Excerpt(line.operands.front()) << " (" << wanted.failure().message << ")\n";
+      return kExitUnsound;
+    }
+    search.wanted = Folded(*wanted, search.ignore_case);
+  }
   std::vector<std::size_t> positions = MatchingPositions(search, loaded.records);
   if (positions.empty()) {
     io.err << "zandrel-data: no record matched\n";

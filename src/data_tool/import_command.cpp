@@ -14,8 +14,8 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "base/code_page.h"
 #include "data_tool/commands.h"
-#include "data_tool/cp437.h"
 #include "data_tool/csv.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
@@ -336,7 +336,7 @@ std::vector<std::size_t> PresentAlready(const std::vector<store::program_info>& 
 
 std::string Described(const IncomingRecord& incoming) {
   return Where(incoming.line, incoming.number) + ": " +
-         Excerpt(Cp437ToUtf8(FieldValue(incoming.record, kTitleIndex)));
+         Excerpt(base::Cp437ToUtf8(FieldValue(incoming.record, kTitleIndex)));
 }
 
 // What an import makes of the catalogue as it was read: the records the data file is to

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "data_tool/cp437.h"
+#include "base/code_page.h"
 
 namespace data_tool {
 
@@ -223,7 +223,7 @@ bool JsonRecordReader::ReadString(std::string& out, std::size_t limit) {
           error_ = Where() + ": a \\u escape of half a character pair";
           return false;
         }
-        AppendUtf8(out, unit);
+        base::AppendUtf8(out, unit);
         continue;
       }
       default:

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <string>
 
-#include "data_tool/cp437.h"
+#include "base/code_page.h"
 #include "data_tool/csv.h"
 #include "data_tool/json.h"
 #include "data_tool/record_values.h"
@@ -130,10 +130,10 @@ constexpr std::size_t kNarrowTerminal = 50;
 
 void AppendCell(std::string& text, std::string_view bytes, std::size_t width, bool last) {
   if (bytes.size() > width) {
-    text += Cp437ToUtf8(bytes.substr(0, width - 1));
+    text += base::Cp437ToUtf8(bytes.substr(0, width - 1));
     text += '~';
   } else {
-    text += Cp437ToUtf8(bytes);
+    text += base::Cp437ToUtf8(bytes);
     if (!last) {
       text.append(width - bytes.size(), ' ');
     }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "data_tool/cp437.h"
+#include "base/code_page.h"
 #include "data_tool/excerpt.h"
 
 namespace data_tool {
@@ -11,7 +11,7 @@ namespace data_tool {
 FieldValues ExportValues(const store::program_info& record) {
   FieldValues values;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    values[i] = Cp437ToUtf8(FieldValue(record, i));
+    values[i] = base::Cp437ToUtf8(FieldValue(record, i));
   }
   return values;
 }
@@ -25,7 +25,7 @@ base::Result<void> ImportValues(const std::array<std::optional<std::string>, kFi
       continue;
     }
     const std::string& text = *values[i];
-    base::Result<std::string> bytes = Utf8ToCp437(text);
+    base::Result<std::string> bytes = base::Utf8ToCp437(text);
     const std::string field = where + ", field " + std::string(kFields[i].name);
     if (!bytes.ok()) {
       return base::Fail(field + ": " + bytes.failure().message);
@@ -37,14 +37,14 @@ base::Result<void> ImportValues(const std::array<std::optional<std::string>, kFi
       warnings.push_back({ImportWarning::Kind::kCut,
                           field + ": " + Excerpt(text) + " is " + std::to_string(bytes->size()) +
                               " characters long, cut to " + std::to_string(capacity) + ": \"" +
-                              Cp437ToUtf8(std::string_view(*bytes).substr(0, kept)) + "\""});
+                              base::Cp437ToUtf8(std::string_view(*bytes).substr(0, kept)) + "\""});
     }
     kFields[i].text.store(record, *bytes);
   }
   std::string_view media = FieldValue(record, kMediaIndex);
   if (!IsKnownMedia(media)) {
     warnings.push_back({ImportWarning::Kind::kUnknownMedia,
-                        where + ": media \"" + Cp437ToUtf8(media) +
+                        where + ": media \"" + base::Cp437ToUtf8(media) +
                             "\" is not one of the six known names (kept as it is)"});
   }
   return base::Ok();

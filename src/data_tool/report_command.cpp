@@ -2,9 +2,9 @@
 // and publisher. Costs that are not plain numbers are listed, never guessed at.
 #include <map>
 
+#include "base/code_page.h"
 #include "data_tool/commands.h"
 #include "data_tool/cost.h"
-#include "data_tool/cp437.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
 #include "data_tool/json.h"
@@ -68,7 +68,7 @@ void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
         << Padded(std::string(grouping.heading), width, false) << "  Records  Priced  "
         << Padded("Total", total_width, true) << '\n';
     for (const auto& [name, tally] : grouping.groups) {
-      out << Padded(name.empty() ? "(none)" : Cp437ToUtf8(name), width, false) << "  "
+      out << Padded(name.empty() ? "(none)" : base::Cp437ToUtf8(name), width, false) << "  "
           << Padded(std::to_string(tally.records), 7, true) << "  "
           << Padded(std::to_string(tally.priced), 6, true) << "  "
           << Padded(tally.total.ToString(decimals), total_width, true) << '\n';
@@ -101,7 +101,7 @@ void WriteJson(const Tally& all, const std::vector<Grouping>& groupings,
       first = false;
       AppendJsonString(text, grouping.key);
       text += ": ";
-      AppendJsonString(text, Cp437ToUtf8(name));
+      AppendJsonString(text, base::Cp437ToUtf8(name));
       text += ", \"records\": " + std::to_string(tally.records) +
               ", \"priced\": " + std::to_string(tally.priced) +
               ", \"total\": " + tally.total.ToString(decimals) + "}";
@@ -163,8 +163,8 @@ base::Result<void> Report(const CommandLine& line, Io& io) {
     if (cost_text.empty()) {
       ++without_cost;
     } else if (!cost) {
-      not_plain.push_back(
-          {at + 1, Cp437ToUtf8(FieldValue(record, kTitleIndex)), Cp437ToUtf8(cost_text)});
+      not_plain.push_back({at + 1, base::Cp437ToUtf8(FieldValue(record, kTitleIndex)),
+                           base::Cp437ToUtf8(cost_text)});
     }
     Count(all, cost);
     for (Grouping& grouping : groupings) {

@@ -29,8 +29,8 @@
 //     is a press and a release pushed together) and PushCloseRequest (platform/input_queue.h).
 //     Keys from a window system become BIOS codes by the shared rules, backends::KeyDownCode
 //     and backends::TextCodes (backends/common/key_rules.h); keys named in text (a script,
-//     a terminal) by platform::BiosCodeForChar, BiosCodeForCtrl and the named keys of
-//     platform/bios_keys.h. A close request is what a window's close button gives: only the
+//     a terminal) by backends::NamedTextCodes, platform::BiosCodeForCtrl and the named keys
+//     of platform/bios_keys.h. A close request is what a window's close button gives: only the
 //     main menu acts on it, as its Quit button; elsewhere it is ignored.
 //  4. What to show is platform::screen(), 640x480 colour numbers, and platform::kPalette
 //     their colours (platform/framebuffer.h). Present only when something changed, at a

@@ -67,6 +67,17 @@ constexpr std::uint16_t BiosCodeForChar(char c) {
   return static_cast<std::uint16_t>(key->scan_code << 8 | static_cast<unsigned char>(c));
 }
 
+// The code of a character of code page 437 typed as text: printable ASCII as its US key
+// gives it; the code page's letters and symbols 128..255, which no US key types, with no
+// scan code, as the BIOS gives a character typed by its number. 0 for the control codes
+// 0..31 and 127, which typed text never means (1..26 would read as Ctrl+letter).
+constexpr std::uint16_t BiosCodeForTyped(unsigned char byte) {
+  if (byte >= 0x80) {
+    return byte;
+  }
+  return BiosCodeForChar(static_cast<char>(byte));
+}
+
 // The code of Ctrl and a letter ('A'..'Z' or 'a'..'z'), or 0 for anything else. The letter's
 // key types its capital when shifted; Ctrl with it gives the capital's control character,
 // 1 for A to 26 for Z.

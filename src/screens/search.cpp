@@ -4,10 +4,10 @@
 #include "screens/search.h"
 
 #include <array>
-#include <cctype>
 #include <cstddef>
 #include <string_view>
 
+#include "base/code_page.h"
 #include "screens/field_dialog.h"
 #include "screens/field_texts.h"
 #include "screens/media_dialog.h"
@@ -25,13 +25,14 @@ namespace {
 
 using ByteTable = std::array<unsigned char, 256>;
 
-// Upper and lower case are not told apart the way the C library's tolower tells them, made
-// once into a table so that comparing costs one lookup a byte.
+// Upper and lower case are not told apart, for A..Z and the code page's accented letters
+// alike: the same folding as the data tool's find, made once into a table so that comparing
+// costs one lookup a byte.
 const ByteTable& CaseFolding() {
   static const ByteTable table = [] {
     ByteTable folding;
     for (int byte = 0; byte < 256; ++byte) {
-      folding[static_cast<std::size_t>(byte)] = static_cast<unsigned char>(std::tolower(byte));
+      folding[static_cast<std::size_t>(byte)] = base::FoldCase(static_cast<unsigned char>(byte));
     }
     return folding;
   }();

@@ -40,17 +40,25 @@ void DrawEntryField(const EntryField& field) {
   field.Clear();
 }
 
-// Appends a printable character or erases the last one for Backspace; the field always
+// The characters of code page 437 an entry takes: printable ASCII and the letters and
+// symbols 128..254. Not the control codes (Backspace, Enter and Ctrl+letter are keys here),
+// nor 255, the no-break space, which looks like a space but would never match one in a
+// search.
+bool TakesCharacter(char ch) {
+  const auto code = static_cast<unsigned char>(ch);
+  return (code >= 32 && code <= 126) || (code >= 128 && code <= 254);
+}
+
+// Appends a character the entry takes or erases the last one for Backspace; the field always
 // shows the last Visible() characters of the entry. While the entry still fits, the whole
 // text is drawn again over itself, which leaves the old characters as they were.
 void TypeCharacter(char (&text)[kInputTextSize], const EntryField& field, char ch) {
   const int length = static_cast<int>(std::strlen(text));
   const int visible = field.Visible();
-  const auto code = static_cast<signed char>(ch);  // 128..255 are negative: refused
 
   const input::ScopedHiddenPointer hidden;
   platform::settextjustify(platform::LEFT_TEXT, platform::TOP_TEXT);
-  if (code >= 32 && code <= 126 && length < kMaxEntryLength) {
+  if (TakesCharacter(ch) && length < kMaxEntryLength) {
     text[length] = ch;
     text[length + 1] = '\0';
     if (length < visible) {

@@ -20,7 +20,8 @@ class InputWindw : public CapTWindw {
   ~InputWindw() override;
   void DrawWindow() override;
   void RunWindow() override;
-  // Applies one typed character: printable ones are appended, Backspace erases.
+  // Applies one typed character: printable ones of code page 437 are appended, Backspace
+  // erases.
   void HandleInput(char ch);
   // Copies the entry with its terminator; `dest` must hold kInputTextSize characters.
   void GetInput(char* dest) const;

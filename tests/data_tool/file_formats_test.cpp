@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "data_tool/cp437.h"
+#include "base/code_page.h"
 #include "data_tool/zip_archive.h"
 #include "support/case_name.h"
 #include "tool_session.h"
@@ -246,7 +246,7 @@ std::string ExpectedValues(const std::vector<store::program_info>& records) {
          {store::FieldText(r.title), store::FieldText(r.publisher), store::FieldText(r.type),
           store::FieldText(r.computer), store::FieldText(r.version), store::FieldText(r.media),
           store::FieldText(r.copyright), store::FieldText(r.cost)}) {
-      for (char c : data_tool::Cp437ToUtf8(field)) {
+      for (char c : base::Cp437ToUtf8(field)) {
         static const char* digits = "0123456789abcdef";
         const auto byte = static_cast<unsigned char>(c);
         lines += digits[byte >> 4];

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data_tool/cp437.h"
+#include "base/code_page.h"
 #include "tool_session.h"
 
 namespace {
@@ -55,7 +55,7 @@ std::string ExpectedLines(const std::vector<store::program_info>& records, char 
          {store::FieldText(r.title), store::FieldText(r.publisher), store::FieldText(r.type),
           store::FieldText(r.computer), store::FieldText(r.version), store::FieldText(r.media),
           store::FieldText(r.copyright), store::FieldText(r.cost)}) {
-      cells.push_back(Hex(data_tool::Cp437ToUtf8(field), upper));
+      cells.push_back(Hex(base::Cp437ToUtf8(field), upper));
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
       lines += (i > 0 ? std::string(1, separator) : "") + cells[i];
@@ -98,7 +98,7 @@ TEST(ReadBack, PythonsCodePage437AgreesOnTheUpperHalf) {
   auto read = RunShell(
       "python3 -c \"print(bytes(range(128, 256)).decode('cp437').encode('utf-8').hex())\"");
   ASSERT_EQ(read.status, 0) << read.out;
-  EXPECT_EQ(read.out, Hex(data_tool::Cp437ToUtf8(upper), false) + "\n");
+  EXPECT_EQ(read.out, Hex(base::Cp437ToUtf8(upper), false) + "\n");
 }
 
 TEST(ReadBack, TheSqlite3CommandReadsTheTableWithItsPositions) {

@@ -397,6 +397,18 @@ void Session::Type(const std::string& text) const {
   RunTool({"xdotool", "type", "--window", window_id_, text}, display_);
 }
 
+void Session::TypeUnmapped(const std::string& text) const {
+  RunTool({"xdotool", "type", "--delay", "150", "--window", window_id_, text}, display_);
+}
+
+::testing::AssertionResult Session::UseKeyboardLayout(const std::string& layout) const {
+  const ToolResult set = RunTool({"setxkbmap", "-layout", layout}, display_);
+  if (set.status != 0) {
+    return ::testing::AssertionFailure() << "setxkbmap -layout " << layout << " failed";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 std::pair<int, int> Session::ToXScreen(int x, int y) const {
   const PixelRect window = WindowRect();
   const PixelRect picture = PictureIn(window.width, window.height);

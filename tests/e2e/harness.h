@@ -151,6 +151,13 @@ class Session {
   void Key(const std::string& keys) const;
   // Text typed into the window as the characters' own keys.
   void Type(const std::string& text) const;
+  // The same for characters the layout has no key for, which xdotool types by giving a
+  // spare key each in turn for a moment: a key a time with a pause, so that the program has
+  // read each key's character before the key is taken back.
+  void TypeUnmapped(const std::string& text) const;
+  // Sets the X server's keyboard layout ("de"), as a user choosing theirs; answers whether
+  // setxkbmap took it.
+  ::testing::AssertionResult UseKeyboardLayout(const std::string& layout) const;
   // A left click at the 640x480 position: the pointer goes there, presses and releases, and
   // is parked again.
   void Click(int x, int y) const;

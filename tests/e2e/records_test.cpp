@@ -64,44 +64,6 @@ void Click(Session& session, Point point) {
   return session.ExitsWith(0);
 }
 
-// One text prompt: waits for its empty entry window, types, sees the text, presses Enter.
-::testing::AssertionResult AnswerPrompt(Session& session, const std::string& text) {
-  if (auto open =
-          session.WaitFor("an empty text entry for \"" + text + "\"", screens::EmptyTextEntry);
-      !open) {
-    return open;
-  }
-  session.Type(text);
-  if (auto typed = session.WaitFor("the typed \"" + text + "\"", screens::TextEntryWithText);
-      !typed) {
-    return typed;
-  }
-  session.Key("Return");
-  return ::testing::AssertionSuccess();
-}
-
-// The add screen's prompts in their order, the media dialog fourth; `choose_media` presses
-// the media button.
-template <typename ChooseMedia>
-::testing::AssertionResult AnswerAddPrompts(Session& session, const Record& record,
-                                            ChooseMedia choose_media) {
-  for (const std::string* text : {&record.title, &record.publisher, &record.computer}) {
-    if (auto answered = AnswerPrompt(session, *text); !answered) {
-      return answered;
-    }
-  }
-  if (auto media = session.WaitFor("the media dialog", screens::MediaDialog); !media) {
-    return media;
-  }
-  choose_media();
-  for (const std::string* text : {&record.type, &record.version, &record.copyright, &record.cost}) {
-    if (auto answered = AnswerPrompt(session, *text); !answered) {
-      return answered;
-    }
-  }
-  return session.WaitFor("the E.R.A. menu after adding", screens::EraMenu);
-}
-
 FrameCondition BrowserShowing(const Record& record) {
   return [record](const Frame& frame) {
     return screens::RecordBrowser(frame) && screens::ShowsRecord(frame, record);
@@ -136,7 +98,7 @@ FrameCondition PickerShowing(const Record& record) {
     return fields;
   }
   Click(session, kFieldVersion);
-  if (auto answered = AnswerPrompt(session, version); !answered) {
+  if (auto answered = screens::AnswerPrompt(session, version); !answered) {
     return answered;
   }
   if (auto era = session.WaitFor("the E.R.A. menu after editing", screens::EraMenu); !era) {
@@ -153,7 +115,8 @@ FrameCondition PickerShowing(const Record& record) {
     return era;
   }
   session.Key("ctrl+a");
-  if (auto added = AnswerAddPrompts(session, record, [&] { session.Key("ctrl+b"); }); !added) {
+  if (auto added = screens::AnswerAddPrompts(session, record, [&] { session.Key("ctrl+b"); });
+      !added) {
     return added;
   }
   session.Key("ctrl+m");
@@ -188,7 +151,8 @@ TEST(Records, AddedWithMouseAndKeyboardAreThereAfterRestart) {
   Click(session, kMainEra);
   ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));
   Click(session, kEraAdd);
-  ASSERT_TRUE(AnswerAddPrompts(session, kWriter, [&] { Click(session, kMediaHardDrive); }));
+  ASSERT_TRUE(
+      screens::AnswerAddPrompts(session, kWriter, [&] { Click(session, kMediaHardDrive); }));
   Click(session, kEraMenu);
   ASSERT_TRUE(session.WaitFor("the main menu after E.R.A.", screens::MainMenu));
 
@@ -196,7 +160,7 @@ TEST(Records, AddedWithMouseAndKeyboardAreThereAfterRestart) {
   session.Key("ctrl+e");
   ASSERT_TRUE(session.WaitFor("the E.R.A. menu", screens::EraMenu));
   session.Key("ctrl+a");
-  ASSERT_TRUE(AnswerAddPrompts(session, kPaint, [&] { session.Key("ctrl+b"); }));
+  ASSERT_TRUE(screens::AnswerAddPrompts(session, kPaint, [&] { session.Key("ctrl+b"); }));
   session.Key("ctrl+m");
   ASSERT_TRUE(session.WaitFor("the main menu after E.R.A.", screens::MainMenu));
 
@@ -227,7 +191,7 @@ TEST(Records, SearchByPublisherShowsTheMatchesInOrder) {
   session.Key("ctrl+s");
   ASSERT_TRUE(session.WaitFor("the field selection", screens::FieldSelection));
   Click(session, kFieldPublisher);
-  ASSERT_TRUE(AnswerPrompt(session, "acme soft"));
+  ASSERT_TRUE(screens::AnswerPrompt(session, "acme soft"));
   ASSERT_TRUE(session.WaitFor("the first match", BrowserShowing(kWriter)));
   session.Key("ctrl+n");
   ASSERT_TRUE(session.WaitFor("the second match", BrowserShowing(kLedger)));
@@ -238,7 +202,7 @@ TEST(Records, SearchByPublisherShowsTheMatchesInOrder) {
   session.Key("ctrl+s");
   ASSERT_TRUE(session.WaitFor("the field selection", screens::FieldSelection));
   Click(session, kFieldTitle);
-  ASSERT_TRUE(AnswerPrompt(session, "Word"));
+  ASSERT_TRUE(screens::AnswerPrompt(session, "Word"));
   ASSERT_TRUE(session.WaitFor("the not-found box", screens::NotFoundBox));
   session.Key("Return");
   ASSERT_TRUE(session.WaitFor("the main menu after the search", screens::MainMenu));

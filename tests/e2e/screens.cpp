@@ -2,9 +2,14 @@
 // caption bar at its own rectangle, its buttons' white left edges, the colour of its text.
 #include "e2e/screens.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/bitmap_font.h"
 
 namespace e2e::screens {
 
@@ -41,6 +46,29 @@ constexpr PageLine kPageLines[] = {
 // The page lies between the label column and the browser's right frame.
 constexpr int kPageLeft = 242;
 constexpr int kPageRight = 450;
+
+// The first character of `value` (code page 437) starting at (x, y) that is not drawn in
+// red as the font draws it: every pixel its glyph sets red, every other pixel of its cell
+// not. Cells reaching past the page's right edge are clipped there, so they are not looked
+// at.
+std::optional<std::size_t> FirstMisdrawnCharacter(const Frame& frame, int x, int y,
+                                                  std::string_view value) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const int left = x + 8 * static_cast<int>(i);
+    if (left + 7 > kPageRight) {
+      break;
+    }
+    const platform::BitmapGlyph& glyph = platform::GlyphFor(static_cast<unsigned char>(value[i]));
+    for (int row = 0; row < platform::kGlyphSize; ++row) {
+      for (int column = 0; column < platform::kGlyphSize; ++column) {
+        if (platform::IsInk(glyph, row, column) != (frame.At(left + column, y + row) == kRed)) {
+          return i;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -209,6 +237,46 @@ bool TextEntryWithText(const Frame& frame) {
   return session.ExitsWith(0);
 }
 
+::testing::AssertionResult AnswerPrompt(Session& session, const std::string& text,
+                                        const std::function<void()>& type) {
+  if (auto open = session.WaitFor("an empty text entry for \"" + text + "\"", EmptyTextEntry);
+      !open) {
+    return open;
+  }
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+  if (type) {
+    type();
+  } else if (ascii) {
+    session.Type(text);
+  } else {
+    session.TypeUnmapped(text);
+  }
+  if (auto typed = session.WaitFor("the typed \"" + text + "\"", TextEntryWithText); !typed) {
+    return typed;
+  }
+  session.Key("Return");
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AnswerAddPrompts(Session& session, const Record& record,
+                                            const std::function<void()>& choose_media) {
+  for (const std::string* text : {&record.title, &record.publisher, &record.computer}) {
+    if (auto answered = AnswerPrompt(session, *text); !answered) {
+      return answered;
+    }
+  }
+  if (auto media = session.WaitFor("the media dialog", MediaDialog); !media) {
+    return media;
+  }
+  choose_media();
+  for (const std::string* text : {&record.type, &record.version, &record.copyright, &record.cost}) {
+    if (auto answered = AnswerPrompt(session, *text); !answered) {
+      return answered;
+    }
+  }
+  return session.WaitFor("the E.R.A. menu after adding", EraMenu);
+}
+
 ::testing::AssertionResult ShowsRecord(const Frame& frame, const Record& record) {
   for (const PageLine& line : kPageLines) {
     const std::string& value = record.*line.field;
@@ -225,6 +293,13 @@ bool TextEntryWithText(const Frame& frame) {
              << line.label << " line: expected \"" << value << "\" in red at x " << first << ".."
              << last << ", y " << line.y << "; red pixels on the line " << all_red
              << ", within the value " << red_in_value;
+    }
+    if (const std::optional<std::size_t> wrong =
+            FirstMisdrawnCharacter(frame, first, line.y, value)) {
+      return ::testing::AssertionFailure()
+             << line.label << " line: character " << *wrong << " (code "
+             << static_cast<int>(static_cast<unsigned char>(value[*wrong]))
+             << ") is not drawn as the font's glyph at x " << first + 8 * static_cast<int>(*wrong);
     }
   }
   return ::testing::AssertionSuccess();

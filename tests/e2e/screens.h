@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "e2e/catalogue_file.h"
@@ -56,8 +58,19 @@ bool TitleToggleNotice(const Frame& frame);
 bool EmptyTextEntry(const Frame& frame);
 bool TextEntryWithText(const Frame& frame);
 
-// Whether the record page shows these values: on each line RED pixels from the first to the
-// last character cell of the value and nowhere else on the line, none when it is empty.
+// One text prompt: waits for its empty entry window, types `text` (Session::TypeUnmapped
+// when it holds characters beyond ASCII), sees the text, presses Enter. With `type`, that
+// types instead, and `text` only names it.
+::testing::AssertionResult AnswerPrompt(Session& session, const std::string& text,
+                                        const std::function<void()>& type = {});
+// The add screen's prompts in their order, each typed as the record's text, the media
+// dialog fourth; `choose_media` presses the media button. Waits for the E.R.A. menu after.
+::testing::AssertionResult AnswerAddPrompts(Session& session, const Record& record,
+                                            const std::function<void()>& choose_media);
+
+// Whether the record page shows these values (code page 437): on each line RED pixels from
+// the first to the last character cell of the value and nowhere else on the line, none when
+// it is empty, and each character as the font's glyph.
 ::testing::AssertionResult ShowsRecord(const Frame& frame, const Record& record);
 
 // The title picture as grafx/disk.ima holds it: its size and colour numbers, row by row.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/code_page.h"
 #include "platform/bitmap_font.h"
 #include "platform/graphics.h"
 #include "support/colour_checks.h"
@@ -21,42 +22,23 @@ namespace {
 
 using testing_support::CountOf;
 
-// Each code's character, in the order of the code page.
-// clang-format off
-constexpr std::array<std::string_view, 256> kCharacters = {
-    "", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 0x00
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",  // 0x10
-    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",  // 0x20
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",  // 0x30
-    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",  // 0x40
-    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",  // 0x50
-    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",  // 0x60
-    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",  // 0x70
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",  // 0x80
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",  // 0x90
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",  // 0xA0
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",  // 0xB0
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",  // 0xC0
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",  // 0xD0
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",  // 0xE0
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",  // 0xF0
-};
-// clang-format on
-
+// A code and the character it stands for, for messages.
 std::string Name(int code) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", code);
-  return std::string(hex) + " " + std::string(kCharacters[static_cast<std::size_t>(code)]);
+  const std::string character =
+      code == 0 ? "NUL" : base::Cp437ToUtf8(std::string(1, static_cast<char>(code)));
+  return std::string(hex) + " " + character;
 }
 
+// The code of a character, named in UTF-8 so a test reads like the font it checks.
 int CodeOf(std::string_view character) {
-  for (int code = 0; code < 256; ++code) {
-    if (kCharacters[static_cast<std::size_t>(code)] == character) {
-      return code;
-    }
+  const base::Result<std::string> bytes = base::Utf8ToCp437(character);
+  if (!bytes.ok() || bytes->size() != 1) {
+    ADD_FAILURE() << "no code for " << character;
+    return 0;
   }
-  ADD_FAILURE() << "no code for " << character;
-  return 0;
+  return static_cast<unsigned char>(bytes->front());
 }
 
 using Cell = std::array<std::array<bool, 8>, 8>;  // [row][column]

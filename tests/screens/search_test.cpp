@@ -3,10 +3,10 @@
 // the ways to call it off. The catalogue is never changed.
 #include "screens/search.h"
 
-#include <cctype>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/event.h"
@@ -277,9 +277,39 @@ std::vector<std::string> TitlesOf(store::program_info*& results) {
   return titles;
 }
 
+// The capital and small letter of each case pair the code page holds; every other byte is
+// a case of its own.
+std::vector<std::pair<int, int>> CasePairs() {
+  std::vector<std::pair<int, int>> pairs;
+  for (int capital = 'A'; capital <= 'Z'; ++capital) {
+    pairs.emplace_back(capital, capital - 'A' + 'a');
+  }
+  // Ç ç, Ü ü, É é, Ä ä, Å å, Æ æ, Ö ö, Ñ ñ, Σ σ, Φ φ
+  pairs.insert(pairs.end(), {{0x80, 0x87},
+                             {0x9A, 0x81},
+                             {0x90, 0x82},
+                             {0x8E, 0x84},
+                             {0x8F, 0x86},
+                             {0x92, 0x91},
+                             {0x99, 0x94},
+                             {0xA5, 0xA4},
+                             {0xE4, 0xE5},
+                             {0xE8, 0xED}});
+  return pairs;
+}
+
+bool SameLetter(int a, int b) {
+  for (const auto& [capital, small] : CasePairs()) {
+    if ((a == capital || a == small) && (b == capital || b == small)) {
+      return true;
+    }
+  }
+  return a == b;
+}
+
 // Every byte against every byte: a one-byte key finds exactly the records whose one-byte
-// title is the same letter under the C library's tolower, the rule the search always had.
-TEST(SearchMatching, CaseIsFoldedOverEveryByteAsTheCLibraryFoldsIt) {
+// title is the same byte or the other case of the same letter, accented letters included.
+TEST(SearchMatching, CaseIsIgnoredOverEveryByteForTheCodePagesLetters) {
   OwnedCatalogue catalogue;
   {
     store::ListBuilder list(catalogue.first());
@@ -294,7 +324,7 @@ TEST(SearchMatching, CaseIsFoldedOverEveryByteAsTheCLibraryFoldsIt) {
     key.title[0] = static_cast<char>(key_byte);
     std::vector<std::string> expected;
     for (int byte = 0; byte < 256; ++byte) {
-      if (std::tolower(byte) == std::tolower(key_byte)) {
+      if (SameLetter(byte, key_byte)) {
         expected.emplace_back(byte == 0 ? "" : std::string(1, static_cast<char>(byte)));
       }
     }

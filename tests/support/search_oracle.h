@@ -1,12 +1,13 @@
 // What a search by one field must find, written apart from the search itself so the fuzz
 // targets and the random sessions can judge its answers: a text field matches when it equals
-// the key ignoring case as the C library folds it; the media field only when it is the same.
+// the key with case ignored byte by byte (base::FoldCase, whose own tests check it letter by
+// letter); the media field only when it is the same.
 #pragma once
 
-#include <cctype>
 #include <cstddef>
 #include <string_view>
 
+#include "base/code_page.h"
 #include "store/record_fields.h"
 
 namespace testing_support {
@@ -15,13 +16,7 @@ inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return base::FoldCase(a) == base::FoldCase(b);
 }
 
 inline bool MatchesAsSearched(const store::RecordField& field, std::string_view value,

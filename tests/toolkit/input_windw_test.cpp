@@ -130,14 +130,13 @@ TEST_F(InputWindwTest, BackspaceAndCtrlHEraseTheLastCharacter) {
   }
 }
 
+// Printable ASCII and the code page's letters and symbols are typed and shown in the font;
+// the control codes, DEL and the no-break space are not.
 TEST_F(InputWindwTest, OnlyPrintableCharactersAreTyped) {
   toolkit::InputWindw window("Add Program", "Program Name:", "");
   window.DrawWindow();
   const std::uint16_t refused[] = {
-      0x0080,
-      0x00E9,
-      0x00FF,
-      0x3081,  // upper half of the code page
+      0x00FF,  // the no-break space
       platform::kTabKey,
       0x1C0A,
       0x2004,  // Tab, Ctrl+Enter's line feed, Ctrl+D
@@ -148,11 +147,13 @@ TEST_F(InputWindwTest, OnlyPrintableCharactersAreTyped) {
   for (std::uint16_t key : refused) {
     script().Key(key);
   }
-  script().Text("~ z").Key(input::kEnterKey);
+  // Ç and Θ by their codes, é, ½ and ■ as typed text.
+  script().Key(0x0080).Key(0x00E9).Text("é½■~ z").Key(input::kEnterKey);
   window.RunWindow();
   EXPECT_EQ(window.GetButton(), toolkit::kButtonOK);
-  EXPECT_EQ(Entry(window), "a~ z");
-  EXPECT_TRUE(FieldShows("a~ z"));
+  const std::string typed = "a\x80\xE9\x82\xAB\xFE~ z";
+  EXPECT_EQ(Entry(window), typed);
+  EXPECT_TRUE(FieldShows(typed));
 }
 
 TEST_F(InputWindwTest, CancelAndItsKeysKeepTheText) {

@@ -52,6 +52,11 @@ MEDIA_35_DD = (419, 160)
 RECORD = ["Word Writer", "Acme Soft", "IBM", "Word Processor", "2.1", "1993", "49.95"]
 OTHER_RECORD = ["Paint Box", "Pixel Works", "Amiga", "Graphics", "1.0", "1991", "19.99"]
 
+# Letters beyond ASCII: typed as they stand, kept without the euro sign, which code page 437
+# lacks and the program refuses.
+LETTERS_TYPED = ["Café Déjà vu ½", "Euro€Soft", "PC", "Jeu çà et là", "1.0", "1994", "9"]
+LETTERS_KEPT = ["Café Déjà vu ½", "EuroSoft", "PC", "Jeu çà et là", "1.0", "1994", "9"]
+
 ARGS = None
 
 
@@ -442,6 +447,15 @@ class WebPage(unittest.TestCase):
                               f"click:{QUIT_YES[0]},{QUIT_YES[1]}"], ["notitle", "nojoke"])
         cls.other_file = os.path.join(other, "data", "program.dat")
         cls.reference.update(run_reference(other, ["ctrl:V", "frame:other_browser"], ["notitle"]))
+
+        # The letters added after the first record, shown as the second, and saved.
+        letters = new_zandrel_folder(cls.work, "letters")
+        shutil.copy(os.path.join(first, "data", "program.dat"), os.path.join(letters, "data"))
+        cls.reference.update(run_reference(letters, [
+            *add_record_steps(LETTERS_KEPT), "ctrl:V", "ctrl:N", "frame:letters_browser",
+            "key:011B", "ctrl:Q", f"click:{QUIT_YES[0]},{QUIT_YES[1]}"], ["notitle", "nojoke"]))
+        with open(os.path.join(letters, "data", "program.dat"), "rb") as f:
+            cls.letters_by_script = f.read()
 
         options = new_zandrel_folder(cls.work, "options")
         cls.reference.update(run_reference(options, [
@@ -1161,6 +1175,76 @@ class WebPage(unittest.TestCase):
         b.wait_idle("the main menu on the page's copy")
         self.assertTrue(b.evaluate("document.getElementById('disk-file').hidden"))
 
+    def test_21_letters_beyond_ascii_are_typed_kept_shown_and_said(self):
+        """The same letters typed on the page's keyboard and on a phone's: the record page
+        shows them as the script backend draws them, the browser keeps the bytes it saves,
+        and the live region says them in UTF-8; the euro sign is refused on both."""
+        b = self.browser
+        region = "document.getElementById('screen-text').textContent"
+        for way in ["keyboard", "touch"]:
+            with self.subTest(way=way):
+                self.store_catalogue(self.saved_by_script)
+                touch = way == "touch"
+                if touch:
+                    b.page.call("Emulation.setDeviceMetricsOverride", width=844, height=390,
+                                deviceScaleFactor=3, mobile=True)
+                    b.page.call("Emulation.setTouchEmulationEnabled", enabled=True,
+                                maxTouchPoints=5)
+                try:
+                    b.open(self.url + "?notitle")
+                    b.wait_idle("the main menu")
+                    if touch:
+                        self.add_record_by_touch(LETTERS_TYPED)
+                    else:
+                        b.add_record(LETTERS_TYPED)
+                    b.ctrl("V")
+                    b.wait_idle()
+                    b.ctrl("N")
+                    b.wait_idle()
+                    self.assertFrame("letters_browser_" + way, "letters_browser")
+                    said = b.evaluate(region)
+                    for text in ["Café Déjà vu ½", "EuroSoft", "Jeu çà et là"]:
+                        self.assertIn(text, said)
+                    self.assertNotIn("€", said)
+                    b.escape()
+                    b.wait_idle()
+                    b.ctrl("Q")
+                    b.wait_idle()
+                    b.click(*QUIT_YES)
+                    b.wait_for("the end of the run", "!document.getElementById('ended').hidden",
+                               timeout=60)
+                    self.assertEqual(self.stored_file("data/program.dat"), self.letters_by_script)
+                finally:
+                    if touch:
+                        b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+                        b.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def add_record_by_touch(self, record):
+        """As Browser.add_record, through the phone's keyboard: its text, Enter, and Ctrl
+        held from the touch bar for the next letter."""
+        b = self.browser
+        b.tap_element("#touch-keyboard")
+        b.wait_for("the phone's keyboard", "document.activeElement.id === 'touch-input'")
+
+        def ctrl(letter):
+            b.tap_element("#touch-ctrl")
+            b.page.call("Input.insertText", text=letter)
+            b.wait_idle()
+
+        ctrl("e")
+        ctrl("a")
+        for i, value in enumerate(record):
+            if i == 3:
+                ctrl("b")
+            b.page.call("Input.insertText", text=value)
+            b.wait_idle()
+            b.page.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                        windowsVirtualKeyCode=13, text="\r")
+            b.page.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                        windowsVirtualKeyCode=13)
+            b.wait_idle()
+        ctrl("m")
+
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
         forgets the catalogues it replaced."""
@@ -1225,8 +1309,9 @@ class WebPage(unittest.TestCase):
               get.onsuccess = () => {
                 db.close();
                 if (!get.result) { resolve(null); return; }
+                // The storage may hold the bytes as signed numbers (-128..127).
                 let text = '';
-                for (const byte of get.result.contents) text += String.fromCharCode(byte);
+                for (const byte of get.result.contents) text += String.fromCharCode(byte & 0xFF);
                 resolve(btoa(text));
               };
             };

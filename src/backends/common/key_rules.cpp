@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "base/code_page.h"
 #include "platform/bios_keys.h"
 
 namespace backends {
@@ -54,12 +55,32 @@ std::vector<std::uint16_t> TextCodes(std::string_view utf8, bool ctrl, bool alt)
   if (!TypesText(ctrl, alt)) {
     return codes;
   }
-  // Every byte of a multi-byte UTF-8 character is 0x80 or above, so taking the bytes one at
-  // a time keeps exactly the ASCII characters.
-  for (const char c : utf8) {
-    if (const std::uint16_t code = platform::BiosCodeForChar(c); code != 0) {
-      codes.push_back(code);
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> character = base::NextUtf8Character(utf8, at);
+    if (!character) {
+      break;  // the rest cannot be read as characters
     }
+    if (const std::optional<unsigned char> byte = base::CodePageByte(*character)) {
+      if (const std::uint16_t code = platform::BiosCodeForTyped(*byte); code != 0) {
+        codes.push_back(code);
+      }
+    }
+  }
+  return codes;
+}
+
+std::optional<std::vector<std::uint16_t>> NamedTextCodes(std::string_view utf8) {
+  std::vector<std::uint16_t> codes;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t start = at;
+    if (!base::NextUtf8Character(utf8, at)) {
+      return std::nullopt;
+    }
+    const std::vector<std::uint16_t> one = TextCodes(utf8.substr(start, at - start), false, false);
+    if (one.empty()) {
+      return std::nullopt;
+    }
+    codes.push_back(one.front());
   }
   return codes;
 }

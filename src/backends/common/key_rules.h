@@ -2,8 +2,8 @@
 // backend: Enter, Backspace, Tab and Escape by the key itself; Ctrl+letter (without Alt,
 // which some layouts use with Ctrl to type characters) by the letter the user's layout gives
 // the key, else, for layouts without Latin letters, by the key's position; everything else
-// by the printable character it types, so Shift and the layout apply. A backend only names
-// what its window system reports in these terms.
+// by the character it types, so Shift, the layout, dead keys and input methods apply. A backend
+// only names what its window system reports in these terms.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,14 @@ std::optional<std::uint16_t> KeyDownCode(const KeyDown& key);
 // key-down already gave the Ctrl code, so each press reaches the program once.
 bool TypesText(bool ctrl, bool alt);
 
-// The codes of typed UTF-8 text held with these modifiers. Characters outside printable
-// ASCII are dropped; no entry field of the program takes them.
+// The codes of typed UTF-8 text held with these modifiers: each character as its byte of
+// code page 437, the catalogue's character set. A character the code page lacks (€, ø, 漢),
+// a control character and malformed UTF-8 give nothing, as a key the program does not take.
 std::vector<std::uint16_t> TextCodes(std::string_view utf8, bool ctrl, bool alt);
+
+// The codes of UTF-8 text that a script or an input line names to be typed, as TextCodes
+// gives them; nothing at all when any character would give none, so a mistake in the text
+// is reported rather than typed short.
+std::optional<std::vector<std::uint16_t>> NamedTextCodes(std::string_view utf8);
 
 }  // namespace backends

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <utility>
 
+#include "backends/common/key_rules.h"
 #include "platform/bios_keys.h"
 #include "platform/input_queue.h"
 #include "platform/termination.h"
@@ -190,11 +191,12 @@ void NullBackend::AwaitInput() {
 bool NullBackend::Parse(const std::string& line) {
   const std::string text = line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
   if (text.starts_with("text ")) {
-    for (char c : text.substr(5)) {
-      const std::uint16_t code = platform::BiosCodeForChar(c);
-      if (code == 0) {
-        return false;
-      }
+    const std::optional<std::vector<std::uint16_t>> codes =
+        backends::NamedTextCodes(std::string_view(text).substr(5));
+    if (!codes) {
+      return false;
+    }
+    for (const std::uint16_t code : *codes) {
       items_.push_back({Item::Kind::kKey, code});
     }
     return true;

@@ -6,7 +6,9 @@
 //   0x1C0D            a key by its BIOS code in hex (scan code in the high byte)
 //   enter, esc, tab, backspace
 //   ctrl-q            Ctrl and a letter
-//   text Some words   each character after "text " as the key that types it
+//   text Some words   each character after "text " (UTF-8) as typed text gives it: its
+//                     code page 437 byte; a line with a character the code page lacks is
+//                     not read
 //   move 120 200      the pointer moved there, in 640x480 coordinates
 //   click 120 200     the left button pressed and released there together
 //   close             a window-close request, which the main menu takes as Quit

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "backends/common/key_rules.h"
 #include "backends/common/png_writer.h"
 #include "backends/common/pointer_overlay.h"
 #include "platform/bios_keys.h"
@@ -27,11 +28,12 @@ ScriptBackend& ScriptBackend::Key(std::uint16_t bios_code) {
 }
 
 ScriptBackend& ScriptBackend::Text(std::string_view text) {
-  for (char c : text) {
-    const std::uint16_t code = platform::BiosCodeForChar(c);
-    if (code == 0) {
-      throw std::invalid_argument("script Text holds a character that is not printable ASCII");
-    }
+  const std::optional<std::vector<std::uint16_t>> codes = backends::NamedTextCodes(text);
+  if (!codes) {
+    throw std::invalid_argument(
+        "script Text holds a character that code page 437 lacks, a control or bad UTF-8");
+  }
+  for (const std::uint16_t code : *codes) {
     Key(code);
   }
   return *this;

@@ -30,8 +30,9 @@ class ScriptBackend : public platform::Backend {
   // Script items, in the order the user gives them. Each answers the backend, so a script
   // reads as one chain: script().Text("abc").Key(kEnterKey).Click(100, 200).
   ScriptBackend& Key(std::uint16_t bios_code);
-  ScriptBackend& Text(std::string_view text);  // printable ASCII, one key item a character
-  ScriptBackend& Ctrl(char letter);            // Ctrl and a letter, 'A'..'Z' or 'a'..'z'
+  // UTF-8 text, one key item a character, as a window's text input gives it: code page 437.
+  ScriptBackend& Text(std::string_view text);
+  ScriptBackend& Ctrl(char letter);  // Ctrl and a letter, 'A'..'Z' or 'a'..'z'
   ScriptBackend& Move(int x, int y);
   ScriptBackend& Press(int x, int y, int mask = 1);
   ScriptBackend& Release(int x, int y);

@@ -23,8 +23,9 @@ bool IsScreenshotKey(const SDL_Keysym& key);
 
 // The codes of the characters of a text-input event. `modifiers` are those held at the
 // time: with Ctrl (and not Alt, which some layouts use with Ctrl to type characters) the
-// key-down already gave the Ctrl code, so the text gives nothing. Characters outside
-// printable ASCII are dropped; no entry field of the program takes them.
+// key-down already gave the Ctrl code, so the text gives nothing. Text input carries what
+// the layout, dead keys, compose and input methods made; each character is given as its
+// code page 437 byte, and one the code page lacks gives nothing.
 std::vector<std::uint16_t> TextCodes(const char* utf8, Uint16 modifiers);
 
 }  // namespace sdl

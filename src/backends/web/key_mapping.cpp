@@ -2,6 +2,7 @@
 #include "backends/web/key_mapping.h"
 
 #include "backends/common/key_rules.h"
+#include "base/code_page.h"
 
 namespace web {
 
@@ -40,6 +41,12 @@ std::optional<char> PositionLetterOf(std::string_view code) {
   return std::nullopt;
 }
 
+// Whether a key's text is a single UTF-8 character rather than the name of a key.
+bool IsOneCharacter(std::string_view key) {
+  std::size_t at = 0;
+  return !key.empty() && base::NextUtf8Character(key, at) && at == key.size();
+}
+
 }  // namespace
 
 std::optional<std::uint16_t> KeyCode(const KeyPress& press) {
@@ -51,9 +58,9 @@ std::optional<std::uint16_t> KeyCode(const KeyPress& press) {
                                  .alt = press.alt})) {
     return code;
   }
-  // The key's text is its name when it types nothing ("Shift", "ArrowLeft"), so only a
-  // one-byte name is a character; the bytes of a multi-byte one are all 0x80 or above.
-  if (press.key.size() == 1) {
+  // The key's text is its name when it types nothing ("Shift", "ArrowLeft", "Dead"), and
+  // the character it types (after a dead key, the composed one) otherwise.
+  if (IsOneCharacter(press.key)) {
     const std::vector<std::uint16_t> codes = backends::TextCodes(press.key, press.ctrl, press.alt);
     if (!codes.empty()) {
       return codes.front();

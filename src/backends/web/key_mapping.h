@@ -1,7 +1,8 @@
 // Browser keyboard input to BIOS key codes, by the rules every backend shares:
 // Enter, Backspace, Tab and Escape by the key itself; Ctrl+letter by the letter the user's
 // layout gives, else (for layouts without Latin letters) by the key's position; any other
-// key by the printable character it types, so Shift and the layout apply.
+// key by the character it types (so Shift, the layout and dead keys apply), as its byte of
+// code page 437; a character the code page lacks gives nothing.
 #pragma once
 
 #include <cstdint>

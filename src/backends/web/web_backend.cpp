@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "backends/common/frame_converter.h"
 #include "backends/web/key_mapping.h"
+#include "base/code_page.h"
 #include "platform/drawn_text.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
@@ -36,14 +38,22 @@ constexpr int kTextSize = 32;
 constexpr std::size_t kDrawnTextLimit = 4096;
 std::string drawn_texts;
 
-// Texts with neither letter nor digit (a cursor, a rule of dashes) say nothing to a reader.
+// Texts with neither letter nor digit (a cursor, a rule of dashes) say nothing to a reader;
+// the code page's accented letters and currency signs, 128..165, say something too. The
+// texts are code page 437, as drawn, and go to the page as UTF-8, so a reader says "Café"
+// with its é.
 void KeepDrawnText(const char* text) {
   const std::string_view view(text);
   const bool says_something = std::any_of(view.begin(), view.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+    const auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) != 0 || (byte >= 0x80 && byte <= 0xA5);
   });
-  if (says_something && drawn_texts.size() + view.size() < kDrawnTextLimit) {
-    drawn_texts.append(view).push_back('\n');
+  if (!says_something) {
+    return;
+  }
+  const std::string utf8 = base::Cp437ToUtf8(view);
+  if (drawn_texts.size() + utf8.size() < kDrawnTextLimit) {
+    drawn_texts.append(utf8).push_back('\n');
   }
 }
 

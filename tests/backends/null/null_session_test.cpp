@@ -121,6 +121,20 @@ TEST_F(NullSessionTest, ALineThatIsNoItemEndsTheRunNamingIt) {
       << Log();
 }
 
+// A text line is UTF-8: its letters beyond ASCII are typed as their code page 437 bytes,
+// and a line with a character the code page lacks is no item.
+TEST_F(NullSessionTest, TextLinesTypeTheCodePagesLettersAndRefuseOthers) {
+  std::string lines = kAddPaint;
+  lines.replace(lines.find("text Paint"), 10, "text Café ½");
+  EXPECT_EQ(Run(lines + "ctrl-m\nctrl-q\nctrl-y\n", {"notitle"}), 0) << Log();
+  e2e::Record accented = kPaint;
+  accented.title = "Caf\x82 \xAB";
+  EXPECT_EQ(ReadBytes(folder_ / "data/program.dat"), e2e::CatalogueBytes({accented}));
+
+  EXPECT_EQ(Run("ctrl-e\nctrl-a\ntext Caf€\n", {"notitle"}), 2);
+  EXPECT_NE(Log().find("Input line 3 is no key"), std::string::npos) << Log();
+}
+
 // A run waiting on a pipe that is still open sleeps there; a termination signal must still
 // end it at that wait, with its last work done (the record kept), not by the watcher's
 // fallback, which keeps nothing.

@@ -71,13 +71,32 @@ TEST(SdlKeyMapping, KeyDownsGiveTheCodesOfTheKeysThatTypeNoText) {
   EXPECT_FALSE(sdl::IsFullScreenToggle(KeyOf(SDLK_RETURN)));
 }
 
-TEST(SdlKeyMapping, TextInputGivesPrintableAsciiOnlyAndNothingUnderCtrl) {
+// Text input gives each character's code page 437 byte: ASCII with its US key's scan code,
+// the rest with none; what the code page lacks, and control codes, give nothing.
+TEST(SdlKeyMapping, TextInputGivesTheCodePagesCharactersAndNothingUnderCtrl) {
   using Codes = std::vector<std::uint16_t>;
-  EXPECT_EQ(sdl::TextCodes("aA ~", KMOD_NONE), (Codes{0x1E61, 0x1E41, 0x3920, 0x297E}));
-  EXPECT_EQ(sdl::TextCodes("Z", KMOD_LSHIFT), (Codes{0x2C5A}));
-  EXPECT_EQ(sdl::TextCodes("caf\xC3\xA9!", KMOD_NONE), (Codes{0x2E63, 0x1E61, 0x2166, 0x0221}));
-  EXPECT_EQ(sdl::TextCodes("o", KMOD_LCTRL), Codes{});
-  EXPECT_EQ(sdl::TextCodes("@", KMOD_LCTRL | KMOD_RALT), (Codes{0x0340}));
+  struct Case {
+    const char* text;
+    Uint16 modifiers;
+    Codes codes;
+  };
+  const Case cases[] = {
+      {"aA ~", KMOD_NONE, {0x1E61, 0x1E41, 0x3920, 0x297E}},
+      {"Z", KMOD_LSHIFT, {0x2C5A}},
+      {"café!", KMOD_NONE, {0x2E63, 0x1E61, 0x2166, 0x0082, 0x0221}},
+      {"Déjà ½ ß", KMOD_NONE, {0x2044, 0x0082, 0x246A, 0x0085, 0x3920, 0x00AB, 0x3920, 0x00E1}},
+      {"ÄÖÜ", KMOD_LSHIFT, {0x008E, 0x0099, 0x009A}},
+      {"a€b", KMOD_NONE, {0x1E61, 0x3062}},
+      {"øØ漢😀", KMOD_NONE, {}},
+      {"☺\t⌂", KMOD_NONE, {}},
+      {"é\xC3", KMOD_NONE, {0x0082}},  // a character cut short ends the text
+      {"o", KMOD_LCTRL, {}},
+      {"@", KMOD_LCTRL | KMOD_RALT, {0x0340}},
+      {"€", KMOD_LCTRL | KMOD_RALT, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sdl::TextCodes(c.text, c.modifiers), c.codes) << c.text;
+  }
 }
 
 class SdlDummyTest : public ::testing::Test {

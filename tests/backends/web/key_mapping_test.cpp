@@ -36,7 +36,19 @@ TEST(WebKeyMapping, KeysGiveTheWindowsCodes) {
       {"Ctrl and a digit", {.key = "1", .code = "Digit1", .ctrl = true}, std::nullopt},
       {"a named key", {.key = "Shift", .code = "ShiftLeft"}, std::nullopt},
       {"an arrow", {.key = "ArrowLeft", .code = "ArrowLeft"}, std::nullopt},
-      {"a character outside ASCII", {.key = "\xC3\xA9", .code = "Digit2"}, std::nullopt},
+      // A French layout's é key; a dead key and the letter it made; AltGr's ß: the code page's
+      // byte, with no scan code.
+      {"an accented letter", {.key = "é", .code = "Digit2"}, 0x0082},
+      {"a dead key", {.key = "Dead", .code = "BracketLeft"}, std::nullopt},
+      {"the letter after a dead key", {.key = "ä", .code = "KeyA"}, 0x0084},
+      {"AltGr typing ß", {.key = "ß", .code = "KeyS", .ctrl = true, .alt = true}, 0x00E1},
+      {"½", {.key = "½", .code = "Digit5"}, 0x00AB},
+      // What the code page lacks, and the control codes its pictures stand for, give nothing.
+      {"the euro sign", {.key = "€", .code = "KeyE", .ctrl = true, .alt = true}, std::nullopt},
+      {"ø", {.key = "ø", .code = "Semicolon"}, std::nullopt},
+      {"an emoji", {.key = "😀", .code = ""}, std::nullopt},
+      {"the picture of a control code", {.key = "☺", .code = ""}, std::nullopt},
+      {"two characters", {.key = "éa", .code = ""}, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(web::KeyCode(c.press), c.code) << c.what;

@@ -1,12 +1,14 @@
-// The code page 437 table and the UTF-8 coding on both sides of it.
-#include "data_tool/cp437.h"
+// The code page 437 table, the UTF-8 coding on both sides of it, and the case pairs of its
+// letters.
+#include "base/code_page.h"
 
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
-namespace data_tool {
+namespace base {
 
 namespace {
 
@@ -37,24 +39,122 @@ constexpr std::array<char16_t, 256> kCp437 = {
 };
 
 // The byte of each character the code page holds, plain control characters included.
-const std::unordered_map<char32_t, char>& ReverseTable() {
-  static const std::unordered_map<char32_t, char> table = [] {
-    std::unordered_map<char32_t, char> reverse;
+const std::unordered_map<char32_t, unsigned char>& ReverseTable() {
+  static const std::unordered_map<char32_t, unsigned char> table = [] {
+    std::unordered_map<char32_t, unsigned char> reverse;
     for (std::size_t byte = 1; byte < kCp437.size(); ++byte) {
-      reverse.emplace(kCp437[byte], static_cast<char>(byte));
+      reverse.emplace(kCp437[byte], static_cast<unsigned char>(byte));
     }
     for (int control = 1; control < 32; ++control) {
-      reverse.emplace(static_cast<char32_t>(control), static_cast<char>(control));
+      reverse.emplace(static_cast<char32_t>(control), static_cast<unsigned char>(control));
     }
-    reverse.emplace(char32_t{0x7F}, char{0x7F});
+    reverse.emplace(char32_t{0x7F}, static_cast<unsigned char>(0x7F));
     return reverse;
   }();
   return table;
 }
 
-// Decodes one character at `at`, advancing it; answers nothing for a malformed sequence
-// (overlong forms, surrogates and codes past U+10FFFF included).
-std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
+// The capital and small letters of each case pair the code page holds beyond A..Z.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 10> kCasePairs = {{
+    {0x80, 0x87},  // Ç ç
+    {0x9A, 0x81},  // Ü ü
+    {0x90, 0x82},  // É é
+    {0x8E, 0x84},  // Ä ä
+    {0x8F, 0x86},  // Å å
+    {0x92, 0x91},  // Æ æ
+    {0x99, 0x94},  // Ö ö
+    {0xA5, 0xA4},  // Ñ ñ
+    {0xE4, 0xE5},  // Σ σ
+    {0xE8, 0xED},  // Φ φ
+}};
+
+// Each byte's small letter, made when the program is compiled, so that ignoring case costs
+// one lookup a byte.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+  std::array<unsigned char, 256> folded{};
+  for (std::size_t byte = 0; byte < folded.size(); ++byte) {
+    folded[byte] = static_cast<unsigned char>(byte);
+  }
+  for (unsigned char capital = 'A'; capital <= 'Z'; ++capital) {
+    folded[capital] = static_cast<unsigned char>(capital - 'A' + 'a');
+  }
+  for (const auto& [capital, small] : kCasePairs) {
+    folded[capital] = small;
+  }
+  return folded;
+}();
+
+// Why a character found in a UTF-8 text has no byte here.
+std::string NotInTheCodePage(char32_t character, std::string_view utf8) {
+  if (character == 0) {
+    return "holds a NUL character, which would end the field";
+  }
+  return "the character " + CodePointName(character) + " \"" + std::string(utf8) +
+         "\" cannot be held in code page 437";
+}
+
+}  // namespace
+
+char32_t CodePageCharacter(unsigned char byte) {
+  return kCp437[byte];
+}
+
+std::optional<unsigned char> CodePageByte(char32_t character) {
+  const auto& reverse = ReverseTable();
+  if (auto found = reverse.find(character); found != reverse.end()) {
+    return found->second;
+  }
+  return std::nullopt;
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    // Printable ASCII, the bulk of any catalogue, is its own UTF-8: copied a run at a time.
+    std::size_t run = at;
+    while (run < bytes.size() && bytes[run] >= 0x20 && bytes[run] < 0x7F) {
+      ++run;
+    }
+    out.append(bytes.substr(at, run - at));
+    if (run < bytes.size()) {
+      AppendUtf8(out, kCp437[static_cast<unsigned char>(bytes[run])]);
+      ++run;
+    }
+    at = run;
+  }
+  return out;
+}
+
+Result<std::string> Utf8ToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    // Printable ASCII is its own code page 437 byte: copied a run at a time.
+    std::size_t run = at;
+    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F) {
+      ++run;
+    }
+    if (run > at) {
+      out.append(text.substr(at, run - at));
+      at = run;
+      continue;
+    }
+    const std::size_t start = at;
+    std::optional<char32_t> character = NextUtf8Character(text, at);
+    if (!character) {
+      return Fail("the text is not valid UTF-8");
+    }
+    std::optional<unsigned char> byte = CodePageByte(*character);
+    if (!byte) {
+      return Fail(NotInTheCodePage(*character, text.substr(start, at - start)));
+    }
+    out += static_cast<char>(*byte);
+  }
+  return out;
+}
+
+std::optional<char32_t> NextUtf8Character(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   std::size_t length;
   char32_t character;
@@ -92,65 +192,6 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
   return character;
 }
 
-// Why a character found in a UTF-8 text has no byte here.
-std::string NotInTheCodePage(char32_t character, std::string_view utf8) {
-  if (character == 0) {
-    return "holds a NUL character, which would end the field";
-  }
-  return "the character " + CodePointName(character) + " \"" + std::string(utf8) +
-         "\" cannot be held in code page 437";
-}
-
-}  // namespace
-
-std::string Cp437ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t at = 0; at < bytes.size();) {
-    // Printable ASCII, the bulk of any catalogue, is its own UTF-8: copied a run at a time.
-    std::size_t run = at;
-    while (run < bytes.size() && bytes[run] >= 0x20 && bytes[run] < 0x7F) {
-      ++run;
-    }
-    out.append(bytes.substr(at, run - at));
-    if (run < bytes.size()) {
-      AppendUtf8(out, kCp437[static_cast<unsigned char>(bytes[run])]);
-      ++run;
-    }
-    at = run;
-  }
-  return out;
-}
-
-base::Result<std::string> Utf8ToCp437(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto& reverse = ReverseTable();
-  for (std::size_t at = 0; at < text.size();) {
-    // Printable ASCII is its own code page 437 byte: copied a run at a time.
-    std::size_t run = at;
-    while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F) {
-      ++run;
-    }
-    if (run > at) {
-      out.append(text.substr(at, run - at));
-      at = run;
-      continue;
-    }
-    const std::size_t start = at;
-    std::optional<char32_t> character = NextCharacter(text, at);
-    if (!character) {
-      return base::Fail("the text is not valid UTF-8");
-    }
-    auto found = reverse.find(*character);
-    if (found == reverse.end()) {
-      return base::Fail(NotInTheCodePage(*character, text.substr(start, at - start)));
-    }
-    out += found->second;
-  }
-  return out;
-}
-
 void AppendUtf8(std::string& out, char32_t character) {
   if (character < 0x80) {
     out += static_cast<char>(character);
@@ -175,4 +216,16 @@ std::string CodePointName(char32_t character) {
   return name;
 }
 
-}  // namespace data_tool
+unsigned char FoldCase(unsigned char byte) {
+  return kFolded[byte];
+}
+
+std::string FoldCase(std::string_view bytes) {
+  std::string folded(bytes);
+  for (char& c : folded) {
+    c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+  }
+  return folded;
+}
+
+}  // namespace base
