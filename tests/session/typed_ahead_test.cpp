@@ -3,8 +3,8 @@
 // still do what they do given one at a time, in the order they were given.
 #include <unistd.h>
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "input/event.h"
 #include "platform/input_queue.h"
@@ -61,11 +61,10 @@ TEST_P(TypedAheadDuringLoad, IsAnsweredInTheOrderItWasGiven) {
       given = true;
     }
   });
-  std::vector<std::string> first_titles;
-  const ScreenTrace trace([&first_titles](const std::string& screen) {
-    if (first_titles.empty()) {
-      first_titles.push_back(screen == "Program Record" ? ShownTitle({"Alpha", "Bravo", "Charlie"})
-                                                        : "");
+  std::optional<std::string> first_title;  // the record shown at the first wait, if any
+  const ScreenTrace trace([&first_title](const std::string&) {
+    if (!first_title) {
+      first_title = ShownTitle({"Alpha", "Bravo", "Charlie"});
     }
   });
   script().Key(input::kEscapeKey).Ctrl('Q').Ctrl('N');
@@ -76,7 +75,7 @@ TEST_P(TypedAheadDuringLoad, IsAnsweredInTheOrderItWasGiven) {
   ASSERT_TRUE(given) << "the catalogue was not read under the notice";
   ASSERT_FALSE(trace.screens().empty());
   EXPECT_EQ(trace.screens().front(), "Program Record");
-  EXPECT_EQ(first_titles, std::vector<std::string>{"Bravo"});
+  EXPECT_EQ(first_title, std::optional<std::string>("Bravo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
