@@ -1,9 +1,12 @@
 // GetEvent, the loop every screen waits in: it asks the mouse first and the keyboard second
 // until a button is held or a key waits, so keys typed while a button is held stay in the
 // key buffer until the release. A held button is a state, not a press, and is reported on
-// every call while it lasts. Whenever asking again could only give the same answer (no
-// input has arrived or been applied since), the loop sleeps in the backend until something
-// new comes, so a program waiting for its user uses no processor time.
+// every call while it lasts. Input that queued up while the program was busy is answered in
+// the order it was given: the driver holds back pointer events that came after a waiting
+// key, and the keyboard is asked only once no pointer event that came before the key is
+// left. Whenever asking again could only give the same answer (no input has arrived or
+// been applied since), the loop sleeps in the backend until something new comes, so a
+// program waiting for its user uses no processor time.
 #include "input/event.h"
 
 #include <optional>
@@ -18,13 +21,10 @@ namespace input {
 
 namespace {
 
-// Pointer events a poll left queued (those after a release) are taken by the next pass;
-// only with none left is there nothing to do but wait.
-void WaitForInput() {
-  if (mouse.GotMouse() != 0 && platform::mouse_driver().HasPendingEvents()) {
-    return;
-  }
-  platform::ActiveBackend().Wait(std::nullopt);
+// Whether the mouse has pointer events to apply before the keyboard's turn comes: those a
+// poll left queued after a release, up to the next waiting key.
+bool PointerGoesFirst() {
+  return mouse.GotMouse() != 0 && platform::mouse_driver().HasPendingEvents();
 }
 
 }  // namespace
@@ -43,14 +43,15 @@ void GetEvent(EventMsg& e) {
       if (mouse.serial_of_last_event != platform::InputSerial()) {
         break;
       }
-      WaitForInput();
-      continue;
+    } else if (PointerGoesFirst()) {
+      continue;  // each pass applies at least one of them
+    } else {
+      e.key = static_cast<std::uint16_t>(KeyEvent());
+      if (e.key != 0) {
+        break;
+      }
     }
-    e.key = static_cast<std::uint16_t>(KeyEvent());
-    if (e.key != 0) {
-      break;
-    }
-    WaitForInput();
+    platform::ActiveBackend().Wait(std::nullopt);
   }
 
   e.buttons = static_cast<std::int16_t>(mouse.GetButton());

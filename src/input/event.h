@@ -46,7 +46,8 @@ inline bool IsEscapeCharacter(const EventMsg& e) {
 // Takes a waiting key and answers its code, or answers 0 at once.
 int KeyEvent();
 
-// Waits until a mouse button is held or a key was pressed and describes it in `e`.
+// Waits until a mouse button is held or a key was pressed and describes it in `e`. Keys and
+// pointer events that queued up together are taken in the order they were given.
 void GetEvent(EventMsg& e);
 
 }  // namespace input

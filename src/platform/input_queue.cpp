@@ -13,28 +13,36 @@ InputQueues& queues() {
   return context().input;
 }
 
+// The place in the stream of the input pushed now; pushing it counts as delivering input.
+std::uint64_t NextSequence() {
+  ++queues().serial;
+  return queues().next_sequence++;
+}
+
+void PushPointerEvent(const PointerEvent& event) {
+  queues().pointer.push_back(QueuedPointerEvent{event, NextSequence()});
+}
+
 }  // namespace
 
 void PushKey(std::uint16_t bios_code) {
-  queues().keys.push_back(bios_code);
-  ++queues().serial;
+  queues().keys.push_back(QueuedKey{bios_code, NextSequence()});
 }
 
 void PushPointerMove(int x, int y) {
-  queues().pointer.push_back(PointerEvent{x, y, std::nullopt});
-  ++queues().serial;
+  PushPointerEvent(PointerEvent{x, y, std::nullopt});
 }
 
 void PushPointerButtons(int x, int y, int mask) {
-  queues().pointer.push_back(PointerEvent{x, y, mask});
-  ++queues().serial;
+  PushPointerEvent(PointerEvent{x, y, mask});
 }
 
 // One waiting close request is enough: a user who clicks the close box again while the
 // program has not yet looked must not get the save question twice.
 void PushCloseRequest() {
-  auto& keys = queues().keys;
-  if (std::find(keys.begin(), keys.end(), kCloseRequestKey) == keys.end()) {
+  const auto& keys = queues().keys;
+  if (std::none_of(keys.begin(), keys.end(),
+                   [](const QueuedKey& key) { return key.code == kCloseRequestKey; })) {
     PushKey(kCloseRequestKey);
   }
 }
@@ -47,7 +55,7 @@ std::optional<std::uint16_t> PeekKey() {
   if (queues().keys.empty()) {
     return std::nullopt;
   }
-  return queues().keys.front();
+  return queues().keys.front().code;
 }
 
 std::optional<std::uint16_t> TakeKey() {
@@ -62,11 +70,17 @@ bool HasPointerEvents() {
   return !queues().pointer.empty();
 }
 
+bool PointerEventComesFirst() {
+  const InputQueues& input = queues();
+  return !input.pointer.empty() &&
+         (input.keys.empty() || input.pointer.front().sequence < input.keys.front().sequence);
+}
+
 std::optional<PointerEvent> TakePointerEvent() {
   if (queues().pointer.empty()) {
     return std::nullopt;
   }
-  PointerEvent event = queues().pointer.front();
+  const PointerEvent event = queues().pointer.front().event;
   queues().pointer.pop_front();
   ++queues().serial;
   return event;

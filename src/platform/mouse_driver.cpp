@@ -1,7 +1,9 @@
 // The mouse driver over the pointer-event queue. Events are applied only when the program
 // polls, one button change a poll (and, while a button is held, one move a poll), so a
 // press and its release that arrive together are still seen as two states and no click
-// or drag is lost.
+// or drag is lost. With no button held, the driver stops at a waiting key that came before
+// the next pointer event: the program answers that key first, with the pointer where it
+// was when the key was typed, so input typed ahead keeps its order.
 #include "platform/mouse_driver.h"
 
 #include <algorithm>
@@ -43,11 +45,12 @@ void MouseDriver::Hide() {
 }
 
 DriverState MouseDriver::Poll() {
-  while (std::optional<PointerEvent> event = TakePointerEvent()) {
-    state_.x = std::clamp(event->x, x_min_, x_max_);
-    state_.y = std::clamp(event->y, y_min_, y_max_);
-    if (event->buttons && *event->buttons != state_.buttons) {
-      state_.buttons = *event->buttons;
+  while (NextEventApplies()) {
+    const PointerEvent event = *TakePointerEvent();
+    state_.x = std::clamp(event.x, x_min_, x_max_);
+    state_.y = std::clamp(event.y, y_min_, y_max_);
+    if (event.buttons && *event.buttons != state_.buttons) {
+      state_.buttons = *event.buttons;
       break;
     }
     // While a button is held every position is a state of its own: a drag onto a button
@@ -78,7 +81,14 @@ void MouseDriver::SetVerticalRange(int min, int max) {
 }
 
 bool MouseDriver::HasPendingEvents() const {
-  return HasPointerEvents();
+  return NextEventApplies();
+}
+
+// While a button is held the program reads no key (a key typed then waits in the buffer
+// until the release, as in a BIOS), so the pointer goes on past waiting keys up to the
+// release; after it, pointer events wait behind the keys that came before them.
+bool MouseDriver::NextEventApplies() const {
+  return state_.buttons != 0 ? HasPointerEvents() : PointerEventComesFirst();
 }
 
 MouseDriver& mouse_driver() {

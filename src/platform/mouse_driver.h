@@ -24,7 +24,7 @@ class MouseDriver {
   void Hide();  // function 2
   // Function 3: applies the queued pointer events in order, stopping after the first one
   // that changes the button mask or, while a button is held, after the first one at all,
-  // and answers the state.
+  // and, with no button held, before one that came after a waiting key; answers the state.
   DriverState Poll();
   void SetHorizontalRange(int min, int max);  // function 7
   void SetVerticalRange(int min, int max);    // function 8
@@ -32,10 +32,12 @@ class MouseDriver {
   bool PointerVisible() const { return hide_counter_ >= 0; }
   int x() const { return state_.x; }
   int y() const { return state_.y; }
-  // True when pointer events wait to be applied.
+  // True when pointer events wait that the next Poll applies (none behind a waiting key).
   bool HasPendingEvents() const;
 
  private:
+  bool NextEventApplies() const;
+
   bool present_ = true;
   int hide_counter_ = -1;
   DriverState state_;

@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "input/mouse.h"
 #include "platform/bios_keys.h"
 #include "platform/input_queue.h"
 #include "platform/mouse_driver.h"
+#include "support/queued_input.h"
 #include "support/scripted_test.h"
 
 namespace {
 
 using input::EventMsg;
 using input::GetEvent;
+using testing_support::QueueClick;
+using testing_support::QueueText;
 
 class EventTest : public ScriptedTest {
  protected:
@@ -103,6 +110,81 @@ TEST_F(EventTest, KeyTypedWhileAButtonIsHeldArrivesOnlyAfterTheRelease) {
   EXPECT_EQ(e.kind, 2);
   EXPECT_EQ(e.key, 0x2D78);
   EXPECT_EQ(script().Pending(), 0u);
+}
+
+// What an event shows the program: a held button where the pointer is, or a key with the
+// pointer where the driver had it when the key was answered.
+std::string Seen(const EventMsg& e) {
+  char text[48];
+  if (e.kind == input::kMouseEventKind) {
+    std::snprintf(text, sizeof text, "button %d at %d,%d", e.buttons, e.x, e.y);
+  } else {
+    std::snprintf(text, sizeof text, "key %04X at %d,%d", e.key, platform::mouse_driver().x(),
+                  platform::mouse_driver().y());
+  }
+  return text;
+}
+
+struct QueuedCase {
+  const char* what;
+  void (*queue)();  // all of it before the program looks, as after a busy spell
+  std::vector<std::string> seen;
+};
+
+// Input that queued up together comes out in the order it went in: no pointer change
+// overtakes a key that came before it, and no key overtakes a pointer change that came
+// before it. A key typed during a hold still waits for the release.
+TEST_F(EventTest, InputQueuedTogetherIsSeenInTheOrderItCame) {
+  const QueuedCase cases[] = {
+      {"a key, a click, a key",
+       [] {
+         QueueText("a");
+         QueueClick(100, 50);
+         QueueText("b");
+       },
+       {"key 1E61 at 320,240", "button 1 at 100,50", "key 3062 at 100,50"}},
+      {"a click, a key",
+       [] {
+         QueueClick(100, 50);
+         QueueText("a");
+       },
+       {"button 1 at 100,50", "key 1E61 at 100,50"}},
+      {"two clicks, a key",
+       [] {
+         QueueClick(10, 10);
+         QueueClick(20, 20);
+         QueueText("a");
+       },
+       {"button 1 at 10,10", "button 1 at 20,20", "key 1E61 at 20,20"}},
+      {"a move between two keys",
+       [] {
+         QueueText("a");
+         platform::PushPointerMove(10, 20);
+         QueueText("b");
+       },
+       {"key 1E61 at 320,240", "key 3062 at 10,20"}},
+      {"a key during a hold, a click",
+       [] {
+         platform::PushPointerButtons(100, 50, 1);
+         QueueText("a");
+         platform::PushPointerButtons(110, 60, 0);
+         QueueClick(200, 100);
+       },
+       {"button 1 at 100,50", "key 1E61 at 110,60", "button 1 at 200,100"}},
+  };
+  for (const QueuedCase& c : cases) {
+    platform::PushPointerMove(320, 240);  // each case starts from the pointer at rest there
+    input::mouse.Event();
+    c.queue();
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < c.seen.size(); ++i) {
+      seen.push_back(Seen(Next()));
+    }
+    EXPECT_EQ(seen, c.seen) << c.what;
+    input::mouse.ButtonUp();  // nothing of this case is left for the next one
+    EXPECT_FALSE(platform::PeekKey().has_value()) << c.what;
+    EXPECT_FALSE(platform::HasPointerEvents()) << c.what;
+  }
 }
 
 TEST_F(EventTest, HeldButtonWithNothingNewWaitsForInputInsteadOfRepeating) {

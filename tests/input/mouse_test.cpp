@@ -99,6 +99,24 @@ TEST_F(MouseTest, ButtonUpWaitsThroughMovesUntilTheRelease) {
   EXPECT_EQ(script().Pending(), 1u);  // the key after the release was not needed
 }
 
+// All of it queued at once: the release comes after a key typed during the hold, and a
+// click after that key. ButtonUp takes the release without waiting and leaves the key, and
+// the click behind it, for later.
+TEST_F(MouseTest, ButtonUpTakesTheReleaseBehindAKeyTypedDuringTheHold) {
+  platform::PushPointerButtons(5, 5, 1);
+  platform::PushKey(0x2C7A);
+  platform::PushPointerButtons(9, 9, 0);
+  platform::PushPointerButtons(70, 80, 1);
+  input::EventMsg e;
+  input::GetEvent(e);
+  ASSERT_EQ(e.kind, 1);
+  mouse.ButtonUp();  // an empty script would throw if it waited
+  EXPECT_EQ(mouse.GetButton(), 0);
+  EXPECT_EQ(platform::mouse_driver().x(), 9);
+  EXPECT_EQ(platform::PeekKey(), std::optional<std::uint16_t>(0x2C7A));
+  EXPECT_FALSE(platform::mouse_driver().HasPendingEvents()) << "the click waits behind the key";
+}
+
 TEST_F(MouseTest, ButtonUpAfterAKeyEventReturnsAtOnce) {
   script().Key(input::kEnterKey);
   input::EventMsg e;

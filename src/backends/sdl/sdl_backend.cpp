@@ -54,6 +54,10 @@ base::Result<void> SdlBackend::Open() {
   Close();
   // Termination signals end the run through our own watcher, not as a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL drops a click that comes within moments of the window's gaining the focus, taking it
+  // for the click that focused the window; but it may only handle the focus when the program
+  // next looks, together with clicks given while the program was busy, and lose those.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   TRY(StartVideo());
   sdl_started_ = true;
 
