@@ -159,6 +159,10 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::string& disp
   if (pid == 0) {
     SetDisplay(display);
     RedirectTo(STDIN_FILENO, "/dev/null", O_RDONLY);
+    // The tools read their text arguments in the locale's encoding; the suite writes UTF-8,
+    // and a bare machine's locale (none set, so "C") would make xdotool drop every letter
+    // beyond ASCII.
+    setenv("LC_ALL", "C.UTF-8", 1);
     dup2(pipe_fds[1], STDOUT_FILENO);
     // A tool asked about a window that has just closed complains; the answer says enough.
     RedirectTo(STDERR_FILENO, "/dev/null", O_WRONLY);
