@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view kCatalogueStyle = R"(
 .controls{margin:.5rem 0}
 .controls input{font:inherit;padding:.2rem .4rem}
-.controls output{margin-left:.75rem}
-#records th button{all:inherit;cursor:pointer;padding:0}
+.controls output{margin-left:.75rem;white-space:nowrap}
+#records th button{all:inherit;border:0;padding:0;cursor:pointer}
 #records th[aria-sort=ascending] button::after{content:" \25B2"}
 #records th[aria-sort=descending] button::after{content:" \25BC"}
 #records tr[hidden]{display:none}

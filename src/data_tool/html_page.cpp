@@ -22,6 +22,8 @@ thead th{background:#00aaaa;color:#000}
 .number{text-align:right;font-variant-numeric:tabular-nums}
 tbody tr:nth-child(even){background:#eeeef8}
 @media print{
+body{font-size:10pt}
+th,td{padding:.2rem .4rem}
 header{background:none;color:#000;padding:0}
 main{padding:0}
 thead th{background:none;border-bottom:2px solid #000}
