@@ -161,4 +161,27 @@ TEST_F(HtmlShelf, ExportWritesThePageWhereverItIsAsked) {
   }
 }
 
+// The page in a browser, as loaded: its script ran without error (the controls it shows,
+// the count it writes), and the hostile values made no element of their own.
+TEST_F(HtmlShelf, ChromiumRunsThePagesScriptAndNoOther) {
+  if (!HaveProgram("chromium")) {
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps --web-test installs it)";
+  }
+  ASSERT_EQ(RunTool({"export", "-o", "shelf.html"}).status, 0);
+  const ToolRun dom = RunShell(
+      "chromium --headless --no-sandbox --disable-gpu --user-data-dir=\"$PWD/profile\" "
+      "--dump-dom \"file://$PWD/shelf.html\" 2>/dev/null");
+  ASSERT_EQ(dom.status, 0) << dom.out;
+  EXPECT_NE(dom.out.find("<div class=\"controls\" id=\"controls\">"), std::string::npos) << dom.out;
+  EXPECT_NE(dom.out.find(">3 of 3 shown</output>"), std::string::npos);
+  EXPECT_NE(dom.out.find("<table id=\"records\" class=\"sortable\">"), std::string::npos);
+  std::size_t scripts = 0;
+  for (std::size_t at = dom.out.find("<script"); at != std::string::npos;
+       at = dom.out.find("<script", at + 1)) {
+    ++scripts;
+  }
+  EXPECT_EQ(scripts, 1u);
+  EXPECT_NE(dom.out.find("<td>&lt;script&gt;alert(1)</td>"), std::string::npos);
+}
+
 }  // namespace
