@@ -21,6 +21,7 @@ constexpr std::string_view kCatalogueStyle = R"(
 #records th[aria-sort=descending] button::after{content:" \25BC"}
 #records tr[hidden]{display:none}
 @media screen and (max-width:40em){
+.controls output{display:block;margin:.25rem 0 0}
 #records,#records tbody,#records tr,#records td{display:block}
 #records thead{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%)}
 #records.sortable thead{position:static;width:auto;height:auto;clip-path:none;display:block}
