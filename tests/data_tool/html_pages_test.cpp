@@ -60,7 +60,7 @@ std::optional<std::string> PythonWithHtml5lib() {
 std::vector<store::program_info> HostileRecords() {
   return {MakeRecord("<script>alert(1)", "</script>", "Game", "PC", "1", "</svg><x>", "", "10"),
           MakeRecord("\"&'", "&amp; Co", "<b>", "PC", "2", "3.5 DD", "", "<i>5</i>"),
-          MakeRecord("Plain", "Quillbyte", "Tool", "PC", "3", "3.5 DD", "1991", "30")};
+          MakeRecord("Plain", "Quillbyte", "Tool", "PC", "3", "3.5 DD", "1991", "9")};
 }
 
 class HtmlShelf : public ShelfTest {
@@ -104,9 +104,9 @@ TEST_F(HtmlPages, TheCatalogueIsValidAndHoldsEveryValueAsText) {
                      "row title|publisher|type|computer|version|media|copyright|cost",
                      "row <script>alert(1)|</script>|Game|PC|1|</svg><x>||10",
                      "row \"&'|&amp; Co|<b>|PC|2|3.5 DD||<i>5</i>",
-                     "row Plain|Quillbyte|Tool|PC|3|3.5 DD|1991|30"});
+                     "row Plain|Quillbyte|Tool|PC|3|3.5 DD|1991|9"});
   // The totals are report's, by media; the cost that is not a number is listed as text.
-  ExpectHolds(read, {"table totals", "row Media|Records|Priced|Total", "row 3.5 DD|2|1|30",
+  ExpectHolds(read, {"table totals", "row Media|Records|Priced|Total", "row 3.5 DD|2|1|9",
                      "row </svg><x>|1|1|10"});
   ExpectHolds(read, {"item record 2, \"&': <i>5</i>"});
   // Quotes are escaped too, in text as in attributes, so no value can end an attribute.
@@ -125,8 +125,8 @@ TEST_F(HtmlPages, FieldsAndSortChooseTheColumnsAndTheOrder) {
   EXPECT_EQ(rows,
             "table records\n"
             "row cost|title\n"
+            "row 9|Plain\n"
             "row 10|<script>alert(1)\n"
-            "row 30|Plain\n"
             "row <i>5</i>|\"&'\n");
 }
 
@@ -138,9 +138,9 @@ TEST_F(HtmlPages, TheReportChartsEachGroupingWithBarsToScale) {
   // The largest total takes the whole span and the others their share; a group with
   // nothing priced has no bar.
   ExpectHolds(read,
-              {"scripts 0", "loads 0", "chart Cost total by media", "bar </svg><x>|75|10",
-               "bar 3.5 DD|224|30", "chart Cost total by type", "bar <b>|0|0", "bar Game|75|10",
-               "bar Tool|224|30", "row Type|Records|Priced|Total", "row <b>|1|0|0"});
+              {"scripts 0", "loads 0", "chart Cost total by media", "bar </svg><x>|224|10",
+               "bar 3.5 DD|202|9", "chart Cost total by type", "bar <b>|0|0", "bar Game|224|10",
+               "bar Tool|202|9", "row Type|Records|Priced|Total", "row <b>|1|0|0"});
 }
 
 // The page is chosen by --format, or by the file's extension in any case of letters, and
@@ -161,27 +161,54 @@ TEST_F(HtmlShelf, ExportWritesThePageWhereverItIsAsked) {
   }
 }
 
-// The page in a browser, as loaded: its script ran without error (the controls it shows,
-// the count it writes), and the hostile values made no element of their own.
-TEST_F(HtmlShelf, ChromiumRunsThePagesScriptAndNoOther) {
+// The document chromium holds once the page `path` has loaded and its scripts have run.
+std::string LoadedDocument(const std::string& path) {
+  const ToolRun dom = RunShell(
+      "chromium --headless --no-sandbox --disable-gpu --user-data-dir=\"$PWD/profile\" "
+      "--dump-dom \"file://$PWD/" +
+      path + "\" 2>/dev/null");
+  EXPECT_EQ(dom.status, 0) << dom.out;
+  return dom.out;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The page in a browser: its script shows the controls, sorts by a heading (plain-number
+// costs by value, before the others) and filters; the hostile values made no element.
+TEST_F(HtmlShelf, InChromiumTheScriptSortsAndFiltersAndNoOtherRuns) {
   if (!HaveProgram("chromium")) {
     GTEST_SKIP() << "chromium is not installed (scripts/install-deps --web-test installs it)";
   }
   ASSERT_EQ(RunTool({"export", "-o", "shelf.html"}).status, 0);
-  const ToolRun dom = RunShell(
-      "chromium --headless --no-sandbox --disable-gpu --user-data-dir=\"$PWD/profile\" "
-      "--dump-dom \"file://$PWD/shelf.html\" 2>/dev/null");
-  ASSERT_EQ(dom.status, 0) << dom.out;
-  EXPECT_NE(dom.out.find("<div class=\"controls\" id=\"controls\">"), std::string::npos) << dom.out;
-  EXPECT_NE(dom.out.find(">3 of 3 shown</output>"), std::string::npos);
-  EXPECT_NE(dom.out.find("<table id=\"records\" class=\"sortable\">"), std::string::npos);
-  std::size_t scripts = 0;
-  for (std::size_t at = dom.out.find("<script"); at != std::string::npos;
-       at = dom.out.find("<script", at + 1)) {
-    ++scripts;
-  }
-  EXPECT_EQ(scripts, 1u);
-  EXPECT_NE(dom.out.find("<td>&lt;script&gt;alert(1)</td>"), std::string::npos);
+  const std::string loaded = LoadedDocument("shelf.html");
+  EXPECT_NE(loaded.find("<div class=\"controls\" id=\"controls\">"), std::string::npos) << loaded;
+  EXPECT_NE(loaded.find(">3 of 3 shown</output>"), std::string::npos);
+  EXPECT_EQ(Occurrences(loaded, "<script"), 1u);
+  EXPECT_NE(loaded.find("<td>&lt;script&gt;alert(1)</td>"), std::string::npos);
+
+  // A user's two clicks on the cost heading, and then the filter, as a script after the
+  // page's.
+  std::string page = ReadFileBytes("shelf.html");
+  page.insert(page.rfind("</body>"),
+              "<script>var cost = document.querySelectorAll('#records th button')[7];"
+              "cost.click(); cost.click();"
+              "var filter = document.getElementById('filter'); filter.value = '&AMP; CO';"
+              "filter.dispatchEvent(new Event('input'));</script>\n");
+  WriteFileBytes("clicked.html", page);
+  const std::string clicked = LoadedDocument("clicked.html");
+  // The filter matches the text of a value, whatever its case, never the page's markup.
+  const std::size_t first = clicked.find("<tr><td>\"&amp;'</td>");
+  const std::size_t second = clicked.find("<tr hidden=\"\"><td>&lt;script&gt;alert(1)</td>");
+  const std::size_t third = clicked.find("<tr hidden=\"\"><td>Plain</td>");
+  EXPECT_TRUE(first < second && second < third && third != std::string::npos) << clicked;
+  EXPECT_NE(clicked.find("aria-sort=\"descending\""), std::string::npos);
+  EXPECT_NE(clicked.find(">1 of 3 shown</output>"), std::string::npos);
 }
 
 }  // namespace
