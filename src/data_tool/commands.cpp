@@ -63,9 +63,9 @@ constexpr std::string_view kExportHelpStart =
     R"(Usage: zandrel-data [-C DIR] export [--format FORMAT] [-o FILE]
                            [--fields NAMES] [--sort FIELD] [DATAFILE]
 
-Writes the whole catalogue (or the data file DATAFILE) to standard output (CSV unless --format says
-otherwise), or to FILE in the format --format names or else FILE's extension
-names, in any case of letters; any other name is refused.
+Writes the whole catalogue (or the data file DATAFILE) to standard output (CSV
+unless --format says otherwise), or to FILE in the format --format names or else
+FILE's extension names, in any case of letters; any other name is refused.
 )";
 constexpr std::string_view kExportHelpEnd =
     R"(  tsv      .tsv .tab the same between tabs; a backslash is written as \\
@@ -75,10 +75,11 @@ constexpr std::string_view kExportHelpEnd =
                      a field and position, the record's place from 1 (needs -o)
   xlsx     .xlsx     a spreadsheet (needs -o): the header row frozen, a record a
   ods      .ods      row, every cell text (3.10, 007 and =1+1 stay as they are)
-  html     .html .htm   one page to read, print or publish, needing nothing from
-                     the network: the totals by media as report counts them, then
-                     the records as a table headed by the names above (on a phone
-                     a block a record), sorted and filtered by a small script
+  html     .html .htm   one page to read, print or publish, needing nothing
+                     from the network: the totals by media as report counts
+                     them, then the records as a table headed by the names
+                     above (on a phone a block a record); a small script sorts
+                     and filters it
   --fields, --sort   as for list (not for a database or a spreadsheet)
 The catalogue's 8-bit characters (code page 437) are written as UTF-8. A regular
 FILE is replaced only once the new one is complete; a pipe, a device or
