@@ -105,7 +105,7 @@ void AppendGroupingTable(std::string& html, const Grouping& grouping, int decima
       "<th scope=\"col\" class=\"number\">Total</th></tr></thead>\n<tbody>\n";
   for (const auto& [name, tally] : grouping.groups) {
     html += "<tr><td>";
-    AppendHtmlText(html, name.empty() ? "(none)" : base::Cp437ToUtf8(name));
+    AppendHtmlText(html, name.empty() ? std::string(kNoValue) : base::Cp437ToUtf8(name));
     html += "</td><td class=\"number\">" + std::to_string(tally.records) +
             "</td><td class=\"number\">" + std::to_string(tally.priced) +
             "</td><td class=\"number\">" + tally.total.ToString(decimals) + "</td></tr>\n";

@@ -26,8 +26,11 @@ std::string RecordCount(std::size_t count);
 
 // The overall count and cost total, as a paragraph.
 void AppendOverall(std::string& html, const Totals& totals);
+// What a table or a chart shows for a grouping's empty value.
+inline constexpr std::string_view kNoValue = "(none)";
+
 // A table of `grouping`: its values, with the records, the priced records and the total of
-// each; an empty value shows as "(none)".
+// each; an empty value shows as kNoValue.
 void AppendGroupingTable(std::string& html, const Grouping& grouping, int decimals);
 // What was not added up: records without a cost, and costs that are not plain numbers.
 void AppendNotAddedUp(std::string& html, const Totals& totals);
