@@ -32,7 +32,7 @@ constexpr std::string_view kCatalogueStyle = R"(
 #records td{border:0;padding:.1rem 0}
 #records td::before{font-weight:bold}
 }
-@media print{.controls{display:none}}
+@media print{.controls{display:none}#records th button::after{content:none}}
 )";
 
 // Sorting by a heading (plain-number costs by value and before other texts, as --sort
