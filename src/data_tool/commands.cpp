@@ -63,9 +63,9 @@ constexpr std::string_view kExportHelpStart =
     R"(Usage: zandrel-data [-C DIR] export [--format FORMAT] [-o FILE]
                            [--fields NAMES] [--sort FIELD] [DATAFILE]
 
-Writes the whole catalogue (or the data file DATAFILE) to standard output (CSV unless --format says
-otherwise), or to FILE in the format --format names or else FILE's extension
-names, in any case of letters; any other name is refused.
+Writes the whole catalogue (or the data file DATAFILE) to standard output (CSV
+unless --format says otherwise), or to FILE in the format --format names or else
+FILE's extension names, in any case of letters; any other name is refused.
 )";
 constexpr std::string_view kExportHelpEnd =
     R"(  tsv      .tsv .tab the same between tabs; a backslash is written as \\
@@ -75,6 +75,11 @@ constexpr std::string_view kExportHelpEnd =
                      a field and position, the record's place from 1 (needs -o)
   xlsx     .xlsx     a spreadsheet (needs -o): the header row frozen, a record a
   ods      .ods      row, every cell text (3.10, 007 and =1+1 stay as they are)
+  html     .html .htm   one page to read, print or publish, needing nothing
+                     from the network: the totals by media as report counts
+                     them, then the records as a table headed by the names
+                     above (on a phone a block a record); a small script sorts
+                     and filters it
   --fields, --sort   as for list (not for a database or a spreadsheet)
 The catalogue's 8-bit characters (code page 437) are written as UTF-8. A regular
 FILE is replaced only once the new one is complete; a pipe, a device or
@@ -113,12 +118,13 @@ and an import that changes nothing writes nothing.
 )";
 
 constexpr std::string_view kReportHelp =
-    R"(Usage: zandrel-data [-C DIR] report [--format table|json] [--by FIELD]...
+    R"(Usage: zandrel-data [-C DIR] report [--format table|json|html] [--by FIELD]...
 
 Counts the records and totals their costs, for the whole catalogue and by media,
 by computer type and by publisher, or by each field --by names. Only costs that
 are plain numbers (digits with at most one decimal point) are added up; the
-others are listed, never guessed.
+others are listed, never guessed. The html format is a page with a bar chart of
+the cost totals of each grouping beside its table.
 )";
 
 constexpr std::string_view kCheckHelp = R"(Usage: zandrel-data [-C DIR] check
@@ -225,8 +231,8 @@ const std::array kCommands = {
     Command{"list", "show every record", kListOptions, kListHelp, RunList},
     Command{"find", "show the records whose field equals, contains or matches a text", kFindOptions,
             FindHelp(), RunFind},
-    Command{"export", "write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite", kExportOptions,
-            ExportHelp(), RunExport},
+    Command{"export", "write the catalogue as CSV, JSON, SQLite, a spreadsheet or HTML",
+            kExportOptions, ExportHelp(), RunExport},
     Command{"import", "add records from CSV, TSV, JSON or JSON Lines, or replace with them",
             kImportOptions, kImportHelp, RunImport},
     Command{"report", "count the records and total their costs by media, computer, publisher",
@@ -265,7 +271,7 @@ current folder unless -C names another), through the same code as the program.
 Commands:
   list     show every record
   find     show the records whose field equals, contains or matches a text
-  export   write the catalogue as CSV, TSV, JSON, JSON Lines or SQLite
+  export   write the catalogue as CSV, JSON, SQLite, a spreadsheet or HTML
   import   add records from CSV, TSV, JSON or JSON Lines, or replace with them
   report   count the records and total their costs by media, computer, publisher
   check    check that the data file is sound

@@ -1,10 +1,12 @@
-// export: the whole catalogue as CSV or JSON (to standard output or a file), or as a file
-// of its own: an SQLite database, an XLSX or an ODS spreadsheet.
+// export: the whole catalogue as CSV, JSON or an HTML page (to standard output or a file), or
+// as a file of its own: an SQLite database, an XLSX or an ODS spreadsheet.
 #include <sys/stat.h>
 
 #include <numeric>
 
 #include "data_tool/commands.h"
+#include "data_tool/fields.h"
+#include "data_tool/html_catalogue.h"
 #include "data_tool/spreadsheet_export.h"
 #include "data_tool/sqlite_export.h"
 
@@ -40,7 +42,7 @@ bool IsFolder(const std::string& path) {
 
 constexpr std::initializer_list<Format> kExportFormats = {
     Format::kCsv,    Format::kTsv,  Format::kJson, Format::kJsonLines,
-    Format::kSqlite, Format::kXlsx, Format::kOds};
+    Format::kSqlite, Format::kXlsx, Format::kOds,  Format::kHtml};
 
 // The records at `positions` in a text format, to standard output or to the file `path`.
 base::Result<void> WriteText(Format format, const std::vector<store::program_info>& records,
@@ -54,7 +56,13 @@ base::Result<void> WriteText(Format format, const std::vector<store::program_inf
   Output stream_out(io.out);
   Output& out = path ? *file_out : stream_out;
   TRY(out.Start());
-  WriteRecords(format, records, positions, fields, std::nullopt, out);
+  if (format == Format::kHtml) {
+    // The page's totals are those of the whole export, by media, as report adds them up.
+    WriteHtmlCatalogue(records, positions, fields, TotalRecords(records, {GroupingBy(kMediaIndex)}),
+                       out);
+  } else {
+    WriteRecords(format, records, positions, fields, std::nullopt, out);
+  }
   return out.Finish();
 }
 
@@ -81,11 +89,11 @@ base::Result<ExportTarget> ChosenTarget(const CommandLine& line, Io& io) {
   // --format says otherwise; a file is named for its format.
   const bool like_standard_output =
       target.empty() || (WritesDirectly(target) && !FormatOfExtension(target));
-  const Format format =
-      TRY(like_standard_output
-              ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"},
-                             Format::kCsv)
-              : ChosenFileFormat(line, io, kExportFormats, target));
+  const Format format = TRY(
+      like_standard_output
+          ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods", "html"},
+                         Format::kCsv)
+          : ChosenFileFormat(line, io, kExportFormats, target));
   if (target.empty()) {
     if (IsFileFormat(format)) {
       return ReportedUsage(io, FileKind(format) + " export needs a file: -o FILE", line.command);

@@ -16,6 +16,7 @@ constexpr FormatEntry kFormats[] = {
     {Format::kSqlite, "sqlite", {"sqlite", "sqlite3", "db"}},
     {Format::kXlsx, "xlsx", {"xlsx"}},
     {Format::kOds, "ods", {"ods"}},
+    {Format::kHtml, "html", {"html", "htm"}},
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -11,7 +11,7 @@
 
 namespace data_tool {
 
-enum class Format { kTable, kCsv, kTsv, kJson, kJsonLines, kSqlite, kXlsx, kOds };
+enum class Format { kTable, kCsv, kTsv, kJson, kJsonLines, kSqlite, kXlsx, kOds, kHtml };
 
 struct FormatEntry {
   Format format;

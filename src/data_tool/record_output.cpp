@@ -258,6 +258,7 @@ void WriteRecords(Format format, const std::vector<store::program_info>& records
     case Format::kSqlite:
     case Format::kXlsx:
     case Format::kOds:
+    case Format::kHtml:
       break;
   }
 }

@@ -16,7 +16,7 @@ namespace data_tool {
 // The records at `positions` (indices into `records`), in that order, each with the fields
 // at `fields` (indices into kFields) in that order. `width` is the terminal's width for a
 // table, none for no limit; below 50 columns a table gives each field a line of its own.
-// The files of kSqlite, kXlsx and kOds are not written here.
+// The files of kSqlite, kXlsx and kOds, and the page of kHtml, are not written here.
 void WriteRecords(Format format, const std::vector<store::program_info>& records,
                   const std::vector<std::size_t>& positions, const std::vector<std::size_t>& fields,
                   std::optional<std::size_t> width, Output& out);

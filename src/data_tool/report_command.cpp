@@ -1,44 +1,17 @@
 // report: how many records there are and what they cost, in all and by media, computer type
-// and publisher. Costs that are not plain numbers are listed, never guessed at.
-#include <map>
-
+// and publisher, as a table, JSON or an HTML page with charts. Costs that are not plain
+// numbers are listed, never guessed at.
 #include "base/code_page.h"
 #include "data_tool/commands.h"
-#include "data_tool/cost.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
+#include "data_tool/html_report.h"
 #include "data_tool/json.h"
+#include "data_tool/report_totals.h"
 
 namespace data_tool {
 
 namespace {
-
-struct Tally {
-  std::size_t records = 0;
-  std::size_t priced = 0;  // records whose cost is a plain number
-  Amount total;
-};
-
-struct Grouping {
-  std::string heading;   // for the table
-  std::string_view key;  // for JSON
-  std::size_t field;
-  std::map<std::string, Tally> groups;  // by the field's bytes
-};
-
-struct NotPlain {
-  std::size_t position;
-  std::string title;
-  std::string cost;
-};
-
-void Count(Tally& tally, const std::optional<Amount>& cost) {
-  ++tally.records;
-  if (cost) {
-    ++tally.priced;
-    tally.total += *cost;
-  }
-}
 
 std::string Padded(std::string text, std::size_t width, bool right) {
   // Widths count characters; the UTF-8 bytes after the first of each do not show.
@@ -50,9 +23,8 @@ std::string Padded(std::string text, std::size_t width, bool right) {
   return right ? padding + text : text + padding;
 }
 
-void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
-                const std::vector<NotPlain>& not_plain, std::size_t without_cost,
-                std::ostream& out) {
+void WriteTable(const Totals& totals, std::ostream& out) {
+  const auto& [all, groupings, not_plain, without_cost] = totals;
   const int decimals = all.total.Decimals();
   out << "Records: " << all.records << '\n'
       << "Cost total: " << all.total.ToString(decimals) << " ("
@@ -85,9 +57,8 @@ void WriteTable(const Tally& all, const std::vector<Grouping>& groupings,
   }
 }
 
-void WriteJson(const Tally& all, const std::vector<Grouping>& groupings,
-               const std::vector<NotPlain>& not_plain, std::size_t without_cost,
-               std::ostream& out) {
+void WriteJson(const Totals& totals, std::ostream& out) {
+  const auto& [all, groupings, not_plain, without_cost] = totals;
   const int decimals = all.total.Decimals();
   std::string text = "{\n  \"records\": " + std::to_string(all.records) +
                      ",\n  \"priced\": " + std::to_string(all.priced) +
@@ -134,47 +105,25 @@ base::Result<std::vector<Grouping>> ChosenGroupings(const CommandLine& line, Io&
                            "no field called '" + value + "'; the fields are " + FieldNameList(", "),
                            line.command);
     }
-    std::string heading(kFields[*field].name);
-    heading[0] = static_cast<char>(heading[0] - 'a' + 'A');
-    groupings.push_back({heading, kFields[*field].name, *field, {}});
+    groupings.push_back(GroupingBy(*field));
   }
-  if (groupings.empty()) {
-    groupings = {{"Media", "media", kMediaIndex, {}},
-                 {"Computer type", "computer", kComputerIndex, {}},
-                 {"Publisher", "publisher", kPublisherIndex, {}}};
-  }
-  return groupings;
+  return groupings.empty() ? UsualGroupings() : groupings;
 }
 
 base::Result<void> Report(const CommandLine& line, Io& io) {
-  const Format format = TRY(ChosenFormat(line, io, {"table", "json"}, Format::kTable));
+  const Format format = TRY(ChosenFormat(line, io, {"table", "json", "html"}, Format::kTable));
   if (!line.operands.empty()) {
     return ReportedUsage(io, "report takes no operands", line.command);
   }
   std::vector<Grouping> groupings = TRY(ChosenGroupings(line, io));
   const LoadedCatalogue loaded = TRY(LoadForReading(line, io));
-  Tally all;
-  std::vector<NotPlain> not_plain;
-  std::size_t without_cost = 0;
-  for (std::size_t at = 0; at < loaded.records.size(); ++at) {
-    const store::program_info& record = loaded.records[at];
-    std::string_view cost_text = FieldValue(record, kCostIndex);
-    std::optional<Amount> cost = Amount::Parse(cost_text);
-    if (cost_text.empty()) {
-      ++without_cost;
-    } else if (!cost) {
-      not_plain.push_back({at + 1, base::Cp437ToUtf8(FieldValue(record, kTitleIndex)),
-                           base::Cp437ToUtf8(cost_text)});
-    }
-    Count(all, cost);
-    for (Grouping& grouping : groupings) {
-      Count(grouping.groups[std::string(FieldValue(record, grouping.field))], cost);
-    }
-  }
+  const Totals totals = TotalRecords(loaded.records, std::move(groupings));
   if (format == Format::kJson) {
-    WriteJson(all, groupings, not_plain, without_cost, io.out);
+    WriteJson(totals, io.out);
+  } else if (format == Format::kHtml) {
+    io.out << HtmlReport(totals);
   } else {
-    WriteTable(all, groupings, not_plain, without_cost, io.out);
+    WriteTable(totals, io.out);
   }
   return base::Ok();
 }
