@@ -9,10 +9,11 @@
 # `cpack -G DEB` in the build folder makes the package of the same files under /usr.
 include(GNUInstallDirs)
 
+# The project publishes no home page yet; the package's control and copyright files name
+# this placeholder (lintian asks for one). The AppStream metadata names no address at all,
+# nor screenshots, since a software centre would fetch them and find nothing.
 set(ZANDREL_HOMEPAGE "https://zandrel.example.org"
-    CACHE STRING "The project's home page, named in the package and its AppStream metadata")
-set(ZANDREL_SCREENSHOT_URL "${ZANDREL_HOMEPAGE}/screenshots"
-    CACHE STRING "Where the README's screenshots are published, for the AppStream metadata")
+    CACHE STRING "The project's home page, named in the package's control and copyright files")
 set(ZANDREL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zandrel)
 set(ZANDREL_SHIPPED_DIR ${CMAKE_INSTALL_DATADIR}/${ZANDREL_APP_ID})
 set(ZANDREL_PICTURE_DIR ${ZANDREL_SHIPPED_DIR}/grafx)

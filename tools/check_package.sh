@@ -87,8 +87,14 @@ zandrel-data --version >/dev/null || fail "zandrel-data --version failed"
   fail "no bash completion for zandrel-data"
 
 step "Checking the installed desktop entry and AppStream metadata"
-desktop-file-validate /usr/share/applications/org.zandrel.zandrel.desktop
-appstreamcli validate --no-net /usr/share/metainfo/org.zandrel.zandrel.metainfo.xml
+# It ends with status 0 on hints, so any line it prints fails the check.
+desktop_issues=$(desktop-file-validate /usr/share/applications/org.zandrel.zandrel.desktop 2>&1 || true)
+[[ -z "$desktop_issues" ]] || fail "desktop-file-validate reports: $desktop_issues"
+# --strict fails on every issue down to the pedantic ones, as lintian does above; --no-net
+# because the metadata names no address to fetch and the check runs offline.
+appstreamcli validate --pedantic --strict --no-net \
+  /usr/share/metainfo/org.zandrel.zandrel.metainfo.xml ||
+  fail "appstreamcli reports the issues above"
 for size in 16 22 24 32 48 64 128 256; do
   [[ -s /usr/share/icons/hicolor/${size}x${size}/apps/org.zandrel.zandrel.png ]] ||
     fail "no ${size}px icon"

@@ -19,7 +19,7 @@ namespace {
 // (the next save removes them); the data file itself is whole.
 void MentionLeftoverNewFiles(const DataFile& file, Io& io) {
   const std::filesystem::path path(file.path);
-  const std::string stem = "." + path.filename().string() + ".tmp-";
+  const std::string stem = std::string(".").append(path.filename().string()).append(".tmp-");
   std::error_code error;
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;

@@ -76,7 +76,7 @@ std::string FormatsWithExtensions(std::span<const Format> allowed) {
     list += list.empty() ? "" : ", ";
     list += std::string(entry.name) + " (";
     for (std::size_t i = 0; i < entry.extensions.size() && !entry.extensions[i].empty(); ++i) {
-      list += (i > 0 ? " " : "") + std::string(".") + std::string(entry.extensions[i]);
+      list.append(i > 0 ? " ." : ".").append(entry.extensions[i]);
     }
     list += ")";
   }

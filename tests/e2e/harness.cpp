@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -106,13 +107,12 @@ std::string FileNameFor(const std::string& what) {
 }  // namespace
 
 PixelRect PictureIn(int window_width, int window_height) {
-  PixelRect picture;
-  if (window_width * kScreenHeight <= window_height * kScreenWidth) {
-    picture.width = window_width;
-    picture.height = window_width * kScreenHeight / kScreenWidth;
-  } else {
-    picture.height = window_height;
-    picture.width = window_height * kScreenWidth / kScreenHeight;
+  const int scale = std::min(window_width / kScreenWidth, window_height / kScreenHeight);
+  PixelRect picture{0, 0, kScreenWidth * scale, kScreenHeight * scale};
+  if (scale < 1) {
+    picture = window_width * kScreenHeight <= window_height * kScreenWidth
+                  ? PixelRect{0, 0, window_width, window_width * kScreenHeight / kScreenWidth}
+                  : PixelRect{0, 0, window_height * kScreenWidth / kScreenHeight, window_height};
   }
   picture.x = (window_width - picture.width) / 2;
   picture.y = (window_height - picture.height) / 2;

@@ -57,8 +57,9 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-// Where the 640x480 picture lies in a window of this size: the largest 4:3 rectangle that
-// fits, centred, with black bars on the other sides. Relative to the window.
+// Where the 640x480 picture lies in a window of this size: scaled by the largest whole
+// number that fits (or, in a window smaller than that, the largest 4:3 rectangle that
+// fits), centred, with black bars around it. Relative to the window.
 PixelRect PictureIn(int window_width, int window_height);
 
 // What the window shows, mapped back to 640x480 colour numbers: each screen pixel is read

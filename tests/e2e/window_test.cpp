@@ -1,6 +1,6 @@
 // The window itself: its whole-number scale on displays of three sizes with the pointer
-// still hitting buttons to the pixel, full screen and back with Alt+Enter, the close
-// request at the main menu, and the processor time of a program that waits for its user.
+// still hitting buttons to the pixel, full screen at a whole scale and back with Alt+Enter, the
+// close request at the main menu, and the processor time of a program that waits for its user.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -109,38 +110,105 @@ bool HasState(const std::vector<std::string>& states, const std::string& state) 
   return std::find(states.begin(), states.end(), state) != states.end();
 }
 
+// The widths, in X screen pixels, of the picture's strokes one screen pixel wide, with how
+// many of each: across every screen pixel whose neighbours on both sides have another
+// colour, the run of its colour through the middle of the place the frame read it from.
+std::map<int, int> OnePixelStrokeWidths(const Frame& frame, const RgbImage& x_screen) {
+  const PixelRect& picture = frame.picture();
+  std::map<int, int> widths;
+  const auto run_through = [&](int x, int y, int step_x, int step_y) {
+    const Rgb8 colour = x_screen.At(x, y);
+    const auto inside = [&](int px, int py) {
+      return px >= picture.x && px < picture.x + picture.width && py >= picture.y &&
+             py < picture.y + picture.height && x_screen.At(px, py) == colour;
+    };
+    int width = 1;
+    for (int at_x = x - step_x, at_y = y - step_y; inside(at_x, at_y);
+         at_x -= step_x, at_y -= step_y) {
+      ++width;
+    }
+    for (int at_x = x + step_x, at_y = y + step_y; inside(at_x, at_y);
+         at_x += step_x, at_y += step_y) {
+      ++width;
+    }
+    ++widths[width];
+  };
+  for (int y = 1; y + 1 < kScreenHeight; ++y) {
+    for (int x = 1; x + 1 < kScreenWidth; ++x) {
+      const int colour = frame.At(x, y);
+      const int middle_x = picture.x + (2 * x + 1) * picture.width / (2 * kScreenWidth);
+      const int middle_y = picture.y + (2 * y + 1) * picture.height / (2 * kScreenHeight);
+      if (frame.At(x - 1, y) != colour && frame.At(x + 1, y) != colour) {
+        run_through(middle_x, middle_y, 1, 0);
+      }
+      if (frame.At(x, y - 1) != colour && frame.At(x, y + 1) != colour) {
+        run_through(middle_x, middle_y, 0, 1);
+      }
+    }
+  }
+  return widths;
+}
+
+std::string Describe(const std::map<int, int>& widths) {
+  std::ostringstream text;
+  for (const auto& [width, count] : widths) {
+    text << count << " of width " << width << "; ";
+  }
+  return text.str();
+}
+
+struct FullScreenCase {
+  int width, height;
+  int scale;  // the largest whole number at which the picture fits the display
+  PixelRect picture;
+};
+
+void PrintTo(const FullScreenCase& display, std::ostream* out) {
+  *out << display.width << "x" << display.height << " (scale " << display.scale << ")";
+}
+
+class WindowFullScreen : public ::testing::TestWithParam<FullScreenCase> {};
+
 // Full screen is the window manager's to grant (without one, X leaves the window as it is),
-// so a small one runs here. A 16:9 display shows the 4:3 picture with bars left and right.
-TEST(WindowFullScreen, AltEnterFillsTheDisplayLetterboxedAndGoesBack) {
-  constexpr int kDisplayWidth = 1280, kDisplayHeight = 720;
-  Session session(kDisplayWidth, kDisplayHeight);
+// so a small one runs here. The picture keeps a whole scale, centred in black bars, so
+// every stroke of one width is drawn one width: none of 1.6 at 1024x768 or 2.25 at
+// 1920x1080, which would draw some one-pixel lines a window pixel wider than others.
+TEST_P(WindowFullScreen, AltEnterKeepsAWholeScaleCentredAndGoesBack) {
+  const FullScreenCase display = GetParam();
+  Session session(display.width, display.height);
   ASSERT_TRUE(session.ready());
   ASSERT_TRUE(session.StartWindowManager());
   ASSERT_TRUE(screens::StartAtMainMenu(session));
   const PixelRect windowed = session.WindowRect();
-  ASSERT_EQ(windowed.width, kScreenWidth);
-  ASSERT_EQ(windowed.height, kScreenHeight);
+  ASSERT_EQ(windowed.width, kScreenWidth * display.scale);
+  ASSERT_EQ(windowed.height, kScreenHeight * display.scale);
 
   // The window grows under the pointer, whose arrow then lands on the picture: once the
   // window is full screen, the pointer is parked again.
   session.Key("alt+Return");
-  ASSERT_TRUE(session.WaitFor("a full-screen window", [](const Frame& f) {
-    return f.window() == PixelRect{0, 0, kDisplayWidth, kDisplayHeight};
+  ASSERT_TRUE(session.WaitFor("a full-screen window", [&](const Frame& f) {
+    return f.window() == PixelRect{0, 0, display.width, display.height};
   }));
   session.ParkPointer();
   Frame full;
   ASSERT_TRUE(session.WaitFor("the main menu full screen", screens::MainMenu, &full));
-  EXPECT_EQ(full.picture(), (PixelRect{160, 0, 960, 720}));
   EXPECT_TRUE(HasState(session.WindowStates(), "_NET_WM_STATE_FULLSCREEN"));
   const RgbImage x_screen = session.CaptureXScreen();
+  const PixelRect& picture = display.picture;
+  EXPECT_EQ(full.picture(), picture);
+  const std::map<int, int> widths = OnePixelStrokeWidths(full, x_screen);
+  ASSERT_EQ(widths.size(), 1u) << Describe(widths);
+  EXPECT_EQ(widths.begin()->first, display.scale) << Describe(widths);
+  EXPECT_EQ(BlurredBlocks(x_screen, picture, display.scale), 0);
   int lit_bar_pixels = 0;
-  for (int y = 0; y < kDisplayHeight; ++y) {
-    for (int x = 0; x < 160; ++x) {
-      lit_bar_pixels += x_screen.At(x, y) == Rgb8{} ? 0 : 1;
-      lit_bar_pixels += x_screen.At(kDisplayWidth - 1 - x, y) == Rgb8{} ? 0 : 1;
+  for (int y = 0; y < display.height; ++y) {
+    for (int x = 0; x < display.width; ++x) {
+      const bool on_picture = x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
+                              y < picture.y + picture.height;
+      lit_bar_pixels += on_picture || x_screen.At(x, y) == Rgb8{} ? 0 : 1;
     }
   }
-  EXPECT_EQ(lit_bar_pixels, 0) << "the bars beside the picture are black";
+  EXPECT_EQ(lit_bar_pixels, 0) << "the bars around the picture are black";
   // The pointer maps through the letterbox: one pixel inside About presses it.
   session.Click(195, 261);
   ASSERT_TRUE(session.WaitFor("the about window full screen", screens::AboutWindow));
@@ -148,14 +216,22 @@ TEST(WindowFullScreen, AltEnterFillsTheDisplayLetterboxedAndGoesBack) {
   ASSERT_TRUE(session.WaitFor("the main menu full screen again", screens::MainMenu));
 
   session.Key("alt+Return");
-  ASSERT_TRUE(session.WaitFor("a 640x480 window again", [](const Frame& f) {
-    return f.window().width == kScreenWidth && f.window().height == kScreenHeight;
+  ASSERT_TRUE(session.WaitFor("the window at its own size again", [&](const Frame& f) {
+    return f.window().width == windowed.width && f.window().height == windowed.height;
   }));
   session.ParkPointer();
   ASSERT_TRUE(session.WaitFor("the main menu in a window again", screens::MainMenu));
   EXPECT_FALSE(HasState(session.WindowStates(), "_NET_WM_STATE_FULLSCREEN"));
   ASSERT_TRUE(screens::QuitWithoutSaving(session));
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, WindowFullScreen,
+                         ::testing::Values(FullScreenCase{1024, 768, 1, {192, 144, 640, 480}},
+                                           FullScreenCase{1920, 1080, 2, {320, 60, 1280, 960}}),
+                         [](const ::testing::TestParamInfo<FullScreenCase>& param_info) {
+                           return std::to_string(param_info.param.width) + "x" +
+                                  std::to_string(param_info.param.height);
+                         });
 
 // A close request from the window manager's close box is the Quit button: Cancel goes back
 // to the menu, a second request asks again, Yes saves and ends.

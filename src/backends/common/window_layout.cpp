@@ -22,6 +22,22 @@ int FloorDivide(long long numerator, long long denominator) {
   return static_cast<int>(quotient);
 }
 
+// For an output smaller than the screen: the picture as large as it fits at 4:3. No whole
+// scale fits, so some rows and columns are dropped.
+Viewport ShrunkToFit(int output_width, int output_height) {
+  Viewport viewport;
+  if (output_width * kScreenHeight <= output_height * kScreenWidth) {
+    viewport.width = output_width;
+    viewport.height = output_width * kScreenHeight / kScreenWidth;
+  } else {
+    viewport.height = output_height;
+    viewport.width = output_height * kScreenWidth / kScreenHeight;
+  }
+  viewport.width = std::max(viewport.width, 1);
+  viewport.height = std::max(viewport.height, 1);
+  return viewport;
+}
+
 }  // namespace
 
 int WindowScale(int display_width, int display_height) {
@@ -35,16 +51,9 @@ int WindowScale(int display_width, int display_height) {
 }
 
 Viewport Letterbox(int output_width, int output_height) {
-  Viewport viewport;
-  if (output_width * kScreenHeight <= output_height * kScreenWidth) {
-    viewport.width = output_width;
-    viewport.height = output_width * kScreenHeight / kScreenWidth;
-  } else {
-    viewport.height = output_height;
-    viewport.width = output_height * kScreenWidth / kScreenHeight;
-  }
-  viewport.width = std::max(viewport.width, 1);
-  viewport.height = std::max(viewport.height, 1);
+  const int scale = std::min(output_width / kScreenWidth, output_height / kScreenHeight);
+  Viewport viewport = scale >= 1 ? Viewport{0, 0, kScreenWidth * scale, kScreenHeight * scale}
+                                 : ShrunkToFit(output_width, output_height);
   viewport.x = (output_width - viewport.width) / 2;
   viewport.y = (output_height - viewport.height) / 2;
   return viewport;

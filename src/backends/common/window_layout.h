@@ -7,8 +7,10 @@ namespace backends {
 // The largest whole scale (at least 1) at which the picture fits in 90% of the display.
 int WindowScale(int display_width, int display_height);
 
-// The rectangle of the output, in output pixels, that shows the picture: as large as the
-// output allows at 4:3, centred, with black bars on the other sides.
+// The rectangle of the output, in output pixels, that shows the picture: scaled by the
+// largest whole number that fits, so every screen pixel is a square of output pixels and
+// strokes of one width stay one width, centred, with black bars around it. An output
+// smaller than the screen shows it shrunk to fit at 4:3.
 struct Viewport {
   int x = 0;
   int y = 0;

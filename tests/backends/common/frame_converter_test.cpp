@@ -52,9 +52,10 @@ TEST(FrameConverter, EveryPixelShowsWhatAClickThereReachesAndTheBarsAreBlack) {
       {1920, 1440},  // scale 3
       {2560, 1920},  // scale 4
       {3200, 2400},  // scale 5
-      {1920, 1080},  // full HD: 1440x1080 between bars left and right
-      {800, 1000},   // bars above and below
+      {1920, 1080},  // full HD: scale 2 with bars on all four sides
+      {800, 1000},   // scale 1, taller than wide
       {1000, 700},   // no whole scale in either direction
+      {400, 300},    // smaller than the screen: shrunk
   };
   for (const Case& c : cases) {
     const int pitch_pixels = c.width + 3;  // padding the conversion must leave alone
@@ -99,7 +100,7 @@ TEST(FrameConverter, SomeRowsBecomeTheOutputRowsThatShowThemAndNoOthers) {
       {640, 480, {0, 1}},      {640, 480, {479, 480}},  {1280, 960, {100, 117}},
       {1920, 1440, {0, 480}},  {1920, 1080, {37, 38}},  {800, 1000, {200, 300}},
       {1000, 700, {1, 479}},   {1000, 700, {-5, 3}},    {1280, 960, {470, 500}},
-      {1280, 960, {300, 300}}, {1000, 700, {250, 251}},
+      {1280, 960, {300, 300}}, {1000, 700, {250, 251}}, {400, 300, {100, 140}},
   };
   for (const Case& c : cases) {
     const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " rows " +

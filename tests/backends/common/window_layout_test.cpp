@@ -19,16 +19,19 @@ TEST(WindowLayoutScale, IsTheLargestWholeScaleWithinNinetyPercentOfTheDisplay) {
   }
 }
 
-TEST(WindowLayoutLetterbox, KeepsFourToThreeCentredWithBars) {
+TEST(WindowLayoutLetterbox, ScalesByTheLargestWholeNumberCentredWithBars) {
   struct Case {
     int width, height;
     backends::Viewport expected;
   };
   const Case cases[] = {
       {1280, 960, {0, 0, 1280, 960}},
-      {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-      {800, 1000, {0, 200, 800, 600}},     // bars above and below
+      {1024, 768, {192, 144, 640, 480}},   // 1.6 would fit; 1 is the whole scale
+      {1920, 1080, {320, 60, 1280, 960}},  // 2, not 2.25
+      {800, 1000, {80, 260, 640, 480}},
       {641, 480, {0, 0, 640, 480}},
+      {639, 480, {0, 0, 639, 479}},  // smaller than the screen: shrunk to fit
+      {320, 200, {27, 0, 266, 200}},
   };
   for (const Case& c : cases) {
     const backends::Viewport v = backends::Letterbox(c.width, c.height);
@@ -40,15 +43,15 @@ TEST(WindowLayoutLetterbox, KeepsFourToThreeCentredWithBars) {
 }
 
 TEST(WindowLayoutLetterbox, MapsOutputPixelsBackToTheScreenAndClampsTheBars) {
-  const backends::Viewport v = backends::Letterbox(1920, 1080);  // scale 2.25 from x 240
+  const backends::Viewport v = backends::Letterbox(1920, 1080);  // scale 2 from (320, 60)
   struct Case {
     int x, y, screen_x, screen_y;
     bool on_picture;
   };
   const Case cases[] = {
-      {240, 0, 0, 0, true},         {1679, 1079, 639, 479, true}, {960, 540, 320, 240, true},
-      {242, 2, 0, 0, true},         {243, 3, 1, 1, true},         {239, 500, 0, 222, false},
-      {1680, 500, 639, 222, false}, {0, 0, 0, 0, false},
+      {320, 60, 0, 0, true},        {1599, 1019, 639, 479, true}, {960, 540, 320, 240, true},
+      {321, 61, 0, 0, true},        {322, 62, 1, 1, true},        {319, 500, 0, 220, false},
+      {1600, 500, 639, 220, false}, {500, 59, 90, 0, false},      {0, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     const backends::ScreenPoint p = backends::ToScreen(v, c.x, c.y);
