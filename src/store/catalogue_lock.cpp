@@ -29,14 +29,21 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-int OpenLockFile(const std::string& lock_path) {
+int OpenLockFile(const std::string& lock_path, int access) {
   for (;;) {
     const int fd =
-        open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        open(lock_path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd >= 0 || errno != EINTR) {
       return fd;
     }
   }
+}
+
+// flock needs no right to write: a lock file that another member of the group made under a
+// narrower umask, before its owner gave it the data file's access, still serves for reading.
+int OpenLockFile(const std::string& lock_path) {
+  const int fd = OpenLockFile(lock_path, O_RDWR);
+  return fd < 0 && errno == EACCES ? OpenLockFile(lock_path, O_RDONLY) : fd;
 }
 
 // Locks the open lock file `fd`, trying again until `give_up` while another writer holds it;
