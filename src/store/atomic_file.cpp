@@ -229,9 +229,9 @@ bool EnsureFolder(FileOps& ops, const std::string& folder) {
   return ops.MakeFolder(folder.c_str()) && ops.SyncFolder(SyncTarget(FolderOf(folder)));
 }
 
-// A copy for filesystems without hard links; reads the whole old file. Like any backup it is
-// a convenience (see KeepBackup), so a copy that fails only leaves the older backup.
-// The copy takes the old file's group and mode, as a second name of it would have them.
+// A copy for filesystems without hard links; reads the whole old file. Like any second name
+// it is a convenience (see SecondNameOfOld), so a copy that fails only leaves the older
+// backup. It takes the old file's group and mode, as a second name of it would have them.
 bool CopyFile(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -288,8 +288,9 @@ base::Result<void> AtomicFile::Open() {
   }
   RemoveStaleTemporaries(Ops(), target_);
   // Private at first: nobody may open the new file before it has the old one's mode.
-  const bool modelled = !existing_ && model_path_ && AccessOf(*model_path_);
-  fd_ = CreateTemporary(context_, target_, existing_ || modelled ? 0600 : 0666, temporary_);
+  const std::optional<FileAccess> model =
+      !existing_ && model_path_ ? AccessOf(*model_path_) : std::nullopt;
+  fd_ = CreateTemporary(context_, target_, existing_ || model ? 0600 : 0666, temporary_);
   if (fd_ < 0) {
     temporary_.clear();
     return Fail(base::Step::kOpen, errno);
@@ -304,7 +305,9 @@ base::Result<void> AtomicFile::Open() {
       !Ops().SetOwnerAndMode(fd_, existing_->owner, existing_->group, existing_->mode)) {
     return Fail(base::Step::kOpen, errno);
   }
-  if (modelled && !ShareLikeDataFile(fd_, *model_path_)) {
+  // A model gives its group and its read and write bits, never its owner.
+  if (model &&
+      !Ops().SetOwnerAndMode(fd_, static_cast<uid_t>(-1), model->group, model->mode & 0666)) {
     return Fail(base::Step::kOpen, errno);
   }
   return base::Ok();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,9 +127,12 @@ class NoHardLinks : public store::PosixFileOps {
   }
 };
 
+// The copy is shared as the old file was, whatever the umask.
 TEST(AtomicSave, WithoutHardLinksTheBackupIsACopy) {
   TempFolder folder;
   WriteFileBytes("data/program.dat", kOld);
+  ASSERT_EQ(::chmod("data/program.dat", 0660), 0);
+  const mode_t previous = ::umask(077);
   NoHardLinks ops;
   {
     store::ScopedFileOps installed(ops);
@@ -136,7 +140,11 @@ TEST(AtomicSave, WithoutHardLinksTheBackupIsACopy) {
   }
 
   EXPECT_EQ(ReadFileBytes("data/program.dat"), kNew);
+  ::umask(previous);
   EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), kOld);
+  struct stat backup {};
+  ASSERT_EQ(::stat("data/program.dat.bak", &backup), 0);
+  EXPECT_EQ(backup.st_mode & 07777, 0660u);
   EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
 }
 
