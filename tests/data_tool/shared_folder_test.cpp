@@ -42,30 +42,49 @@ class ScopedUmask {
   mode_t previous_;
 };
 
+// Each writer of the tool meets a link that another user put in a folder the group may
+// write, aimed at a private file of the user running it.
 TEST(SharedFolder, AnotherUsersLinkToAPrivateFileIsRefusedAndNothingWritten) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "only root may give a link to another user";
   }
-  TempFolder folder;
-  WriteFileBytes("home/victim.txt", "a private letter\n");
-  ASSERT_EQ(::chmod("home/victim.txt", 0600), 0);
-  std::filesystem::create_directory("data");
-  ASSERT_EQ(::chmod("data", 0770), 0);
-  std::filesystem::create_symlink("../home/victim.txt", kDataFile);
-  ASSERT_EQ(::lchown(kDataFile, 4321, 4321), 0);
-  WriteFileBytes("new.csv", "title,media\nNew,CD-ROM\n");
+  struct Case {
+    const char* name;
+    const char* link;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"import", kDataFile, {"import", "new.csv"}},
+      {"text export", "data/out.csv", {"export", "-o", "data/out.csv"}},
+      {"SQLite export", "data/out.sqlite", {"export", "-o", "data/out.sqlite"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (std::string(c.link) != kDataFile) {
+      WriteCatalogue(kShelf);
+    }
+    WriteFileBytes("home/victim.txt", "a private letter\n");
+    ASSERT_EQ(::chmod("home/victim.txt", 0600), 0);
+    std::filesystem::create_directories("data");
+    ASSERT_EQ(::chmod("data", 0770), 0);
+    std::filesystem::create_symlink("../home/victim.txt", c.link);
+    ASSERT_EQ(::lchown(c.link, 4321, 4321), 0);
+    WriteFileBytes("new.csv", "title,media\nNew,CD-ROM\n");
 
-  const ToolRun run = RunTool({"import", "new.csv"});
+    const ToolRun run = RunTool(c.args);
 
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("data/program.dat: is a link made by another user; refusing to follow "
-                         "it; nothing was written"),
-            std::string::npos)
-      << run.err;
-  EXPECT_EQ(ReadFileBytes("home/victim.txt"), "a private letter\n");
-  EXPECT_EQ(AccessOf("home/victim.txt").mode, 0600u);
-  EXPECT_EQ(FolderEntries("home"), std::vector<std::string>{"victim.txt"});
-  EXPECT_TRUE(std::filesystem::is_symlink(kDataFile));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(std::string(c.link) +
+                           ": is a link made by another user; refusing to follow it; nothing "
+                           "was written"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes("home/victim.txt"), "a private letter\n");
+    EXPECT_EQ(AccessOf("home/victim.txt").mode, 0600u);
+    EXPECT_EQ(FolderEntries("home"), std::vector<std::string>{"victim.txt"});
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+  }
 }
 
 // A group of this process's own, or another when root may give files to any.
