@@ -97,7 +97,10 @@ base::Result<void> ReplaceFile(int from, const std::string& target) {
     return Because(what);
   };
   if (const base::Result<void> opened = file.Open(); !opened.ok()) {
-    return failed(opened, "cannot be created or replaced; the file is left as it was");
+    // A reason in words (a link the store refused to follow) says itself.
+    return opened.failure().message.empty()
+               ? failed(opened, "cannot be created or replaced; the file is left as it was")
+               : base::Fail(opened.failure().message + "; nothing was written");
   }
   base::Result<void> written;
   if (!CopyFrom(from, [&file, &written](const char* data, std::size_t size) {

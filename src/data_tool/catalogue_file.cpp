@@ -40,18 +40,25 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
   return std::make_pair(info.st_dev, info.st_ino);
 }
 
-// The message for a failed save. The last step, syncing the folder, fails after the new
-// file took the old one's place: then the data file has changed, and the user must know.
-std::string SaveFailure(base::Result<void> result, bool replaced) {
+// The message for a failed save. The last steps, keeping the backup and syncing the folder,
+// fail after the new file took the old one's place: then the data file has changed, and the
+// user must know. A failure the store put in words (a link it refused, a backup it could not
+// keep) says its own reason.
+std::string SaveFailure(const base::Failure& failure, bool replaced) {
+  const std::string& words = failure.message;
   if (replaced) {
-    return "the new data file is in place but may not be on the disk yet (" +
-           Reason(result.error()) + ")";
+    return !words.empty() ? "the new data file is in place; " + words
+                          : "the new data file is in place but may not be on the disk yet (" +
+                                Reason(failure.error) + ")";
   }
-  const char* step = result.step() == base::Step::kOpen ? "could not create the new data file"
-                     : result.step() == base::Step::kWrite
+  if (!words.empty()) {
+    return words + "; nothing was written";
+  }
+  const char* step = failure.step == base::Step::kOpen ? "could not create the new data file"
+                     : failure.step == base::Step::kWrite
                          ? "could not write the new data file"
                          : "could not put the new data file in place";
-  return std::string(step) + " (" + Reason(result.error()) + "); the data file is unchanged";
+  return std::string(step) + " (" + Reason(failure.error) + "); the data file is unchanged";
 }
 
 }  // namespace
@@ -154,7 +161,7 @@ base::Result<SavedCatalogue> SaveCatalogue(const DataFile& file,
       store::WriteDataFile(records.empty() ? nullptr : records.data(), file.path.c_str(),
                            file.backup.empty() ? nullptr : file.backup.c_str());
   if (!result.ok()) {
-    return base::Fail(SaveFailure(result, FileIdentity(file.path) != before));
+    return base::Fail(SaveFailure(result.failure(), FileIdentity(file.path) != before));
   }
   // The backup is the old file under a second name, or a copy of it when no second name
   // could be made.

@@ -17,8 +17,12 @@ namespace {
 
 constexpr std::size_t kFlushSize = 1 << 20;
 
-// The failure of a step on the file `path`, with the errno the store answered.
+// The failure of a step on the file `path`, with the errno the store answered, or the
+// reason it gave in words (a link it refused to follow).
 base::Failure Failed(const std::string& path, const char* step, const base::Result<void>& result) {
+  if (!result.ok() && !result.failure().message.empty()) {
+    return base::Fail(path + ": " + result.failure().message + "; nothing was written");
+  }
   return base::Fail(path + ": " + step + " (" + std::strerror(result.error()) + ")");
 }
 

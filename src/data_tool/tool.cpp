@@ -5,7 +5,9 @@
 
 #include <variant>
 
+#include "data_tool/catalogue_file.h"
 #include "data_tool/commands.h"
+#include "store/context.h"
 
 namespace data_tool {
 
@@ -45,7 +47,12 @@ int Dispatch(const CommandLine& line, Io& io) {
     ReportError(io, "-C " + line.folder + ": there is no such folder");
     return line.command == "find" ? kExitTrouble : kExitUnsound;
   }
-  return command->run(line, io);
+  // The files a command makes anew (exports, a merged copy) are as private or as shared as
+  // the catalogue of the folder it works in.
+  store::context().new_files_like = DataFile(line.folder).path;
+  const int status = command->run(line, io);
+  store::context().new_files_like.clear();
+  return status;
 }
 
 }  // namespace

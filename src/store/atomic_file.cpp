@@ -7,12 +7,13 @@
 //      learn its owner, group and mode;
 //   4. remove new files that an earlier, killed save left behind;
 //   5. create a new file beside the old one under a unique name (exclusive create), private
-//      until it has the old file's owner, group and mode (a first file takes the umask);
+//      until it has the old file's owner, group and mode (a first file takes the model's
+//      group and mode, when it has one, or else the umask);
 //   6. write it, push it to the disk, close it;
 //   7. give the old file a second name, so its contents stay reachable;
 //   8. rename the new file over the old one in one step, rename the old file's second name
-//      over the backup (only now, so a failed save leaves the backup as it was) and sync
-//      the folder.
+//      over the backup (only now, so a failed save leaves the backup as it was; should that
+//      rename fail, the second name stays and the save says so) and sync the folder.
 // A failure before step 8 leaves `path` exactly as it was and removes the new file.
 #include "store/atomic_file.h"
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +34,7 @@
 #include "store/catalogue_lock.h"
 #include "store/context.h"
 #include "store/file_ops.h"
+#include "store/shared_mode.h"
 
 namespace store {
 
@@ -135,13 +138,33 @@ constexpr int kNameAttempts = 32;
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinkHops = 40;
 
+// Whether the link at `path`, whose own owner is `owner`, may be followed: one this user or
+// root made, or one in a folder that nobody else may write, so nobody else could have put it
+// there. Following another user's link in a folder shared with others would let that user
+// point a save at any file this user may write, which the save would then replace.
+bool MayFollow(const std::string& path, uid_t owner) {
+  if (owner == ::geteuid() || owner == 0) {
+    return true;
+  }
+  struct stat folder;
+  if (::stat(SyncTarget(FolderOf(path)), &folder) != 0) {
+    return false;
+  }
+  const bool owned = folder.st_uid == ::geteuid() || folder.st_uid == 0;
+  return owned && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // The file that `path` names once every symbolic link on the way is followed; it need not
-// exist yet. Fails as the opening when the links loop or one cannot be read.
+// exist yet. Fails as the opening when the links loop, one cannot be read, or one may not be
+// followed (EPERM, with the reason in words).
 base::Result<std::string> FollowLinks(std::string path) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
       return path;
+    }
+    if (!MayFollow(path, info.st_uid)) {
+      return base::Failure{base::Step::kOpen, EPERM, kForeignLinkRefused};
     }
     std::vector<char> buffer(PATH_MAX);
     const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
@@ -206,18 +229,27 @@ bool EnsureFolder(FileOps& ops, const std::string& folder) {
   return ops.MakeFolder(folder.c_str()) && ops.SyncFolder(SyncTarget(FolderOf(folder)));
 }
 
-// A copy for filesystems without hard links; reads the whole old file. Like any backup it is
-// a convenience (see KeepBackup), so a copy that fails only leaves the older backup.
+// A copy for filesystems without hard links; reads the whole old file. Like any second name
+// it is a convenience (see SecondNameOfOld), so a copy that fails only leaves the older
+// backup. It takes the old file's group and mode, as a second name of it would have them.
 bool CopyFile(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return !in.bad() && SaveFileAtomically(to, bytes).ok();
+  if (in.bad()) {
+    return false;
+  }
+  AtomicFile copy(to);
+  copy.TakeAccessOf(from);
+  return copy.Open().ok() && copy.Write(bytes.data(), bytes.size()).ok() && copy.Commit().ok();
 }
 
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path, std::optional<std::string> backup_path)
     : context_(context()), path_(std::move(path)), backup_path_(std::move(backup_path)) {
+  if (!context_.new_files_like.empty()) {
+    model_path_ = context_.new_files_like;
+  }
   context_.replacements.open.push_back(this);
 }
 
@@ -240,7 +272,8 @@ base::Result<void> AtomicFile::Open() {
   transaction_.emplace();
   base::Result<std::string> target = FollowLinks(path_);
   if (!target.ok()) {
-    return Fail(target.step(), target.error());
+    Abandon();
+    return target.TakeFailure();
   }
   target_ = std::move(target).value();
   folder_ = FolderOf(target_);
@@ -255,7 +288,9 @@ base::Result<void> AtomicFile::Open() {
   }
   RemoveStaleTemporaries(Ops(), target_);
   // Private at first: nobody may open the new file before it has the old one's mode.
-  fd_ = CreateTemporary(context_, target_, existing_ ? 0600 : 0666, temporary_);
+  const std::optional<FileAccess> model =
+      !existing_ && model_path_ ? AccessOf(*model_path_) : std::nullopt;
+  fd_ = CreateTemporary(context_, target_, existing_ || model ? 0600 : 0666, temporary_);
   if (fd_ < 0) {
     temporary_.clear();
     return Fail(base::Step::kOpen, errno);
@@ -268,6 +303,11 @@ base::Result<void> AtomicFile::Open() {
   }
   if (existing_ &&
       !Ops().SetOwnerAndMode(fd_, existing_->owner, existing_->group, existing_->mode)) {
+    return Fail(base::Step::kOpen, errno);
+  }
+  // A model gives its group and its read and write bits, never its owner.
+  if (model &&
+      !Ops().SetOwnerAndMode(fd_, static_cast<uid_t>(-1), model->group, model->mode & 0666)) {
     return Fail(base::Step::kOpen, errno);
   }
   return base::Ok();
@@ -329,9 +369,7 @@ base::Result<void> AtomicFile::Commit() {
     }
     return Fail(base::Step::kClose, error);
   }
-  if (!second_name.empty()) {
-    KeepBackup(second_name);
-  }
+  const base::Result<void> kept = second_name.empty() ? base::Ok() : KeepBackup(second_name);
   temporary_.clear();
   ReleaseClaim();
   // The new file is in place now; a folder that cannot be synced leaves the save undurable,
@@ -340,7 +378,7 @@ base::Result<void> AtomicFile::Commit() {
     return Fail(base::Step::kClose, errno);
   }
   transaction_.reset();
-  return base::Ok();
+  return kept;
 }
 
 // The error is taken before the clean-up, whose calls may change errno.
@@ -367,8 +405,8 @@ void AtomicFile::ReleaseClaim() {
   }
 }
 
-// The backup is a convenience: when it cannot be made the save still goes ahead, and the
-// older backup, if any, stays. The old file keeps its own name until the new one replaces
+// The backup is a convenience: when no second name can be made the save still goes ahead,
+// and the older backup, if any, stays. The old file keeps its own name until the new one replaces
 // it, and its second name replaces the older backup in one step, so a backup of one
 // generation or the other is always there. Answers the second name, empty for none.
 std::string AtomicFile::SecondNameOfOld() {
@@ -376,7 +414,6 @@ std::string AtomicFile::SecondNameOfOld() {
     return std::string();
   }
   const std::string& backup = *backup_path_;
-  RemoveStaleTemporaries(Ops(), backup);
   std::string link;
   if (LinkUnderUnusedName(context_, target_, backup, link)) {
     return link;
@@ -386,13 +423,23 @@ std::string AtomicFile::SecondNameOfOld() {
   return CopyFile(target_, link) ? link : std::string();
 }
 
-void AtomicFile::KeepBackup(const std::string& second_name) {
+base::Result<void> AtomicFile::KeepBackup(const std::string& second_name) {
+  if (!Ops().Rename(second_name.c_str(), backup_path_->c_str())) {
+    // The replaced file stays under its second name, the only place it is now.
+    const int error = errno;
+    return base::Failure{base::Step::kClose, error,
+                         "the previous one could not be kept as " + *backup_path_ + ": " +
+                             std::strerror(error) + " (it is still there as " + second_name + ")"};
+  }
   // A rename onto another name of the same file (the backup already is the old file, after
   // a save that failed late) does nothing and leaves the second name behind.
-  const bool moved = Ops().Rename(second_name.c_str(), backup_path_->c_str());
-  if (!moved || IsRegularFile(second_name)) {
+  if (IsRegularFile(second_name)) {
     Ops().Remove(second_name.c_str());
   }
+  // Second names that an earlier save could not move into place go only now that a newer
+  // backup is there.
+  RemoveStaleTemporaries(Ops(), *backup_path_);
+  return base::Ok();
 }
 
 base::Result<void> SaveFileAtomically(const std::string& path, std::span<const char> bytes,

@@ -21,6 +21,10 @@ struct Context;
 class FileOps;
 class AtomicFile;
 
+// Why a save refused a symbolic link, in words after the file's name.
+inline constexpr const char* kForeignLinkRefused =
+    "is a link made by another user; refusing to follow it";
+
 // The replacements of one store context (see store/context.h) not yet committed, for
 // AbandonUnfinishedSaves, and how many new files they have named, so that no two names of
 // one context are alike.
@@ -38,6 +42,12 @@ struct LiveReplacements {
 // removed and the old one untouched, so the caller may end the program at once. An object
 // dropped before Commit removes its new file too. The replacement belongs to the store
 // context current when it is made, and goes through that context's file operations.
+//
+// A symbolic link is followed only when this user or root made it, or when its folder is
+// writable by nobody else; any other is refused at kOpen with EPERM and kForeignLinkRefused
+// as the message, and nothing is written. When the old file's second name cannot be moved
+// onto the backup, Commit answers kClose with the new file in place, the old one still under
+// its second name, and a message that names both and says why.
 class AtomicFile {
  public:
   // With `backup_path`, the file that Commit replaces stays there as one generation of
@@ -46,6 +56,11 @@ class AtomicFile {
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // A new file (none at `path` yet) takes the group and permission bits of the regular file
+  // at `model_path` when there is one, as an export takes its catalogue's (see
+  // store/shared_mode.h); by default the store context's new_files_like. Before Open.
+  void TakeAccessOf(std::string model_path) { model_path_ = std::move(model_path); }
 
   base::Result<void> Open();
   base::Result<void> Write(const char* data, std::size_t size);
@@ -69,13 +84,15 @@ class AtomicFile {
   base::Result<void> Fail(base::Step step, int error);
   // The second name of the old file, for the backup (empty for none).
   std::string SecondNameOfOld();
-  void KeepBackup(const std::string& second_name);
+  // Moves the old file's second name onto the backup.
+  base::Result<void> KeepBackup(const std::string& second_name);
   // Lets go of the new file's mark as a live save's.
   void ReleaseClaim();
 
   Context& context_;
   std::string path_;
   std::optional<std::string> backup_path_;
+  std::optional<std::string> model_path_;
   std::string target_;
   std::string folder_;
   std::optional<Ownership> existing_;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "store/context.h"
+#include "store/shared_mode.h"
 
 namespace store {
 namespace {
@@ -28,14 +29,21 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-int OpenLockFile(const std::string& lock_path) {
+int OpenLockFile(const std::string& lock_path, int access) {
   for (;;) {
     const int fd =
-        open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        open(lock_path.c_str(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd >= 0 || errno != EINTR) {
       return fd;
     }
   }
+}
+
+// flock needs no right to write: a lock file that another member of the group made under a
+// narrower umask, before its owner gave it the data file's access, still serves for reading.
+int OpenLockFile(const std::string& lock_path) {
+  const int fd = OpenLockFile(lock_path, O_RDWR);
+  return fd < 0 && errno == EACCES ? OpenLockFile(lock_path, O_RDONLY) : fd;
 }
 
 // Locks the open lock file `fd`, trying again until `give_up` while another writer holds it;
@@ -60,6 +68,17 @@ bool IsTheFileAt(int fd, const std::string& path) {
   struct stat at_path;
   return fstat(fd, &open_file) == 0 && stat(path.c_str(), &at_path) == 0 &&
          open_file.st_dev == at_path.st_dev && open_file.st_ino == at_path.st_ino;
+}
+
+// Every writer of the data file must be able to open its lock file for writing: the owner of
+// the lock file (whoever made it first, under their own umask) gives it the data file's
+// group and read and write bits, so the members of a group that shares the folder can all
+// take the lock. Nothing for a lock file of another owner, which only its owner may change.
+void ShareLikeTheDataFile(int fd, const std::string& data_path) {
+  struct stat info;
+  if (fstat(fd, &info) == 0 && info.st_uid == geteuid()) {
+    ShareLikeDataFile(fd, data_path);
+  }
 }
 
 // The lock of `data_path` a CatalogueLock of this context holds, or null.
@@ -120,6 +139,7 @@ base::Result<void> CatalogueLock::Acquire(const std::string& data_path,
       return base::FileFailure(base::Step::kOpen, error);
     }
     if (IsTheFileAt(fd, lock_path)) {
+      ShareLikeTheDataFile(fd, data_path);
       fd_ = fd;
       path_ = data_path;
       context().locks_held.push_back({path_, fd});

@@ -1,7 +1,8 @@
 // Everything the store keeps while the program runs, in one object: the file operations a
 // test installed in place of the real ones, the blocks the catalogue's nodes live in, and
 // the replacements of files not yet committed with the count behind their unique names, the
-// name of the run's copy of unsaved changes and the writers' locks it holds.
+// name of the run's copy of unsaved changes, the writers' locks it holds and the file whose
+// access new files take.
 // All of it is reached through one pointer, so a new run (each test is one) starts from a
 // fresh context instead of inheriting what the one before left.
 #pragma once
@@ -32,6 +33,10 @@ struct Context {
     int fd;
   };
   std::vector<HeldLock> locks_held;
+  // The data file whose group and mode a replacement that makes a file anew gives it (see
+  // AtomicFile::TakeAccessOf) unless it names its own: the data tool sets its catalogue's,
+  // so an export of a private catalogue is private too. Empty for none: the umask decides.
+  std::string new_files_like;
 };
 
 // The context the store works in: its own, made on first use, until SetContext names

@@ -143,13 +143,16 @@ INSTANTIATE_TEST_SUITE_P(DataFiles, BadDataFileTest, ::testing::ValuesIn(kBadDat
                          testing_support::CaseName{});
 
 // Each file operation of the save failing in turn, as a full disk or a failing device does:
-// the import either reports the failure with the old data file in place, or (when only the
-// backup could not be made, which a save goes on without) succeeds; nothing is left behind.
+// the import either reports the failure with the old data file in place, or reports the new
+// one in place with the step after it that failed (the backup's move or the folder's sync),
+// or succeeds (when only a second name for the backup could not be made); no new file is
+// left behind, and the replaced file is never lost before the backup holds it.
 TEST(ImportFailure, AnyFailingFileStepLeavesTheOldDataFileOrTheNewOne) {
   TempFolder folder;
   WriteFileBytes("in.csv", "title,media\nNew,CD-ROM\n");
   const std::string imported = CatalogueBytes({MakeRecord("New", "", "", "", "", "CD-ROM")});
   int failures_reported = 0;
+  int backup_failures_reported = 0;
   for (int fail_at = 1;; ++fail_at) {
     ASSERT_LT(fail_at, 50);
     // Fresh files: a failed save may leave the backup as a second name of the data file.
@@ -173,16 +176,35 @@ TEST(ImportFailure, AnyFailingFileStepLeavesTheOldDataFileOrTheNewOne) {
       EXPECT_EQ(run.status, 1);
       EXPECT_NE(run.err.find("data/program.dat: "), std::string::npos) << run.err;
       EXPECT_NE(run.err.find("Input/output error"), std::string::npos) << run.err;
-      // Only a folder that cannot be synced comes after the new file is in place.
-      if (std::string(ops.FailedOperation()) == "sync folder" && now == imported) {
+      // Only the backup's move and the folder's sync come after the new file is in place.
+      const std::string failed = ops.FailedOperation();
+      if (failed == "sync folder" && now == imported) {
         EXPECT_NE(run.err.find("may not be on the disk yet"), std::string::npos) << run.err;
+      } else if (failed == "rename" && now == imported) {
+        EXPECT_NE(run.err.find("data/program.dat: the new data file is in place; the previous one "
+                               "could not be kept as data/program.dat.bak: Input/output error"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(ReadFileBytes(kBackupFile) == kBackup);
+        ++backup_failures_reported;
       } else {
         EXPECT_TRUE(now == kCatalogue);
         EXPECT_NE(run.err.find("the data file is unchanged"), std::string::npos) << run.err;
       }
     }
-    // No new file is left; the writers' lock file stays, as after any import that writes.
-    EXPECT_EQ(FolderEntries("data"),
+    // No new file is left, and the replaced file is either the backup or, when it could not
+    // be moved there, under its second name still; the writers' lock file stays, as after
+    // any import that writes.
+    std::vector<std::string> entries;
+    for (const std::string& entry : FolderEntries("data")) {
+      if (entry.starts_with(".program.dat.bak.tmp-")) {
+        EXPECT_TRUE(ReadFileBytes("data/" + entry) == kCatalogue);
+        EXPECT_NE(run.err.find("data/" + entry), std::string::npos) << run.err;
+      } else {
+        entries.push_back(entry);
+      }
+    }
+    EXPECT_EQ(entries,
               (std::vector<std::string>{"program.dat", "program.dat.bak", "program.dat.lock"}));
     if (!ops.Fired()) {
       EXPECT_TRUE(ReadFileBytes(kBackupFile) == kCatalogue);
@@ -190,6 +212,7 @@ TEST(ImportFailure, AnyFailingFileStepLeavesTheOldDataFileOrTheNewOne) {
     }
   }
   EXPECT_GE(failures_reported, 4);
+  EXPECT_EQ(backup_failures_reported, 1);
 }
 
 // Someone removes the writers' lock file while the import writes, and another writer makes

@@ -1,5 +1,5 @@
 // The faults a user met, each retried as it was met: endless and huge inputs, huge values in
-// warnings, regular expressions by characters and in linear time, the backup's claim,
+// warnings, regular expressions by characters and in linear time, a backup not made,
 // outputs that are not regular files, formats by extension, imports that change nothing,
 // exit statuses and output that cannot be written.
 #include <gtest/gtest.h>
@@ -154,16 +154,29 @@ TEST_F(Faults, RegularExpressionsWorkOnCharactersAndNeverHang) {
   }
 }
 
-TEST_F(Faults, ABackupThatCouldNotBeMadeIsNotClaimed) {
+// A folder in the backup's place: the import is in the data file, the previous file is
+// still there under its second name, and the user hears both, with a failing status.
+TEST_F(Faults, ABackupThatCouldNotBeMadeIsReportedAndThePreviousFileKept) {
   std::filesystem::remove(kBackupFile);
   std::filesystem::create_directories(std::string(kBackupFile) + "/inside");
   WriteFileBytes("new.csv", "title,media\nNew,CD-ROM\n");
   ToolRun run = RunTool({"import", "new.csv"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find("is kept as"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("No backup of the previous file could be made at data/program.dat.bak"),
+  EXPECT_NE(run.err.find("data/program.dat: the new data file is in place; the previous one "
+                         "could not be kept as data/program.dat.bak: Is a directory"),
             std::string::npos)
-      << run.out;
+      << run.err;
+  EXPECT_EQ(ReadFileBytes(kDataFile).size(), (kShelf.size() + 1) * store::kRecordSize);
+  std::vector<std::string> previous;
+  for (const std::string& entry : FolderEntries("data")) {
+    if (entry.starts_with(".program.dat.bak.tmp-")) {
+      previous.push_back(entry);
+      EXPECT_NE(run.err.find("data/" + entry), std::string::npos) << run.err;
+    }
+  }
+  ASSERT_EQ(previous.size(), 1u);
+  EXPECT_TRUE(ReadFileBytes("data/" + previous[0]) == CatalogueBytes(kShelf));
 }
 
 TEST_F(Faults, OutputsThatAreNotRegularFilesAreWrittenInPlace) {

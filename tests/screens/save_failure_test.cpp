@@ -63,9 +63,14 @@ class SaveFailureTest : public ScriptedTest {
     }
   }
 
-  // Only the data file and its backup, and the data file `expected` (none when empty).
-  void ExpectOnDisk(const std::string& expected) {
+  // Only the data file and its backup (and, when the backup could not be moved into place,
+  // the old file under its second name), and the data file `expected` (none when empty).
+  void ExpectOnDisk(const std::string& expected, bool backup_not_moved = false) {
     for (const std::string& entry : FolderEntries("data")) {
+      if (backup_not_moved && entry.starts_with(".program.dat.bak.tmp-")) {
+        EXPECT_EQ(ReadFileBytes("data/" + entry), old_file_);
+        continue;
+      }
       EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak") << "left: " << entry;
     }
     if (expected.empty()) {
@@ -106,9 +111,11 @@ class SaveFailureTest : public ScriptedTest {
           },
           ::testing::ExitedWithCode(3), "Abnormal program termination");
       ExpectBoxWasShown(std::string("Error ") + Verb(step) + "data/program.dat file.");
-      const bool placed =
-          std::string(operations[index]) == "sync folder" && step == base::Step::kClose;
-      ExpectOnDisk(placed ? new_file_ : with_folder ? old_file_ : "");
+      const bool placed = store_testing::NewFileInPlace(operations, index);
+      ExpectOnDisk(placed        ? new_file_
+                   : with_folder ? old_file_
+                                 : "",
+                   placed && std::string(operations[index]) == "rename");
     }
   }
 

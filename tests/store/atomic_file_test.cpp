@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,12 +72,22 @@ TEST_P(AtomicSaveWalk, EveryFailingStepLeavesTheOldFileOrTheNewOne) {
       EXPECT_EQ(failed.error(), EIO) << "the errno of the failing call";
     }
 
-    // Nothing but the file and its backup, whatever happened.
+    // Nothing but the file and its backup, whatever happened; except that a backup that could
+    // not be moved into place leaves the old file under its second name, and says so.
+    const bool in_place =
+        store_testing::NewFileInPlace(ops.Operations(), static_cast<std::size_t>(fail_at - 1));
+    const bool backup_not_moved = in_place && operation == "rename";
     for (const std::string& entry : FolderEntries("data")) {
+      if (backup_not_moved && entry.starts_with(".program.dat.bak.tmp-")) {
+        EXPECT_EQ(ReadFileBytes("data/" + entry), kOld);
+        EXPECT_NE(failed.failure().message.find("data/" + entry), std::string::npos)
+            << failed.failure().message;
+        continue;
+      }
       EXPECT_TRUE(entry == names[0] || entry == names[1]) << "left behind: " << entry;
     }
     const std::string now = ReadFileBytes("data/program.dat");
-    if (failed.ok() || (operation == "sync folder" && failed.step() == base::Step::kClose)) {
+    if (failed.ok() || in_place) {
       EXPECT_EQ(now, kNew);  // in place; a failed folder sync only makes it undurable
     } else if (GetParam().has_folder) {
       EXPECT_EQ(now, kOld);
@@ -116,9 +127,12 @@ class NoHardLinks : public store::PosixFileOps {
   }
 };
 
+// The copy is shared as the old file was, whatever the umask.
 TEST(AtomicSave, WithoutHardLinksTheBackupIsACopy) {
   TempFolder folder;
   WriteFileBytes("data/program.dat", kOld);
+  ASSERT_EQ(::chmod("data/program.dat", 0660), 0);
+  const mode_t previous = ::umask(077);
   NoHardLinks ops;
   {
     store::ScopedFileOps installed(ops);
@@ -126,7 +140,11 @@ TEST(AtomicSave, WithoutHardLinksTheBackupIsACopy) {
   }
 
   EXPECT_EQ(ReadFileBytes("data/program.dat"), kNew);
+  ::umask(previous);
   EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), kOld);
+  struct stat backup {};
+  ASSERT_EQ(::stat("data/program.dat.bak", &backup), 0);
+  EXPECT_EQ(backup.st_mode & 07777, 0660u);
   EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
 }
 

@@ -192,7 +192,7 @@ TEST(CheckedSave, AChangeIsToldBeforeAFailureOfTheWriting) {
       EXPECT_FALSE(save.refused);
       const base::Step step = store_testing::ExpectedStep(operations, index);
       EXPECT_EQ(save.result.step(), step);
-      if (step != base::Step::kNone && std::string(operations[index]) != "sync folder") {
+      if (step != base::Step::kNone && !store_testing::NewFileInPlace(operations, index)) {
         EXPECT_EQ(save.result.error(), EIO);
         EXPECT_EQ(ReadFileBytes(kData), before);
       }

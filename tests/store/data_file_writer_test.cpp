@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,19 @@ TEST(DataFileWriter, EachFailingStepAnswersItsStepAndErrno) {
     EXPECT_EQ(failed.step(),
               store_testing::ExpectedStep(ops.Operations(), static_cast<std::size_t>(fail_at - 1)));
     EXPECT_EQ(failed.error(), failed.ok() ? 0 : EIO);
+    // A backup that could not be moved into place leaves the old file under its second name,
+    // which is cleared before the next round so that its calls stay the same.
+    const bool backup_not_moved =
+        store_testing::NewFileInPlace(ops.Operations(), static_cast<std::size_t>(fail_at - 1)) &&
+        std::string(ops.FailedOperation()) == "rename";
     for (const std::string& entry : FolderEntries("data")) {
-      EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak") << "left: " << entry;
+      const bool second_name = entry.starts_with(".program.dat.bak.tmp-");
+      EXPECT_TRUE(entry == "program.dat" || entry == "program.dat.bak" ||
+                  (backup_not_moved && second_name))
+          << "left: " << entry;
+      if (second_name) {
+        std::filesystem::remove("data/" + entry);
+      }
     }
   }
 }

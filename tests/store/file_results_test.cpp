@@ -98,6 +98,8 @@ TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
   }
   for (std::size_t index = 0; index < operations.size(); ++index) {
     SCOPED_TRACE("call " + std::to_string(index + 1) + " (" + operations[index] + ") fails");
+    // What a failed round left (the old file under its second name) would change the calls.
+    std::filesystem::remove_all("data");
     WriteFileBytes("data/program.dat", old_file);
     WriteFileBytes("data/program.dat.bak", "older");
     store::FailNthCall ops(static_cast<int>(index) + 1);
@@ -112,7 +114,7 @@ TEST(FileResults, AFailingCallOfASaveNamesItsStepAndErrno) {
       continue;
     }
     EXPECT_EQ(result.error(), EIO);
-    if (std::string(operations[index]) != "sync folder") {
+    if (!store_testing::NewFileInPlace(operations, index)) {
       EXPECT_EQ(ReadFileBytes("data/program.dat"), old_file);
       // A save that failed has not moved the backup on.
       EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), "older");

@@ -1,6 +1,7 @@
 // What a save keeps of the file it replaces, through the real file system: its mode and
-// owner, its place behind a symbolic link, and its protection when this process could not
-// write it (then the save is the open failure and the file stays as it was).
+// owner, its place behind a symbolic link (one that another user may not have slipped in),
+// and its protection when this process could not write it (then the save is the open
+// failure and the file stays as it was).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -127,6 +128,55 @@ TEST(ReplacedFileThroughALink, ALinkToAFileNotMadeYetCreatesThatFile) {
   EXPECT_TRUE(store::WriteOptionsFile(store::configure{}).ok());
   EXPECT_TRUE(std::filesystem::is_symlink("database.cfg"));
   EXPECT_EQ(ReadFileBytes("shared/settings").size(), 6u);
+}
+
+// Who may have made a link decides whether a save follows it: one of this user's or root's
+// is followed anywhere, another user's only in a folder nobody else may write. A refused link
+// is the open failure, and neither the file it names nor the folder is touched.
+TEST(ReplacedFileThroughALink, AnotherUsersLinkIsFollowedOnlyWhereNobodyElseMayWrite) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root may give a link to another user";
+  }
+  struct Case {
+    const char* name;
+    uid_t link_owner;
+    mode_t folder_mode;
+    bool followed;
+  };
+  constexpr uid_t kAnotherUser = 4321;
+  const Case cases[] = {
+      {"own link, group-writable folder", 0, 0770, true},
+      {"another user's link, private folder", kAnotherUser, 0755, true},
+      {"another user's link, group-writable folder", kAnotherUser, 0770, false},
+      {"another user's link, world-writable sticky folder", kAnotherUser, 01777, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    WriteFileBytes("home/victim.txt", kOld);
+    ASSERT_EQ(::chmod("home/victim.txt", 0600), 0);
+    std::filesystem::create_directory("data");
+    ASSERT_EQ(::chmod("data", c.folder_mode), 0);
+    std::filesystem::create_symlink("../home/victim.txt", "data/program.dat");
+    ASSERT_EQ(::lchown("data/program.dat", c.link_owner, c.link_owner), 0);
+
+    const base::Result<void> saved =
+        store::SaveFileAtomically("data/program.dat", kNew, "data/program.dat.bak");
+
+    EXPECT_TRUE(std::filesystem::is_symlink("data/program.dat"));
+    if (c.followed) {
+      EXPECT_TRUE(saved.ok());
+      EXPECT_EQ(ReadFileBytes("home/victim.txt"), kNew);
+      continue;
+    }
+    EXPECT_EQ(saved.step(), base::Step::kOpen);
+    EXPECT_EQ(saved.error(), EPERM);
+    EXPECT_EQ(saved.failure().message, store::kForeignLinkRefused);
+    EXPECT_EQ(ReadFileBytes("home/victim.txt"), kOld);
+    EXPECT_EQ(ModeOf("home/victim.txt"), 0600u);
+    EXPECT_EQ(FolderEntries("home"), std::vector<std::string>{"victim.txt"});
+    EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
+  }
 }
 
 // Runs `check` in a child process without root's right to write any file, so a file's own

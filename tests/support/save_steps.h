@@ -9,7 +9,9 @@
 namespace store_testing {
 
 // `operations` are the calls of a whole save in order, `index` the one that fails. Removing
-// an old backup or stale leftovers, and linking the backup, never stop a save: kNone.
+// an old backup or stale leftovers, and linking the backup, never stop a save: kNone. Moving
+// the old file's second name onto the backup fails the save at kClose, with the new file in
+// place.
 inline base::Step ExpectedStep(const std::vector<const char*>& operations, std::size_t index) {
   using base::Step;
   const std::string operation = operations[index];
@@ -28,15 +30,20 @@ inline base::Step ExpectedStep(const std::vector<const char*>& operations, std::
   if (operation == "write" || operation == "sync") {
     return base::Step::kWrite;
   }
-  // The rename after the one that put the new file in place moves the backup into place;
-  // failing, it only leaves the older backup, and the save is done.
-  if (operation == "rename" && index > 0 && std::string(operations[index - 1]) == "rename") {
-    return base::Step::kNone;
-  }
   if (operation == "close" || operation == "rename") {
     return base::Step::kClose;
   }
   return base::Step::kNone;
+}
+
+// Whether the new file is in place once the call at `index` failed: the old file's move onto
+// the backup and the folder's sync come after the rename that put it there.
+inline bool NewFileInPlace(const std::vector<const char*>& operations, std::size_t index) {
+  const std::string operation = operations[index];
+  const bool backup_move =
+      operation == "rename" && index > 0 && std::string(operations[index - 1]) == "rename";
+  return backup_move ||
+         (operation == "sync folder" && ExpectedStep(operations, index) == base::Step::kClose);
 }
 
 }  // namespace store_testing
