@@ -146,8 +146,14 @@ int AsRoot(const std::string& command) {
   return RunShell(prefix + command).status;
 }
 
+// Root may make users; through sudo only in CI (CI set), so that a developer's own machine
+// never gains and loses accounts because scripts/test found sudo without a password.
 bool MayActAsRoot() {
-  return ::geteuid() == 0 || RunShell("sudo -n true").status == 0;
+  if (::geteuid() == 0) {
+    return true;
+  }
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && *ci != '\0' && RunShell("sudo -n true").status == 0;
 }
 
 // Two users made for the test in a group of their own, removed with it afterwards.
@@ -194,7 +200,7 @@ class TwoUsers {
 // lock and replaces the data file; every file the catalogue has ends up 0660 in the group.
 TEST(SharedFolder, TwoUsersOfOneGroupTakeTurnsAtImporting) {
   if (!MayActAsRoot()) {
-    GTEST_SKIP() << "making two users needs root or sudo without a password; not run here";
+    GTEST_SKIP() << "making two users needs root, or sudo without a password in CI; not run here";
   }
   TwoUsers users;
   if (!users.made()) {
