@@ -32,6 +32,10 @@ EM_ASYNC_JS(int, zandrel_mount_storage, (const char* folder), {
   FS.mkdir(path);
   FS.mount(IDBFS, {}, path);
   const failed = await new Promise((resolve) => FS.syncfs(true, (error) => resolve(error ? 1 : 0)));
+  // The page opens what it needs of the stored folder before the program draws anything.
+  if (failed === 0 && Module['onFolderLoaded']) {
+    await Module['onFolderLoaded']();
+  }
   Module['zandrelIo'].status.folderLoaded = failed === 0;
   return failed;
 });

@@ -58,6 +58,8 @@ LETTERS_TYPED = ["Café Déjà vu ½", "Euro€Soft", "PC", "Jeu çà et là", "
 LETTERS_KEPT = ["Café Déjà vu ½", "EuroSoft", "PC", "Jeu çà et là", "1.0", "1994", "9"]
 
 ARGS = None
+# How many times each moment of a close is tried.
+CLOSES_EACH = 5
 
 
 def add_record_steps(record):
@@ -363,20 +365,25 @@ class Browser:
         scale = box[2] / WIDTH
         return box[0] + (x + 0.5) * scale, box[1] + (y + 0.5) * scale
 
-    def add_record(self, record):
-        """As add_record_steps, waiting for the program after each step."""
+    def add_record(self, record, wait=True):
+        """As add_record_steps, waiting for the program after each step; or, without `wait`,
+        typed ahead of it, as fast as the keys go."""
+        def idle():
+            if wait:
+                self.wait_idle()
+
         self.ctrl("E")
-        self.wait_idle()
+        idle()
         self.ctrl("A")
-        self.wait_idle()
+        idle()
         for i, value in enumerate(record):
             if i == 3:
                 self.ctrl("B")
-                self.wait_idle()
+                idle()
             self.type(value)
-            self.wait_idle()
+            idle()
             self.enter()
-            self.wait_idle()
+            idle()
         self.ctrl("M")
         self.wait_idle()
 
@@ -658,6 +665,33 @@ class WebPage(unittest.TestCase):
         self.assertIn(b"Word Writer", saved)
         self.assertIn(b"Paint Box", saved)
         self.assertIsNone(self.stored_unsaved_copy())
+
+    def test_07b_a_tab_closed_right_after_its_first_change_keeps_it(self):
+        # The record is typed ahead as soon as the folder is loaded, and the tab closed a
+        # moment after the change: before anything the page does later in its start has had
+        # its turn.
+        b = self.browser
+        for delay_ms in [0, 50, 100, 200]:
+            for attempt in range(CLOSES_EACH):
+                with self.subTest(delay_ms=delay_ms, attempt=attempt):
+                    self.store_catalogue(self.saved_by_script)
+                    tab = b.new_tab(self.url + "?notitle")
+                    try:
+                        tab.add_record(OTHER_RECORD, wait=False)
+                        tab.wait_for("the change", "hasUnsavedChanges()")
+                        time.sleep(delay_ms / 1000)  # the user's moment, not a wait
+                        tab.close_tab()
+                        tab.page.wait_event("Page.javascriptDialogOpening")
+                        tab.page.call("Page.handleJavaScriptDialog", accept=True)
+                    finally:
+                        tab.page.close()
+                    # The browser finishes what the page asked of it as it went, or never.
+                    deadline = time.monotonic() + 5
+                    while (kept := self.stored_unsaved_copy()) is None:
+                        self.assertLess(time.monotonic(), deadline,
+                                        "the closed tab kept no unsaved changes")
+                        time.sleep(0.1)
+                    self.assertEqual(len(kept), 2 * RECORD_SIZE)
 
     def test_08_a_hidden_page_keeps_its_changes_and_a_quit_without_saving_drops_them(self):
         b = self.browser
@@ -1124,16 +1158,12 @@ class WebPage(unittest.TestCase):
         b.page.call("Page.handleJavaScriptDialog", accept=True)
         b.page.wait_event("Page.loadEventFired")
         b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded")
-        b.wait_idle("the main menu on the file from disk")
+        self.assertEqual(self.stored_file("data/program.dat"), other)
         self.assertIn("Saves go back", b.evaluate("document.getElementById('disk-file').textContent"))
-        b.ctrl("V")
-        b.wait_idle()
-        self.assertFrame("disk_file_browser", "other_browser")
-        b.escape()
-        b.wait_idle()
 
-        # A save writes the file on disk in place.
-        b.add_record(RECORD)
+        # A save right after the start, typed ahead of the program, writes the file on disk
+        # in place.
+        b.add_record(RECORD, wait=False)
         b.ctrl("Q")
         b.wait_idle()
         b.click(*QUIT_YES)
