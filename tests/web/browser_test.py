@@ -693,6 +693,43 @@ class WebPage(unittest.TestCase):
                         time.sleep(0.1)
                     self.assertEqual(len(kept), 2 * RECORD_SIZE)
 
+    def test_07c_no_to_the_restore_question_is_never_asked_again(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        self.close_tab_with_unsaved_record()
+        # No, in a tab closed right after: the copy is set aside for good.
+        tab = b.new_tab(self.url + "?notitle")
+        try:
+            tab.wait_idle("the restore question")
+            tab.ctrl("N")
+            tab.wait_idle("the main menu")
+            self.assertFalse(tab.evaluate("hasUnsavedChanges()"))
+            tab.close_tab()
+        finally:
+            tab.page.close()
+        self.assertIsNone(self.stored_unsaved_copy())
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        self.assertFrame("main_menu_after_no", "main_menu")
+        self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
+
+    def close_tab_with_unsaved_record(self):
+        """A tab that adds a record and is closed with it unsaved; answers what it kept."""
+        tab = self.browser.new_tab(self.url + "?notitle")
+        try:
+            tab.wait_idle("the main menu")
+            tab.add_record(OTHER_RECORD)
+            tab.close_tab()
+            tab.page.wait_event("Page.javascriptDialogOpening")
+            tab.page.call("Page.handleJavaScriptDialog", accept=True)
+        finally:
+            tab.page.close()
+        deadline = time.monotonic() + 5
+        while (kept := self.stored_unsaved_copy()) is None:
+            self.assertLess(time.monotonic(), deadline, "the closed tab kept no unsaved changes")
+            time.sleep(0.1)
+        return kept
+
     def test_08_a_hidden_page_keeps_its_changes_and_a_quit_without_saving_drops_them(self):
         b = self.browser
         self.store_catalogue(self.saved_by_script)
