@@ -1314,7 +1314,8 @@ class WebPage(unittest.TestCase):
 
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
-        forgets the catalogues it replaced."""
+        forgets the catalogues it replaced and the copies of unsaved changes runs kept or set
+        aside."""
         b = self.browser
         if not b.evaluate("typeof folderStorage !== 'undefined'"):
             b.open(self.url + "?notitle")
@@ -1329,9 +1330,10 @@ class WebPage(unittest.TestCase):
               const open = indexedDB.open('/zandrel');
               open.onsuccess = () => {{
                 const t = open.result.transaction(['FILE_DATA'], 'readwrite');
-                const copies = IDBKeyRange.bound('/zandrel/data/program.dat.unsaved',
-                                                 '/zandrel/data/program.dat.unsaved\\uffff');
-                t.objectStore('FILE_DATA').delete(copies);
+                for (const kind of ['unsaved', 'set-aside']) {{
+                  const copies = '/zandrel/data/program.dat.' + kind;
+                  t.objectStore('FILE_DATA').delete(IDBKeyRange.bound(copies, copies + '\\uffff'));
+                }}
                 t.oncomplete = () => {{ open.result.close(); resolve(); }};
               }};
             }});
