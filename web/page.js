@@ -372,6 +372,18 @@ function keepUnsaved() {
     page.message('The unsaved changes could not be kept: ' + error);
   }
 }
+// A browser that is killed, or ends with the machine, hides no page first: the changes are
+// kept a moment after the user's last key, click or touch as well, once the program has
+// taken it, so that such an end loses no more than that moment.
+const kKeepAfterMs = 1000;
+let keepTimer = null;
+function keepSoon() {
+  clearTimeout(keepTimer);
+  keepTimer = setTimeout(keepUnsaved, kKeepAfterMs);
+}
+for (const kind of ['keydown', 'pointerup', 'input']) {
+  document.addEventListener(kind, keepSoon, true);
+}
 window.addEventListener('pagehide', () => {
   keepUnsaved();
   if (!page.failed) {

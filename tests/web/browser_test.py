@@ -18,6 +18,7 @@ import json
 import os
 import random
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -712,6 +713,35 @@ class WebPage(unittest.TestCase):
         b.wait_idle("the main menu")
         self.assertFrame("main_menu_after_no", "main_menu")
         self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
+
+    def test_07d_a_browser_killed_a_moment_after_a_change_offers_it_at_the_next_start(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        b.add_record(OTHER_RECORD)
+        time.sleep(1.5)  # the user's moment before the end, not a wait
+        # Killed: no page is hidden or closed first.
+        b.process.send_signal(signal.SIGTERM)
+        b.process.wait(timeout=20)
+        b.browser.close()
+        b.page.close()
+        type(self).browser = b = Browser(self.profile, self.downloads)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the restore question")
+        kept = self.stored_unsaved_copy()
+        self.assertIsNotNone(kept, "the killed browser kept no unsaved changes")
+        self.assertEqual(len(kept), 2 * RECORD_SIZE)
+        b.ctrl("Y")
+        b.wait_idle("the main menu on the restored changes")
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        saved = self.stored_file("data/program.dat")
+        self.assertEqual(len(saved), 2 * RECORD_SIZE)
+        self.assertIn(b"Paint Box", saved)
+        self.assertIsNone(self.stored_unsaved_copy())
 
     def close_tab_with_unsaved_record(self):
         """A tab that adds a record and is closed with it unsaved; answers what it kept."""
