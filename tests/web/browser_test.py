@@ -668,9 +668,9 @@ class WebPage(unittest.TestCase):
         self.assertIsNone(self.stored_unsaved_copy())
 
     def test_07b_a_tab_closed_right_after_its_first_change_keeps_it(self):
-        # The record is typed ahead as soon as the folder is loaded, and the tab closed a
-        # moment after the change: before anything the page does later in its start has had
-        # its turn.
+        # The record is typed ahead as soon as the program first waits for input, and the tab
+        # closed a moment after the change: before anything the page does later in its start
+        # has had its turn.
         b = self.browser
         for delay_ms in [0, 50, 100, 200]:
             for attempt in range(CLOSES_EACH):
@@ -678,6 +678,8 @@ class WebPage(unittest.TestCase):
                     self.store_catalogue(self.saved_by_script)
                     tab = b.new_tab(self.url + "?notitle")
                     try:
+                        tab.wait_for("the first wait for input",
+                                     "Module.zandrelIo.status.inputWaits > 0")
                         tab.add_record(OTHER_RECORD, wait=False)
                         tab.wait_for("the change", "hasUnsavedChanges()")
                         time.sleep(delay_ms / 1000)  # the user's moment, not a wait
@@ -1230,6 +1232,7 @@ class WebPage(unittest.TestCase):
 
         # A save right after the start, typed ahead of the program, writes the file on disk
         # in place.
+        b.wait_for("the first wait for input", "Module.zandrelIo.status.inputWaits > 0")
         b.add_record(RECORD, wait=False)
         b.ctrl("Q")
         b.wait_idle()
