@@ -60,7 +60,7 @@ LETTERS_KEPT = ["Café Déjà vu ½", "EuroSoft", "PC", "Jeu çà et là", "1.0"
 
 ARGS = None
 # How many times each moment of a close is tried.
-CLOSES_EACH = 5
+CLOSES_EACH = 20
 
 
 def add_record_steps(record):
