@@ -12,9 +12,9 @@ const diskFile = (() => {
   // Set while a file is kept, so that a start without one opens no database first.
   const kKeptFlag = 'zandrel-disk-file';
   let handle = null;
-  // The data file's time when it was last written to disk, so that other saves (the
-  // options) write nothing.
-  let writtenTime = null;
+  // The bytes the file on disk holds, as last read or written, so that a save that leaves
+  // the catalogue as it is there (an options save) writes nothing.
+  let onDisk = null;
 
   function request(operation) {
     return new Promise((resolve, reject) => {
@@ -23,15 +23,29 @@ const diskFile = (() => {
     });
   }
 
+  // Answers once the transaction is complete, not when its request succeeded: the page
+  // reloads right after a keep, and an uncommitted transaction would go with it.
   async function onStore(mode, work) {
     const opening = indexedDB.open(kDatabase, 1);
     opening.onupgradeneeded = () => opening.result.createObjectStore(kStore);
     const db = await request(opening);
     try {
-      return await request(work(db.transaction([kStore], mode).objectStore(kStore)));
+      const transaction = db.transaction([kStore], mode);
+      const done = new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+        transaction.onabort = () => reject(transaction.error);
+      });
+      const result = await request(work(transaction.objectStore(kStore)));
+      await done;
+      return result;
     } finally {
       db.close();
     }
+  }
+
+  function same(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
   }
 
   const supported = typeof window.showOpenFilePicker === 'function';
@@ -77,7 +91,10 @@ const diskFile = (() => {
     // Asks the browser again (a click of the user's only); answers whether it agreed.
     askAgain: async (kept) => (await kept.requestPermission({ mode: 'readwrite' })) === 'granted',
     // The file's bytes now, once the page may read it.
-    read: async () => new Uint8Array(await (await handle.getFile()).arrayBuffer()),
+    read: async () => {
+      onDisk = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+      return onDisk;
+    },
     name: () => (handle ? handle.name : null),
     // Saves stay in the page for this visit (the file is gone, or no catalogue now).
     letGo: () => { handle = null; },
@@ -86,28 +103,19 @@ const diskFile = (() => {
       if (!handle || !window.Module || !Module.FS) {
         return;
       }
-      let stat;
+      let bytes;
       try {
-        stat = Module.FS.stat(kDataFile);
+        bytes = Module.FS.readFile(kDataFile);
       } catch (error) {
         return;  // nothing saved yet
       }
-      const time = stat.mtime.getTime();
-      if (time === writtenTime) {
+      if (onDisk !== null && same(bytes, onDisk)) {
         return;
       }
       const writable = await handle.createWritable();
-      await writable.write(Module.FS.readFile(kDataFile));
+      await writable.write(bytes);
       await writable.close();
-      writtenTime = time;
-    },
-    // The data file as it is at the start counts as written: it came from the disk.
-    startedFrom: () => {
-      try {
-        writtenTime = Module.FS.stat(kDataFile).mtime.getTime();
-      } catch (error) {
-        writtenTime = null;
-      }
+      onDisk = bytes;
     },
   };
 })();

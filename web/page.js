@@ -219,8 +219,6 @@ function startProgram() {
     } else if (Module.zandrelIo && Module.zandrelIo.status.inputWaits > 0) {
       localStorage.removeItem(startKey);
       clearInterval(watch);
-      diskFile.startedFrom();
-      folderStorage.openAhead().catch(() => {});
     }
   }, 200);
 }
@@ -280,6 +278,9 @@ var Module = {
   // being typed.
   onScreenText: (text) => { document.getElementById('screen-text').textContent = text; },
   onTextEntry: (open) => touchKeys.entryWaits(open),
+  // The folder is loaded and nothing drawn yet: the page's own connection to the stored
+  // folder opens now, so that a page closed a moment after its first change can keep it.
+  onFolderLoaded: () => folderStorage.keepOpen().catch(() => {}),
   onFolderStored: () => diskFile.saveBack().catch((error) => {
     page.message('The catalogue could not be saved back to "' + diskFile.name() + '": ' + error);
   }),
@@ -360,16 +361,28 @@ function keepUnsaved() {
     return;
   }
   try {
-    // The note of the data file the copy started from, then the run's own copy: the
-    // browser completes the requests in order, so a copy is never stored without its note.
+    // The run's copy and the note of the data file it started from, stored together.
     const copy = '/zandrel/' + Module.UTF8ToString(Module._zandrel_unsaved_copy_path());
-    for (const path of [copy + '.base', copy]) {
+    folderStorage.storeNow([copy + '.base', copy].map((path) => {
       const stat = Module.FS.stat(path);
-      folderStorage.storeNow(path, Module.FS.readFile(path), stat.mtime, stat.mode);
-    }
+      return { path: path, bytes: Module.FS.readFile(path), modified: stat.mtime,
+               mode: stat.mode };
+    }));
   } catch (error) {
     page.message('The unsaved changes could not be kept: ' + error);
   }
+}
+// A browser that is killed, or ends with the machine, hides no page first: the changes are
+// kept a moment after the user's last key, click or touch as well, once the program has
+// taken it, so that such an end loses no more than that moment.
+const kKeepAfterMs = 1000;
+let keepTimer = null;
+function keepSoon() {
+  clearTimeout(keepTimer);
+  keepTimer = setTimeout(keepUnsaved, kKeepAfterMs);
+}
+for (const kind of ['keydown', 'pointerup', 'input']) {
+  document.addEventListener(kind, keepSoon, true);
 }
 window.addEventListener('pagehide', () => {
   keepUnsaved();

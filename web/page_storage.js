@@ -24,8 +24,9 @@ const folderStorage = (() => {
   // How many records a check reads, spread over the file.
   const kSampledRecords = 256;
 
-  // The database kept open for storeNow.
-  let openedAhead = null;
+  // The folder's database, kept open from the program's start for storeNow: a page being
+  // torn down has no time left to open it.
+  let kept = null;
 
   function request(operation) {
     return new Promise((resolve, reject) => {
@@ -191,37 +192,46 @@ const folderStorage = (() => {
       return replaced !== null;
     }),
 
-    // Opens the folder's database for storeNow ahead of need.
-    openAhead: async () => {
+    // Opens the folder's database for storeNow and keeps it open. Another page's upgrade or
+    // deletion of the database asks this one to close; it is opened again as soon as that
+    // is done.
+    keepOpen: async function keepOpen() {
       const db = await openDatabase();
-      if (db !== null) {
-        db.onversionchange = () => {
-          db.close();
-          openedAhead = null;
-        };
-        openedAhead = db;
+      if (db === null) {
+        return;
       }
+      db.onversionchange = () => {
+        db.close();
+        kept = null;
+        keepOpen().catch(() => {});
+      };
+      kept = db;
     },
 
-    // Stores one file of the folder in one request on the database opened ahead, without
-    // waiting for the lock: for a page that may be gone before any answer comes, which the
-    // browser completes all the same.
-    storeNow: (path, bytes, modified, mode) => {
+    // Stores files of the folder ({ path, bytes, modified, mode }) in one transaction on the
+    // database kept open, without waiting for the lock: for a page that may be gone before
+    // any answer comes, which the browser completes all the same. All of them are stored,
+    // or none.
+    storeNow: (files) => {
       const store = (db) => {
         const transaction = db.transaction([kStore], 'readwrite');
-        transaction.objectStore(kStore).put({ timestamp: modified, mode: mode, contents: bytes },
-                                            path);
+        const stored = transaction.objectStore(kStore);
+        for (const file of files) {
+          stored.put({ timestamp: file.modified, mode: file.mode, contents: file.bytes },
+                     file.path);
+        }
         // Committed at once rather than when this task ends: a page torn down right after
-        // it would otherwise lose the request.
+        // it would otherwise lose the requests.
         if (typeof transaction.commit === 'function') {
           transaction.commit();
         }
       };
-      if (openedAhead !== null) {
-        store(openedAhead);
+      if (kept !== null) {
+        store(kept);
         return;
       }
-      // Not open yet: a page that is only hidden still has the time to open it.
+      // Not open (the database is being upgraded): a page that is only hidden still has the
+      // time to open it.
       openDatabase().then((db) => {
         if (db !== null) {
           store(db);

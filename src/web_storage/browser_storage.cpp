@@ -13,8 +13,13 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include "store/context.h"
+#include "store/file_ops.h"
+#include "store/shared_folder.h"
 
 namespace web_storage {
 
@@ -32,6 +37,10 @@ EM_ASYNC_JS(int, zandrel_mount_storage, (const char* folder), {
   FS.mkdir(path);
   FS.mount(IDBFS, {}, path);
   const failed = await new Promise((resolve) => FS.syncfs(true, (error) => resolve(error ? 1 : 0)));
+  // The page opens what it needs of the stored folder before the program draws anything.
+  if (failed === 0 && Module['onFolderLoaded']) {
+    await Module['onFolderLoaded']();
+  }
   Module['zandrelIo'].status.folderLoaded = failed === 0;
   return failed;
 });
@@ -71,6 +80,40 @@ EM_ASYNC_JS(void, zandrel_end_folder_transaction, (), {
 });
 // clang-format on
 
+// The folder's files renamed or removed outside a save (a copy of unsaved changes set aside
+// at the start, or removed once a merge saved what it held) reach the browser's storage at
+// once, each in a transaction of its own: left in memory, they would come back from the
+// stored folder at the next transaction's load, and the next visit would find them there.
+// Within a save's transaction this adds nothing, as transactions nest. Files this page
+// writes outside a transaction are written with other operations (kept_on_hide.cpp), which
+// do not reach these.
+class StoredAtOnceFileOps : public store::PosixFileOps {
+ public:
+  bool Rename(const char* from, const char* to) override {
+    return Stored([&] { return PosixFileOps::Rename(from, to); });
+  }
+  bool Remove(const char* path) override {
+    return Stored([&] { return PosixFileOps::Remove(path); });
+  }
+
+ private:
+  // The answer of `change`, and its errno, which the store's failure is made from.
+  template <typename Change>
+  static bool Stored(Change change) {
+    bool done = false;
+    int error = 0;
+    {
+      const store::SharedFolderTransaction transaction;
+      done = change();
+      error = errno;
+    }
+    errno = error;
+    return done;
+  }
+};
+
+StoredAtOnceFileOps stored_at_once;
+
 }  // namespace
 
 base::Result<void> LoadZandrelFolder() {
@@ -87,6 +130,7 @@ base::Result<void> LoadZandrelFolder() {
     std::filesystem::copy_file(kShippedPicture, "grafx/disk.ima", error);
   }
   zandrel_store_storage();
+  store::context().file_ops = &stored_at_once;
   return base::Ok();
 }
 

@@ -14,7 +14,8 @@ namespace web_storage {
 inline constexpr char kZandrelFolder[] = "/zandrel";
 
 // Mounts the folder, loads what the browser kept of it, enters it, and on the first run
-// gives it the folder `data` and the shipped title picture. Fails, saying why in words, when
+// gives it the folder `data` and the shipped title picture; from then on a file of the folder
+// renamed or removed outside a save is stored so at once. Fails, saying why in words, when
 // the browser's storage cannot be read or the folder cannot be entered.
 base::Result<void> LoadZandrelFolder();
 

@@ -18,6 +18,7 @@ import json
 import os
 import random
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -58,6 +59,8 @@ LETTERS_TYPED = ["Café Déjà vu ½", "Euro€Soft", "PC", "Jeu çà et là", "
 LETTERS_KEPT = ["Café Déjà vu ½", "EuroSoft", "PC", "Jeu çà et là", "1.0", "1994", "9"]
 
 ARGS = None
+# How many times each moment of a close is tried.
+CLOSES_EACH = 20
 
 
 def add_record_steps(record):
@@ -363,20 +366,25 @@ class Browser:
         scale = box[2] / WIDTH
         return box[0] + (x + 0.5) * scale, box[1] + (y + 0.5) * scale
 
-    def add_record(self, record):
-        """As add_record_steps, waiting for the program after each step."""
+    def add_record(self, record, wait=True):
+        """As add_record_steps, waiting for the program after each step; or, without `wait`,
+        typed ahead of it, as fast as the keys go."""
+        def idle():
+            if wait:
+                self.wait_idle()
+
         self.ctrl("E")
-        self.wait_idle()
+        idle()
         self.ctrl("A")
-        self.wait_idle()
+        idle()
         for i, value in enumerate(record):
             if i == 3:
                 self.ctrl("B")
-                self.wait_idle()
+                idle()
             self.type(value)
-            self.wait_idle()
+            idle()
             self.enter()
-            self.wait_idle()
+            idle()
         self.ctrl("M")
         self.wait_idle()
 
@@ -658,6 +666,101 @@ class WebPage(unittest.TestCase):
         self.assertIn(b"Word Writer", saved)
         self.assertIn(b"Paint Box", saved)
         self.assertIsNone(self.stored_unsaved_copy())
+
+    def test_07b_a_tab_closed_right_after_its_first_change_keeps_it(self):
+        # The record is typed ahead as soon as the program first waits for input, and the tab
+        # closed a moment after the change: before anything the page does later in its start
+        # has had its turn.
+        b = self.browser
+        for delay_ms in [0, 50, 100, 200]:
+            for attempt in range(CLOSES_EACH):
+                with self.subTest(delay_ms=delay_ms, attempt=attempt):
+                    self.store_catalogue(self.saved_by_script)
+                    tab = b.new_tab(self.url + "?notitle")
+                    try:
+                        tab.wait_for("the first wait for input",
+                                     "Module.zandrelIo.status.inputWaits > 0")
+                        tab.add_record(OTHER_RECORD, wait=False)
+                        tab.wait_for("the change", "hasUnsavedChanges()")
+                        time.sleep(delay_ms / 1000)  # the user's moment, not a wait
+                        tab.close_tab()
+                        tab.page.wait_event("Page.javascriptDialogOpening")
+                        tab.page.call("Page.handleJavaScriptDialog", accept=True)
+                    finally:
+                        tab.page.close()
+                    # The browser finishes what the page asked of it as it went, or never.
+                    deadline = time.monotonic() + 5
+                    while (kept := self.stored_unsaved_copy()) is None:
+                        self.assertLess(time.monotonic(), deadline,
+                                        "the closed tab kept no unsaved changes")
+                        time.sleep(0.1)
+                    self.assertEqual(len(kept), 2 * RECORD_SIZE)
+
+    def test_07c_no_to_the_restore_question_is_never_asked_again(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        self.close_tab_with_unsaved_record()
+        # No, in a tab closed right after: the copy is set aside for good.
+        tab = b.new_tab(self.url + "?notitle")
+        try:
+            tab.wait_idle("the restore question")
+            tab.ctrl("N")
+            tab.wait_idle("the main menu")
+            self.assertFalse(tab.evaluate("hasUnsavedChanges()"))
+            tab.close_tab()
+        finally:
+            tab.page.close()
+        self.assertIsNone(self.stored_unsaved_copy())
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        self.assertFrame("main_menu_after_no", "main_menu")
+        self.assertEqual(self.stored_file("data/program.dat"), self.saved_by_script)
+
+    def test_07d_a_browser_killed_a_moment_after_a_change_offers_it_at_the_next_start(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the main menu")
+        b.add_record(OTHER_RECORD)
+        time.sleep(1.5)  # the user's moment before the end, not a wait
+        # Killed: no page is hidden or closed first.
+        b.process.send_signal(signal.SIGTERM)
+        b.process.wait(timeout=20)
+        b.browser.close()
+        b.page.close()
+        type(self).browser = b = Browser(self.profile, self.downloads)
+        b.open(self.url + "?notitle")
+        b.wait_idle("the restore question")
+        kept = self.stored_unsaved_copy()
+        self.assertIsNotNone(kept, "the killed browser kept no unsaved changes")
+        self.assertEqual(len(kept), 2 * RECORD_SIZE)
+        b.ctrl("Y")
+        b.wait_idle("the main menu on the restored changes")
+        b.ctrl("Q")
+        b.wait_idle()
+        b.click(*QUIT_YES)
+        b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+        saved = self.stored_file("data/program.dat")
+        self.assertEqual(len(saved), 2 * RECORD_SIZE)
+        self.assertIn(b"Paint Box", saved)
+        self.assertIsNone(self.stored_unsaved_copy())
+
+    def close_tab_with_unsaved_record(self):
+        """A tab that adds a record and is closed with it unsaved; answers what it kept."""
+        tab = self.browser.new_tab(self.url + "?notitle")
+        try:
+            tab.wait_idle("the main menu")
+            tab.add_record(OTHER_RECORD)
+            tab.close_tab()
+            tab.page.wait_event("Page.javascriptDialogOpening")
+            tab.page.call("Page.handleJavaScriptDialog", accept=True)
+        finally:
+            tab.page.close()
+        deadline = time.monotonic() + 5
+        while (kept := self.stored_unsaved_copy()) is None:
+            self.assertLess(time.monotonic(), deadline, "the closed tab kept no unsaved changes")
+            time.sleep(0.1)
+        return kept
 
     def test_08_a_hidden_page_keeps_its_changes_and_a_quit_without_saving_drops_them(self):
         b = self.browser
@@ -1124,16 +1227,13 @@ class WebPage(unittest.TestCase):
         b.page.call("Page.handleJavaScriptDialog", accept=True)
         b.page.wait_event("Page.loadEventFired")
         b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded")
-        b.wait_idle("the main menu on the file from disk")
+        self.assertEqual(self.stored_file("data/program.dat"), other)
         self.assertIn("Saves go back", b.evaluate("document.getElementById('disk-file').textContent"))
-        b.ctrl("V")
-        b.wait_idle()
-        self.assertFrame("disk_file_browser", "other_browser")
-        b.escape()
-        b.wait_idle()
 
-        # A save writes the file on disk in place.
-        b.add_record(RECORD)
+        # A save right after the start, typed ahead of the program, writes the file on disk
+        # in place.
+        b.wait_for("the first wait for input", "Module.zandrelIo.status.inputWaits > 0")
+        b.add_record(RECORD, wait=False)
         b.ctrl("Q")
         b.wait_idle()
         b.click(*QUIT_YES)
@@ -1247,7 +1347,8 @@ class WebPage(unittest.TestCase):
 
     def store_catalogue(self, data):
         """Makes `data` the catalogue kept in the browser, as the page's open does, and
-        forgets the catalogues it replaced."""
+        forgets the catalogues it replaced and the copies of unsaved changes runs kept or set
+        aside."""
         b = self.browser
         if not b.evaluate("typeof folderStorage !== 'undefined'"):
             b.open(self.url + "?notitle")
@@ -1262,9 +1363,10 @@ class WebPage(unittest.TestCase):
               const open = indexedDB.open('/zandrel');
               open.onsuccess = () => {{
                 const t = open.result.transaction(['FILE_DATA'], 'readwrite');
-                const copies = IDBKeyRange.bound('/zandrel/data/program.dat.unsaved',
-                                                 '/zandrel/data/program.dat.unsaved\\uffff');
-                t.objectStore('FILE_DATA').delete(copies);
+                for (const kind of ['unsaved', 'set-aside']) {{
+                  const copies = '/zandrel/data/program.dat.' + kind;
+                  t.objectStore('FILE_DATA').delete(IDBKeyRange.bound(copies, copies + '\\uffff'));
+                }}
                 t.oncomplete = () => {{ open.result.close(); resolve(); }};
               }};
             }});
