@@ -494,7 +494,9 @@ base::Result<IncomingRecords> ReadSource(const ImportChoices& choices, std::istr
       choices.format == Format::kSqlite
           ? ReadTable(ReadSqliteFile(choices.source), choices.limits, warnings)
       : IsFileFormat(choices.format)
-          ? ReadTable(ReadSpreadsheetFile(choices.source), choices.limits, warnings)
+          ? ReadTable(
+                ReadSpreadsheetFile(choices.source, {choices.limits.records, kMostTableBytes}),
+                choices.limits, warnings)
           : ReadIncoming(choices.format, in, choices.limits, warnings);
   warnings.Summarise();
   if (incoming.ok() && in.bad()) {
