@@ -26,11 +26,15 @@ std::string RowPlace(std::size_t row, std::size_t record) {
 
 }  // namespace
 
+base::Failure SheetGrid::TooManyBytes() const {
+  return base::Fail("row " + std::to_string(row_ + 1) + ": the sheet holds more than " +
+                    std::to_string(bounds_.bytes >> 20) + " MiB of cells");
+}
+
 base::Result<void> SheetGrid::Spend(std::size_t bytes, std::size_t copies) {
   const std::size_t left = bounds_.bytes - std::min(spent_, bounds_.bytes);
   if (bytes != 0 && copies > left / bytes) {
-    return base::Fail("row " + std::to_string(row_ + 1) + ": the sheet holds more than " +
-                      std::to_string(bounds_.bytes >> 20) + " MiB of cells");
+    return TooManyBytes();
   }
   spent_ += bytes * copies;
   return base::Ok();
@@ -45,6 +49,7 @@ base::Result<void> SheetGrid::StartRow(std::size_t row, std::size_t repeat) {
   }
   row_ = row;
   repeat_ = repeat;
+  row_bytes_ = 0;
   cells_.clear();
   return base::Ok();
 }
@@ -59,9 +64,13 @@ base::Result<void> SheetGrid::PutCells(std::size_t column, std::string_view text
   }
   const std::size_t end = column + repeat;
   const std::size_t new_slots = end > cells_.size() ? end - cells_.size() : 0;
-  // Every copy of the row holds the cells, and each of them the text.
-  TRY(Spend(new_slots * kCellCost, repeat_));
-  TRY(Spend(text.size(), repeat * repeat_));
+  // One copy of the row must fit; EndRow counts the others, once the row is known to hold
+  // something.
+  const std::size_t bytes = new_slots * kCellCost + text.size() * repeat;
+  if (row_bytes_ + bytes > bounds_.bytes - std::min(spent_, bounds_.bytes)) {
+    return TooManyBytes();
+  }
+  row_bytes_ += bytes;
   if (cells_.size() < end) {
     cells_.resize(end);
   }
@@ -100,12 +109,14 @@ base::Result<void> SheetGrid::EndRow() {
     have_header_ = true;
     empty_rows_ = 0;
     table_.header = cells_;
+    spent_ += row_bytes_;
     ++row;
     --copies;
   }
   // The empty rows between two rows with text are records with every field empty.
   TRY(CheckRecords(row, empty_rows_ + copies));
-  TRY(Spend(kRowCost, empty_rows_ + copies));
+  TRY(Spend(kRowCost, empty_rows_));
+  TRY(Spend(kRowCost + row_bytes_, copies));
   for (std::size_t i = 0; i < empty_rows_; ++i) {
     AddRecord(row - empty_rows_ + i, {});
   }

@@ -37,6 +37,8 @@ class SheetGrid {
   base::Result<ImportedTable> Finish();
 
  private:
+  base::Failure TooManyBytes() const;
+  // Counts `copies` of `bytes` as taken, or fails when they are more than the bound leaves.
   base::Result<void> Spend(std::size_t bytes, std::size_t copies);
   // Whether `added` more records fit, the first of them at `first_row` after the empty rows.
   base::Result<void> CheckRecords(std::size_t first_row, std::size_t added) const;
@@ -47,7 +49,8 @@ class SheetGrid {
   bool have_header_ = false;
   std::size_t next_row_ = 0;
   std::size_t empty_rows_ = 0;  // empty rows seen since the last one with text
-  std::size_t spent_ = 0;       // the bytes the table and the row started take
+  std::size_t spent_ = 0;       // the bytes the table takes
+  std::size_t row_bytes_ = 0;   // the bytes one copy of the row started takes
   // The row started.
   std::size_t row_ = 0;
   std::size_t repeat_ = 1;

@@ -2,10 +2,13 @@
 // spreadsheets. Their exports are put in place by the same rules as the text exports, the
 // files they make are read back by the programs people open them with, and import reads
 // them (and refuses damaged ones) whatever the file is called.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -360,6 +363,7 @@ struct BadFile {
   std::vector<std::pair<std::string, std::string>> parts;  // zip entries; empty for SQL
   std::string sql;                                         // a database made of this
   std::vector<std::string> said;
+  std::vector<std::string> options = {};  // given to the import besides the file
 };
 
 const std::string kWorkbook =
@@ -377,6 +381,19 @@ std::string Content(const std::string& rows) {
          "<office:body><office:spreadsheet><table:table>" +
          rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
 }
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) {
+    all += piece;
+  }
+  return all;
+}
+
+const std::string kTitleRow =
+    R"(<table:table-row><table:table-cell><text:p>title</text:p></table:table-cell></table:table-row>)";
+// A cell of a million spaces, written in a few bytes.
+const std::string kMillionSpaces = R"(<text:p><text:s text:c="1000000"/></text:p>)";
 
 const BadFile kBadFiles[] = {
     {"ZipOfNeither", {{"readme.txt", "hello"}}, "", {"neither an XLSX nor an ODS"}},
@@ -425,6 +442,49 @@ const BadFile kBadFiles[] = {
      "",
      {"more than 1048576 bytes"}},
     {"OdsEmpty", {{"content.xml", Content("")}}, "", {"the sheet is empty"}},
+    // Files of a few hundred bytes that stand for terabytes of cells: each is refused as
+    // soon as its rows arrive.
+    {"OdsBigRowRepeated",
+     {{"content.xml", Content(kTitleRow +
+                              R"(<table:table-row table:number-rows-repeated="1000000">)"
+                              "<table:table-cell>" +
+                              kMillionSpaces + "</table:table-cell></table:table-row>")}},
+     "",
+     {"row 2", "more than 48 MiB of cells"}},
+    {"OdsBigCellAcrossASheet",
+     {{"content.xml",
+       Content(kTitleRow +
+               R"(<table:table-row><table:table-cell table:number-columns-repeated="16384">)" +
+               kMillionSpaces + "</table:table-cell></table:table-row>")}},
+     "",
+     {"row 2", "more than 48 MiB of cells"}},
+    {"OdsRowRepeatedPastMaxRecords",
+     {{"content.xml",
+       Content(kTitleRow + R"(<table:table-row table:number-rows-repeated="1000000">)"
+                           "<table:table-cell><text:p><text:s text:c=\"1000\"/>x</text:p>"
+                           "</table:table-cell>"
+                           "</table:table-row>")}},
+     "",
+     {"row 12 (record 11)", "more than 10 records", "--max-records"},
+     {"--max-records", "10"}},
+    {"XlsxBigSharedStringInEveryRow",
+     {{"xl/workbook.xml", kWorkbook},
+      {"xl/_rels/workbook.xml.rels", kRelationships},
+      {"xl/sharedStrings.xml",
+       "<sst><si><t>title</t></si><si><t>" + std::string(512 * 1024, 'a') + "</t></si></sst>"},
+      {"xl/worksheets/sheet1.xml", Sheet(R"(<row><c t="s"><v>0</v></c></row>)" +
+                                         Repeated(R"(<row><c t="s"><v>1</v></c></row>)", 1000))}},
+     "",
+     {"row 97", "more than 48 MiB of cells"}},
+    // Every row as wide as a sheet, though it holds two letters.
+    {"XlsxRowsAsWideAsASheet",
+     {{"xl/workbook.xml", kWorkbook},
+      {"xl/_rels/workbook.xml.rels", kRelationships},
+      {"xl/worksheets/sheet1.xml",
+       Sheet(R"(<row><c t="inlineStr"><is><t>title</t></is></c></row>)" +
+             Repeated(R"(<row><c><v>1</v></c><c r="XFD1"><v>2</v></c></row>)", 1000))}},
+     "",
+     {"more than 48 MiB of cells"}},
     {"TruncatedZip", {{"", "PK\3\4\x14\0\0\0"}}, "", {"not a zip archive"}},
     {"SqliteWithoutPrograms", {}, "CREATE TABLE other (title TEXT)", {"no table named programs"}},
     {"SqliteOnlyAPosition",
@@ -442,7 +502,7 @@ const BadFile kBadFiles[] = {
      {"row 1", "U+20AC"}},
 };
 
-void MakeBadFile(const BadFile& bad, const std::string& path) {
+void MakeFile(const BadFile& bad, const std::string& path) {
   if (bad.parts.empty()) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -461,19 +521,64 @@ void MakeBadFile(const BadFile& bad, const std::string& path) {
   }
 }
 
+// A refusal needs far less than this; a reader that copies a file's repeats fails at it.
+constexpr std::size_t kChildMemory = std::size_t{256} << 20;
+
+struct BoundedRun {
+  int status = -1;  // the exit status, -1 when a signal ended it
+  int signal = 0;
+  long peak_kib = 0;
+};
+
+// Runs the tool as a child with its output dropped, its address space bounded by
+// kChildMemory (unless AddressSanitizer, which reserves terabytes of it, is built in) and
+// its time by an alarm; answers how it ended and its peak resident memory.
+BoundedRun RunToolBounded(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {kTool};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+#ifndef __SANITIZE_ADDRESS__
+    const rlimit memory{kChildMemory, kChildMemory};
+    ::setrlimit(RLIMIT_AS, &memory);
+#endif
+    ::alarm(30);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  BoundedRun run;
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.peak_kib = usage.ru_maxrss;
+  }
+  return run;
+}
+
 class BadFileImport : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFileImport, IsRefusedAndTheDataFileIsUntouched) {
   TempFolder folder;
   const std::string catalogue = CatalogueBytes(SpreadsheetTraps());
   WriteFileBytes(kDataFile, catalogue);
-  MakeBadFile(GetParam(), "in.file");
+  MakeFile(GetParam(), "in.file");
   const std::string format = GetParam().parts.empty()                          ? "sqlite"
                              : GetParam().parts.front().first == "content.xml" ? "ods"
                                                                                : "xlsx";
-  for (const std::vector<std::string>& args :
+  for (std::vector<std::string> args :
        {std::vector<std::string>{"import", "in.file"},
         std::vector<std::string>{"import", "--replace", "--format", format, "in.file"}}) {
+    args.insert(args.end() - 1, GetParam().options.begin(), GetParam().options.end());
     ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("in.file: "), std::string::npos) << run.err;
@@ -485,10 +590,42 @@ TEST_P(BadFileImport, IsRefusedAndTheDataFileIsUntouched) {
   }
   EXPECT_TRUE(ReadFileBytes(kDataFile) == catalogue);
   EXPECT_FALSE(std::filesystem::exists(kBackupFile));
+  // The real tool, with little memory and time to spare, refuses it the same way.
+  std::vector<std::string> args = {"import", "--dry-run"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  args.push_back("in.file");
+  const BoundedRun bounded = RunToolBounded(args);
+  EXPECT_EQ(bounded.status, 1) << "exit " << bounded.status << ", signal " << bounded.signal;
+  EXPECT_LT(bounded.peak_kib, kChildMemory >> 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileImport, ::testing::ValuesIn(kBadFiles),
                          testing_support::CaseName{});
+
+// A spreadsheet formats rows and cells to the edges of its sheet, as repeats of empty ones:
+// they are no records and cost nothing, even in a child with little memory.
+TEST(FileImport, EmptyRowsAndCellsRepeatedToTheEdgesOfASheetCostNothing) {
+  TempFolder folder;
+  const std::string empty_cells = R"(<table:table-cell table:number-columns-repeated="16383"/>)";
+  MakeFile({"",
+            {{"content.xml",
+              Content(R"(<table:table-row><table:table-cell><text:p>title</text:p>)"
+                      "</table:table-cell>" +
+                      empty_cells +
+                      R"(</table:table-row><table:table-row><table:table-cell>)"
+                      "<text:p>A</text:p></table:table-cell>" +
+                      empty_cells +
+                      R"(</table:table-row><table:table-row table:number-rows-repeated="1048574">)"
+                      R"(<table:table-cell table:number-columns-repeated="16384"/>)"
+                      "</table:table-row>")}},
+            "",
+            {}},
+           "in.ods");
+  const BoundedRun bounded = RunToolBounded({"import", "in.ods"});
+  EXPECT_EQ(bounded.status, 0) << "signal " << bounded.signal;
+  EXPECT_LT(bounded.peak_kib, kChildMemory >> 10);
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes({MakeRecord("A")}));
+}
 
 // A database or a spreadsheet is read from a regular file: standard input is a usage error,
 // and a FIFO is refused at once instead of waiting for a writer.
