@@ -492,7 +492,8 @@ base::Result<IncomingRecords> ReadSource(const ImportChoices& choices, std::istr
                                          bool strict, WarningReport& warnings) {
   base::Result<IncomingRecords> incoming =
       choices.format == Format::kSqlite
-          ? ReadTable(ReadSqliteFile(choices.source), choices.limits, warnings)
+          ? ReadTable(ReadSqliteFile(choices.source, {choices.limits.records, kMostTableBytes}),
+                      choices.limits, warnings)
       : IsFileFormat(choices.format)
           ? ReadTable(
                 ReadSpreadsheetFile(choices.source, {choices.limits.records, kMostTableBytes}),

@@ -31,6 +31,11 @@ inline constexpr std::size_t kMostImportedRows = 16'000'000;
 // program keeps.
 inline constexpr std::size_t kMostTableBytes = std::size_t{48} << 20;
 
+// What keeping a value and a row takes besides the value's text: the string that holds it,
+// and a row's place ("row 4 (record 3)") and list of values.
+inline constexpr std::size_t kKeptValueBytes = sizeof(std::string);
+inline constexpr std::size_t kKeptRowBytes = sizeof(ImportedRow) + 32;
+
 // What a reader keeps from one file: the records (the rows under the header) and bytes.
 struct TableBounds {
   std::size_t records = kMostImportedRows;

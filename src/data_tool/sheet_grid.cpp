@@ -9,11 +9,6 @@ namespace data_tool {
 
 namespace {
 
-// What keeping a cell and a row takes besides the cell's text: the string that holds it,
-// and a row's place ("row 4 (record 3)") and list of cells.
-constexpr std::size_t kCellCost = sizeof(std::string);
-constexpr std::size_t kRowCost = sizeof(ImportedRow) + 32;
-
 void TrimEmptyEnd(std::vector<std::string>& cells) {
   while (!cells.empty() && cells.back().empty()) {
     cells.pop_back();
@@ -66,7 +61,7 @@ base::Result<void> SheetGrid::PutCells(std::size_t column, std::string_view text
   const std::size_t new_slots = end > cells_.size() ? end - cells_.size() : 0;
   // One copy of the row must fit; EndRow counts the others, once the row is known to hold
   // something.
-  const std::size_t bytes = new_slots * kCellCost + text.size() * repeat;
+  const std::size_t bytes = new_slots * kKeptValueBytes + text.size() * repeat;
   if (row_bytes_ + bytes > bounds_.bytes - std::min(spent_, bounds_.bytes)) {
     return TooManyBytes();
   }
@@ -115,8 +110,8 @@ base::Result<void> SheetGrid::EndRow() {
   }
   // The empty rows between two rows with text are records with every field empty.
   TRY(CheckRecords(row, empty_rows_ + copies));
-  TRY(Spend(kRowCost, empty_rows_));
-  TRY(Spend(kRowCost + row_bytes_, copies));
+  TRY(Spend(kKeptRowBytes, empty_rows_));
+  TRY(Spend(kKeptRowBytes + row_bytes_, copies));
   for (std::size_t i = 0; i < empty_rows_; ++i) {
     AddRecord(row - empty_rows_ + i, {});
   }

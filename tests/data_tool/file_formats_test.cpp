@@ -496,6 +496,17 @@ const BadFile kBadFiles[] = {
      "CREATE TABLE programs (position INTEGER, title TEXT, colour TEXT);"
      "INSERT INTO programs VALUES (1, 'A', 'red')",
      {"'colour'"}},
+    // A view is a query of the file's own, here one that never ends.
+    {"SqliteProgramsAView",
+     {},
+     "CREATE VIEW programs AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+     "SELECT 'a'||x AS title FROM c",
+     {"programs is a view, not a table"}},
+    {"SqliteRowsPastMaxRecords",
+     {},
+     "CREATE TABLE programs (title TEXT); INSERT INTO programs VALUES ('A'), ('B'), ('C')",
+     {"row 3 in position order", "more than 2 rows", "--max-records"},
+     {"--max-records", "2"}},
     {"SqliteOutsideCodePage437",
      {},
      "CREATE TABLE programs (title TEXT); INSERT INTO programs VALUES ('10 ' || char(8364))",
