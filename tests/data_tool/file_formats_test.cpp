@@ -495,7 +495,11 @@ const BadFile kBadFiles[] = {
      {},
      "CREATE TABLE programs (position INTEGER, title TEXT, colour TEXT);"
      "INSERT INTO programs VALUES (1, 'A', 'red')",
-     {"'colour'"}},
+     {"the table programs has a column 'colour' that records do not have"}},
+    {"SqliteNoColumnAField",
+     {},
+     "CREATE TABLE programs (name TEXT); INSERT INTO programs VALUES ('A')",
+     {"the table programs has no column named as a field (the fields are title,"}},
     // A view is a query of the file's own, here one that never ends.
     {"SqliteProgramsAView",
      {},
