@@ -245,7 +245,7 @@ base::Result<IncomingRecords> ReadRows(std::istream& in, CsvReader::Dialect dial
 base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::Layout layout,
                                           const InputLimits& limits, WarningReport& warnings) {
   IncomingReader reader(warnings, limits.records);
-  JsonRecordReader objects(in, layout, limits, kPositionName);
+  JsonRecordReader objects(in, layout, limits);
   JsonRecordReader::Members members;
   while (TRY(objects.Next(members))) {
     const std::size_t line = layout == JsonRecordReader::Layout::kLines ? objects.Line() : 0;

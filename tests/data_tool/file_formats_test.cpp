@@ -642,6 +642,67 @@ TEST(FileImport, EmptyRowsAndCellsRepeatedToTheEdgesOfASheetCostNothing) {
   EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes({MakeRecord("A")}));
 }
 
+// The example catalogue as JSON from a data-frame library, whose numbers are numbers, and
+// as sqlite3 -json prints a table whose columns have types: each value a file holds as a
+// number, a truth value or nothing comes as the same text whatever the format.
+TEST(TypedValues, NumbersTruthValuesAndNullsGiveTheSameTextInEveryFormat) {
+  TempFolder folder;
+  const std::string example = ZANDREL_SOURCE_DIR "/dist/example.csv";
+  ASSERT_EQ(RunTool({"import", example}).status, 0);
+  const std::string from_csv = ReadFileBytes(kDataFile);
+  WriteFileBytes("records.json", R"([
+{"title":"Quillwrite","publisher":"Quillbyte","type":"Word Processor","computer":"PC","version":"2.1","media":"3.5 HD","copyright":1993,"cost":89.95},
+{"title":"Ledgerly","publisher":"Harrow Soft","type":"Spreadsheet","computer":"PC","version":"4.0","media":"3.5 HD","copyright":1994,"cost":129.00},
+{"title":"Orbitrack","publisher":"Ninefold","type":"Astronomy","computer":"PC","version":"1.2","media":"5.25 HD","copyright":1991,"cost":39.50},
+{"title":"Fernfile","publisher":"Quillbyte","type":"Database","computer":"Portable","version":"3.0","media":"3.5 DD","copyright":1992,"cost":149.00},
+{"title":"Pebble Paint","publisher":"Otterline","type":"Graphics","computer":"PC","version":"1.0","media":"3.5 HD","copyright":1995,"cost":59.00},
+{"title":"Gridwell","publisher":"Harrow Soft","type":"Project Planner","computer":"PC","version":"2.5","media":"CD-ROM","copyright":1996,"cost":210.00},
+{"title":"Mossmail","publisher":"Bramblecode","type":"Communications","computer":"PC","version":"1.4","media":"3.5 DD","copyright":1993,"cost":24.95},
+{"title":"Tallow Term","publisher":"Bramblecode","type":"Terminal","computer":"Portable","version":"0.9","media":"5.25 DD","copyright":1990,"cost":15.00},
+{"title":"Brassboard","publisher":"Lindqvist Works","type":"Music","computer":"PC","version":"6.2","media":"CD-ROM","copyright":1997,"cost":75.00},
+{"title":"Kestrel Chess","publisher":"Otterline","type":"Game","computer":"PC","version":"1.1","media":"3.5 HD","copyright":1994,"cost":29.99},
+{"title":"Hollow Type","publisher":"Lindqvist Works","type":"Font Editor","computer":"PC","version":"2.0","media":"3.5 HD","copyright":1995,"cost":45.00},
+{"title":"Skein Backup","publisher":"Ninefold","type":"Utility","computer":"PC","version":"5.0","media":"Hard Drive","copyright":1998,"cost":35.00}
+])");
+  ToolRun run = RunTool({"import", "--replace", "records.json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == from_csv);
+
+  WriteFileBytes("typed.jsonl",
+                 R"({"title":"T","type":true,"computer":false,"version":null,"cost":1e3})"
+                 "\n");
+  ASSERT_EQ(RunTool({"import", "--replace", "typed.jsonl"}).status, 0);
+  EXPECT_EQ(
+      RunTool({"export"}).out,
+      "title,publisher,type,computer,version,media,copyright,cost\r\nT,,true,false,,,,1e3\r\n");
+
+  if (!HaveProgram("sqlite3")) {
+    GTEST_SKIP() << "the sqlite3 command is not installed";
+  }
+  // A whole-number column and a value NULL. (The cost stays text: sqlite3 -json prints a
+  // real to twenty digits, 128.99999999999999999 for 129.)
+  ToolRun made = RunShell(
+      "sqlite3 typed.sqlite \"CREATE TABLE programs (title TEXT, publisher TEXT, type TEXT, "
+      "computer TEXT, version TEXT, media TEXT, copyright INTEGER, cost TEXT)\" "
+      "'.import --csv --skip 1 " +
+      example +
+      " programs' \"UPDATE programs SET computer = NULL WHERE title = 'Fernfile'\" && "
+      "sqlite3 -json typed.sqlite 'SELECT * FROM programs' > typed.json");
+  ASSERT_EQ(made.status, 0) << made.out;
+  ASSERT_EQ(RunTool({"import", "--replace", "typed.sqlite"}).status, 0);
+  const std::string from_sqlite = ReadFileBytes(kDataFile);
+  const std::string shown = RunTool({"export"}).out;
+  EXPECT_NE(shown.find("Ledgerly,Harrow Soft,Spreadsheet,PC,4.0,3.5 HD,1994,129.00\r\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Fernfile,Quillbyte,Database,,3.0,3.5 DD,1992,149.00\r\n"),
+            std::string::npos)
+      << shown;
+  run = RunTool({"import", "--replace", "typed.json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == from_sqlite);
+}
+
 // A database or a spreadsheet is read from a regular file: standard input is a usage error,
 // and a FIFO is refused at once instead of waiting for a writer.
 TEST(FileImport, ADatabaseOrSpreadsheetIsReadOnlyFromARegularFile) {
