@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "data_tool/sheet_grid.h"
+#include "data_tool/typed_value.h"
 #include "data_tool/xml_stream.h"
 
 namespace data_tool {
@@ -115,6 +117,11 @@ class ContentReader : public XmlStream {
     in_cell_ = Repeat(attributes, "number-columns-repeated", cell_repeat_);
     cell_.clear();
     paragraphs_ = 0;
+    // A truth value's paragraph is only how it is shown (TRUE, VRAI, WAHR, ...).
+    truth_.reset();
+    if (Attribute(attributes, "value-type") == "boolean") {
+      truth_ = TruthText(Attribute(attributes, "boolean-value") == "true");
+    }
   }
   void StartInCell(std::string_view name, const char** attributes) {
     if (name == "annotation") {
@@ -145,12 +152,13 @@ class ContentReader : public XmlStream {
     in_cell_ = false;
     in_paragraph_ = false;
     // Empty cells repeated at the end of a row are only formatting: the grid keeps none.
-    if (Went(grid.PutCells(column_, cell_, cell_repeat_))) {
+    if (Went(grid.PutCells(column_, truth_.value_or(cell_), cell_repeat_))) {
       column_ = std::min(column_ + std::min(cell_repeat_, kMostSheetColumns), kMostSheetColumns);
     }
   }
 
   std::string cell_;
+  std::optional<std::string_view> truth_;  // the cell's value when it is a truth value
   std::size_t column_ = 0;
   std::size_t cell_repeat_ = 1;
   std::size_t paragraphs_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data_tool/sheet_grid.h"
+#include "data_tool/typed_value.h"
 #include "data_tool/xml_stream.h"
 
 namespace data_tool {
@@ -270,6 +271,8 @@ class SheetReader : public XmlStream {
       text = value_.empty() ? std::string_view() : std::string_view(shared_[*index]);
     } else if (type_ == "inlineStr") {
       text = inline_.value;
+    } else if (type_ == "b" && (value_ == "0" || value_ == "1")) {
+      text = TruthText(value_ == "1");
     } else {
       text = value_;
     }

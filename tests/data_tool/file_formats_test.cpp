@@ -676,6 +676,41 @@ TEST(TypedValues, NumbersTruthValuesAndNullsGiveTheSameTextInEveryFormat) {
       RunTool({"export"}).out,
       "title,publisher,type,computer,version,media,copyright,cost\r\nT,,true,false,,,,1e3\r\n");
 
+  // A spreadsheet's truth values, whatever it shows them as.
+  MakeFile({"",
+            {{"xl/workbook.xml", kWorkbook},
+             {"xl/_rels/workbook.xml.rels", kRelationships},
+             {"xl/worksheets/sheet1.xml",
+              Sheet(R"(<row><c t="inlineStr"><is><t>title</t></is></c>)"
+                    R"(<c t="inlineStr"><is><t>type</t></is></c>)"
+                    R"(<c t="inlineStr"><is><t>computer</t></is></c></row>)"
+                    R"(<row><c t="inlineStr"><is><t>T</t></is></c><c t="b"><v>1</v></c>)"
+                    R"(<c t="b"><v>0</v></c></row>)")}},
+            "",
+            {}},
+           "typed.xlsx");
+  const std::string cell = "<table:table-cell><text:p>";
+  MakeFile(
+      {"",
+       {{"content.xml",
+         Content("<table:table-row>" + cell + "title</text:p></table:table-cell>" + cell +
+                 "type</text:p></table:table-cell>" + cell +
+                 "computer</text:p></table:table-cell></table:table-row><table:table-row>" + cell +
+                 "T</text:p></table:table-cell>"
+                 R"(<table:table-cell office:value-type="boolean" office:boolean-value="true">)"
+                 "<text:p>VRAI</text:p></table:table-cell>"
+                 R"(<table:table-cell office:value-type="boolean" office:boolean-value="false">)"
+                 "<text:p>FAUX</text:p></table:table-cell></table:table-row>")}},
+       "",
+       {}},
+      "typed.ods");
+  for (const char* sheet : {"typed.xlsx", "typed.ods"}) {
+    ASSERT_EQ(RunTool({"import", "--replace", sheet}).status, 0) << sheet;
+    EXPECT_EQ(RunTool({"export"}).out,
+              "title,publisher,type,computer,version,media,copyright,cost\r\nT,,true,false,,,,\r\n")
+        << sheet;
+  }
+
   if (!HaveProgram("sqlite3")) {
     GTEST_SKIP() << "the sqlite3 command is not installed";
   }
