@@ -27,7 +27,7 @@ std::string Written(const data_tool::JsonRecordReader::Members& members) {
 void ReadAll(const std::string& bytes, data_tool::JsonRecordReader::Layout layout) {
   using Reader = data_tool::JsonRecordReader;
   std::istringstream in(bytes);
-  Reader reader(in, layout, kLimits, "position");
+  Reader reader(in, layout, kLimits);
   Reader::Members members;
   base::Result<bool> read = false;
   std::size_t records = 0;

@@ -149,9 +149,34 @@ class IncomingReader {
   std::size_t max_records_;
 };
 
+// How messages about a header name its parts: a text file's first line, or a database's
+// table and its columns.
+enum class HeaderWords { kLine, kTable };
+
+base::Failure NamedTwice(HeaderWords words, const std::string& name) {
+  return base::Fail(words == HeaderWords::kTable
+                        ? "the table programs has the column " + name + " twice"
+                        : "line 1: the header names the field " + name + " twice");
+}
+
+base::Failure NoField(HeaderWords words, const std::string& fields) {
+  return base::Fail(
+      words == HeaderWords::kTable
+          ? "the table programs has no column named as a field (the fields are " + fields + ")"
+          : "line 1 is not a header row: the first line must name the fields, as in " + fields);
+}
+
+base::Failure UnknownField(HeaderWords words, const std::string& name, const std::string& fields) {
+  return base::Fail((words == HeaderWords::kTable
+                         ? "the table programs has a column '" + Shortened(name) + "'"
+                         : "line 1: the header names a field '" + Shortened(name) + "'") +
+                    " that records do not have (the fields are " + fields + ")");
+}
+
 // The place of each header column in the record (kFieldCount for the position column),
 // checked against the field names.
-base::Result<std::vector<std::size_t>> ReadHeader(const std::vector<std::string>& header) {
+base::Result<std::vector<std::size_t>> ReadHeader(const std::vector<std::string>& header,
+                                                  HeaderWords words = HeaderWords::kLine) {
   const std::string fields = FieldNameList(",");
   std::vector<std::size_t> columns;
   bool any_known = false;
@@ -166,18 +191,16 @@ base::Result<std::vector<std::size_t>> ReadHeader(const std::vector<std::string>
     }
     any_known = any_known || *field < kFieldCount;
     if (seen[*field]) {
-      return base::Fail("line 1: the header names the field " + name + " twice");
+      return NamedTwice(words, name);
     }
     seen[*field] = true;
     columns.push_back(*field);
   }
   if (!any_known) {
-    return base::Fail("line 1 is not a header row: the first line must name the fields, as in " +
-                      fields);
+    return NoField(words, fields);
   }
   if (unknown) {
-    return base::Fail("line 1: the header names a field '" + Shortened(*unknown) +
-                      "' that records do not have (the fields are " + fields + ")");
+    return UnknownField(words, *unknown, fields);
   }
   return columns;
 }
@@ -222,7 +245,7 @@ base::Result<IncomingRecords> ReadRows(std::istream& in, CsvReader::Dialect dial
 base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::Layout layout,
                                           const InputLimits& limits, WarningReport& warnings) {
   IncomingReader reader(warnings, limits.records);
-  JsonRecordReader objects(in, layout, limits, kPositionName);
+  JsonRecordReader objects(in, layout, limits);
   JsonRecordReader::Members members;
   while (TRY(objects.Next(members))) {
     const std::size_t line = layout == JsonRecordReader::Layout::kLines ? objects.Line() : 0;
@@ -263,11 +286,11 @@ base::Result<IncomingRecords> ReadIncoming(Format format, std::istream& in,
 // The records of a database's table or a spreadsheet's sheet, checked as CSV rows are (its
 // position column too). A row may be shorter than the header: a spreadsheet leaves out the
 // empty cells at its end.
-base::Result<IncomingRecords> ReadTable(base::Result<ImportedTable> read, const InputLimits& limits,
-                                        WarningReport& warnings) {
+base::Result<IncomingRecords> ReadTable(base::Result<ImportedTable> read, HeaderWords words,
+                                        const InputLimits& limits, WarningReport& warnings) {
   ImportedTable table = TRY(std::move(read));
   IncomingReader reader(warnings, limits.records);
-  const std::vector<std::size_t> columns = TRY(ReadHeader(table.header));
+  const std::vector<std::size_t> columns = TRY(ReadHeader(table.header, words));
   for (ImportedRow& row : table.rows) {
     if (row.values.size() > columns.size()) {
       return WrongWidth(row.where, row.values.size(), columns.size());
@@ -492,9 +515,12 @@ base::Result<IncomingRecords> ReadSource(const ImportChoices& choices, std::istr
                                          bool strict, WarningReport& warnings) {
   base::Result<IncomingRecords> incoming =
       choices.format == Format::kSqlite
-          ? ReadTable(ReadSqliteFile(choices.source), choices.limits, warnings)
+          ? ReadTable(ReadSqliteFile(choices.source, {choices.limits.records, kMostTableBytes}),
+                      HeaderWords::kTable, choices.limits, warnings)
       : IsFileFormat(choices.format)
-          ? ReadTable(ReadSpreadsheetFile(choices.source), choices.limits, warnings)
+          ? ReadTable(
+                ReadSpreadsheetFile(choices.source, {choices.limits.records, kMostTableBytes}),
+                HeaderWords::kLine, choices.limits, warnings)
           : ReadIncoming(choices.format, in, choices.limits, warnings);
   warnings.Summarise();
   if (incoming.ok() && in.bad()) {

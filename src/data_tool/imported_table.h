@@ -23,4 +23,23 @@ struct ImportedTable {
 // the bound keeps a crafted file from asking for unbounded memory.
 inline constexpr std::size_t kMostImportedRows = 16'000'000;
 
+// The memory one sheet's table may take: its cells' text, with what each cell and each row
+// costs to keep. A sheet repeats rows and cells by a count and shares strings between
+// cells, so a file of a few hundred bytes can stand for terabytes; the bound refuses such a
+// file as the rows arrive, before their copies are made, and the whole import of one stays
+// within 64 MB. 48 MiB is a hundred thousand full records, far more than any catalogue the
+// program keeps.
+inline constexpr std::size_t kMostTableBytes = std::size_t{48} << 20;
+
+// What keeping a value and a row takes besides the value's text: the string that holds it,
+// and a row's place ("row 4 (record 3)") and list of values.
+inline constexpr std::size_t kKeptValueBytes = sizeof(std::string);
+inline constexpr std::size_t kKeptRowBytes = sizeof(ImportedRow) + 32;
+
+// What a reader keeps from one file: the records (the rows under the header) and bytes.
+struct TableBounds {
+  std::size_t records = kMostImportedRows;
+  std::size_t bytes = kMostTableBytes;
+};
+
 }  // namespace data_tool

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/code_page.h"
+#include "data_tool/typed_value.h"
 
 namespace data_tool {
 
@@ -44,11 +45,28 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-JsonRecordReader::JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits,
-                                   std::string_view number_key)
-    : in_(in.rdbuf()), layout_(layout), limits_(limits), number_key_(number_key) {}
+JsonRecordReader::JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits)
+    : in_(in.rdbuf()), layout_(layout), limits_(limits) {}
 
 // A JSON number, as its text: a minus, digits, a fraction and an exponent as JSON has them.
+// Reads true, false or null as the text of its value.
+bool JsonRecordReader::ReadWord(std::string& out) {
+  std::string word;
+  while (Peek() >= 'a' && Peek() <= 'z' && word.size() < 5) {
+    word += static_cast<char>(Take());
+  }
+  if (word == "true" || word == "false") {
+    out = TruthText(word == "true");
+    return true;
+  }
+  if (word == "null") {
+    out.clear();
+    return true;
+  }
+  error_ = Where() + ": \"" + word + "\" is not a value (true, false or null)";
+  return false;
+}
+
 bool JsonRecordReader::ReadNumber(std::string& out) {
   constexpr std::size_t kLongest = 64;
   out.clear();
@@ -345,15 +363,15 @@ JsonRecordReader::Scan JsonRecordReader::ReadObject(Members& members) {
     Take();
     SkipSpace();
     std::string value;
-    const bool number_allowed = !number_key_.empty() && name == number_key_;
-    if (number_allowed && (Peek() == '-' || (Peek() >= '0' && Peek() <= '9'))) {
-      if (!ReadNumber(value)) {
-        return Scan::kMalformed;
-      }
-    } else if (Peek() != '"') {
+    const int c = Peek();
+    if (c == '{' || c == '[' || c == kEnd || c == '\n' || WhatIsHere() == "something else") {
       return Fail(record + ", field \"" + name.substr(0, 40) + "\": the value is " +
-                  std::string(WhatIsHere()) + ", not a string");
-    } else if (!ReadString(value, limits_.value_bytes)) {
+                  std::string(WhatIsHere()) + ", not a string, a number, true, false or null");
+    }
+    const bool read = c == '"'                           ? ReadString(value, limits_.value_bytes)
+                      : c == 't' || c == 'f' || c == 'n' ? ReadWord(value)
+                                                         : ReadNumber(value);
+    if (!read) {
       return Scan::kMalformed;
     }
     if (record_bytes_ > limits_.record_bytes) {

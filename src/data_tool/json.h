@@ -1,5 +1,6 @@
 // JSON as the tool writes and reads it: an array of flat objects whose values are strings,
-// or JSON Lines, one such object a line.
+// or JSON Lines, one such object a line. Read, a value may also be a number, true, false
+// or null, which become text as data_tool/typed_value.h says.
 #pragma once
 
 #include <cstddef>
@@ -20,17 +21,14 @@ void AppendJsonString(std::string& out, std::string_view text);
 // Reads records one object at a time from a stream, holding only the object it is on:
 // either an array of objects (JSON) or one object a line (JSON Lines; blank lines are
 // skipped). Anything else (a different top level, an element that is not an object, a
-// value that is not a string, a value or an object beyond the limits) is an error that
-// says where it is and what was found.
+// value that is an object or an array, a value or an object beyond the limits) is an error
+// that says where it is and what was found.
 class JsonRecordReader {
  public:
   enum class Layout { kArray, kLines };
   using Members = std::vector<std::pair<std::string, std::string>>;
 
-  // `number_key` names the one key whose value may also be a JSON number, given as its
-  // text (a position, as database tools write it).
-  JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits = {},
-                   std::string_view number_key = {});
+  JsonRecordReader(std::istream& in, Layout layout, const InputLimits& limits = {});
 
   // The next object's members in the order written: true for an object, false at the end
   // of the input. A failure tells what was wrong and where; the reader reads no further.
@@ -50,6 +48,7 @@ class JsonRecordReader {
   bool ReadString(std::string& out, std::size_t limit);
   bool ReadHex4(char32_t& unit);
   bool ReadNumber(std::string& out);
+  bool ReadWord(std::string& out);
   Scan Fail(const std::string& what);
   std::string Where() const;
   std::string_view WhatIsHere();
@@ -60,7 +59,6 @@ class JsonRecordReader {
   std::streambuf* in_;
   Layout layout_;
   InputLimits limits_;
-  std::string number_key_;
   std::size_t line_ = 1;
   std::size_t column_ = 1;
   std::size_t record_ = 0;

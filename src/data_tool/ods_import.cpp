@@ -1,12 +1,16 @@
 // The ODS reader: content.xml parsed as a stream. A cell's value is the text of its
 // paragraphs (joined by line ends), with the spaces, tabs and line breaks they mark, and
-// without any annotation; cells and rows repeated by a count are repeated.
+// without any annotation; cells and rows repeated by a count are repeated, within the
+// bounds of the grid, which counts a repeat before it copies it.
 #include "data_tool/ods_import.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "data_tool/sheet_grid.h"
+#include "data_tool/typed_value.h"
 #include "data_tool/xml_stream.h"
 
 namespace data_tool {
@@ -28,6 +32,7 @@ std::optional<std::size_t> Count(std::string_view text) {
 
 class ContentReader : public XmlStream {
  public:
+  explicit ContentReader(TableBounds bounds) : grid(bounds) {}
   SheetGrid grid;
 
  protected:
@@ -91,23 +96,32 @@ class ContentReader : public XmlStream {
     out = *count;
     return true;
   }
+  // Stops the parse with the failure, if any; answers whether it went well.
+  bool Went(const base::Result<void>& done) {
+    if (!done.ok()) {
+      Stop(done.failure().message);
+    }
+    return done.ok();
+  }
   void StartRow(const char** attributes) {
-    in_row_ = Repeat(attributes, "number-rows-repeated", row_repeat_);
-    cells_.clear();
+    std::size_t repeat = 1;
+    in_row_ = Repeat(attributes, "number-rows-repeated", repeat) &&
+              Went(grid.StartRow(grid.NextRow(), repeat));
     column_ = 0;
   }
   void EndRow() {
     in_row_ = false;
-    if (base::Result<void> added = grid.AddRow(grid.NextRow(), std::move(cells_), row_repeat_);
-        !added.ok()) {
-      Stop(added.failure().message);
-    }
-    cells_.clear();
+    Went(grid.EndRow());
   }
   void StartCell(const char** attributes) {
     in_cell_ = Repeat(attributes, "number-columns-repeated", cell_repeat_);
     cell_.clear();
     paragraphs_ = 0;
+    // A truth value's paragraph is only how it is shown (TRUE, VRAI, WAHR, ...).
+    truth_.reset();
+    if (Attribute(attributes, "value-type") == "boolean") {
+      truth_ = TruthText(Attribute(attributes, "boolean-value") == "true");
+    }
   }
   void StartInCell(std::string_view name, const char** attributes) {
     if (name == "annotation") {
@@ -137,24 +151,15 @@ class ContentReader : public XmlStream {
   void EndCell() {
     in_cell_ = false;
     in_paragraph_ = false;
-    // Empty cells repeated at the end of a row are only formatting: they are not kept.
-    if (cell_.empty()) {
-      column_ += cell_repeat_;
-      return;
+    // Empty cells repeated at the end of a row are only formatting: the grid keeps none.
+    if (Went(grid.PutCells(column_, truth_.value_or(cell_), cell_repeat_))) {
+      column_ = std::min(column_ + std::min(cell_repeat_, kMostSheetColumns), kMostSheetColumns);
     }
-    for (std::size_t i = 0; i < cell_repeat_; ++i) {
-      if (!PutCell(cells_, column_ + i, cell_)) {
-        Stop("a row has more columns than a sheet has");
-        return;
-      }
-    }
-    column_ += cell_repeat_;
   }
 
-  std::vector<std::string> cells_;
   std::string cell_;
+  std::optional<std::string_view> truth_;  // the cell's value when it is a truth value
   std::size_t column_ = 0;
-  std::size_t row_repeat_ = 1;
   std::size_t cell_repeat_ = 1;
   std::size_t paragraphs_ = 0;
   int table_depth_ = 0;
@@ -167,8 +172,8 @@ class ContentReader : public XmlStream {
 
 }  // namespace
 
-base::Result<ImportedTable> ReadOds(const ZipReader& archive) {
-  ContentReader content;
+base::Result<ImportedTable> ReadOds(const ZipReader& archive, TableBounds bounds) {
+  ContentReader content(bounds);
   base::Result<void> parsed = archive.Read(
       "content.xml", [&](std::string_view piece) { return content.Feed(piece, false); });
   if (parsed.ok()) {

@@ -7,6 +7,6 @@
 
 namespace data_tool {
 
-base::Result<ImportedTable> ReadOds(const ZipReader& archive);
+base::Result<ImportedTable> ReadOds(const ZipReader& archive, TableBounds bounds);
 
 }  // namespace data_tool

@@ -10,12 +10,12 @@ namespace data_tool {
 
 namespace {
 
-base::Result<ImportedTable> ReadArchive(const ZipReader& archive) {
+base::Result<ImportedTable> ReadArchive(const ZipReader& archive, TableBounds bounds) {
   if (archive.Has("xl/workbook.xml")) {
-    return ReadXlsx(archive);
+    return ReadXlsx(archive, bounds);
   }
   if (archive.Has("content.xml")) {
-    return ReadOds(archive);
+    return ReadOds(archive, bounds);
   }
   return base::Fail("is a zip archive, but neither an XLSX nor an ODS spreadsheet");
 }
@@ -26,14 +26,15 @@ bool LooksLikeZip(std::string_view start) {
   return start.size() >= 4 && std::memcmp(start.data(), "PK\3\4", 4) == 0;
 }
 
-base::Result<ImportedTable> ReadSpreadsheetFile(const std::string& path) {
+base::Result<ImportedTable> ReadSpreadsheetFile(const std::string& path, TableBounds bounds) {
   const std::unique_ptr<ZipReader> archive = TRY(ZipReader::OpenFile(path));
-  return ReadArchive(*archive);
+  return ReadArchive(*archive, bounds);
 }
 
-base::Result<ImportedTable> ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind) {
+base::Result<ImportedTable> ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind,
+                                                 TableBounds bounds) {
   const std::unique_ptr<ZipReader> archive = TRY(ZipReader::OpenBytes(bytes));
-  return kind == SpreadsheetKind::kXlsx ? ReadXlsx(*archive) : ReadOds(*archive);
+  return kind == SpreadsheetKind::kXlsx ? ReadXlsx(*archive, bounds) : ReadOds(*archive, bounds);
 }
 
 }  // namespace data_tool

@@ -16,9 +16,10 @@ enum class SpreadsheetKind { kXlsx, kOds };
 // Whether `start` (a file's first bytes) is the start of a zip archive, as both are.
 bool LooksLikeZip(std::string_view start);
 
-// Reads the spreadsheet in the file at `path`, or held in memory; `kind` says which one,
-// or none to tell by the archive's entries.
-base::Result<ImportedTable> ReadSpreadsheetFile(const std::string& path);
-base::Result<ImportedTable> ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind);
+// Reads the spreadsheet in the file at `path` (its kind told by the archive's entries), or
+// held in memory (of the kind `kind`), refusing one that holds more than `bounds`.
+base::Result<ImportedTable> ReadSpreadsheetFile(const std::string& path, TableBounds bounds = {});
+base::Result<ImportedTable> ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind,
+                                                 TableBounds bounds = {});
 
 }  // namespace data_tool

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "data_tool/sheet_grid.h"
+#include "data_tool/typed_value.h"
 #include "data_tool/xml_stream.h"
 
 namespace data_tool {
 
 namespace {
-
-// The shared strings hold every distinct value, at most a sheet's worth of cells.
-constexpr std::size_t kMostSharedBytes = std::size_t{1} << 29;
 
 // The part `name` parsed by `parser`; a failure names the part.
 base::Result<void> ParseWhole(XmlStream& parser, const ZipReader& archive,
@@ -112,8 +110,10 @@ class RichText {
   bool in_text_ = false;
 };
 
+// The shared strings hold every distinct value, so at most what the sheet's table may.
 class SharedStrings : public XmlStream {
  public:
+  explicit SharedStrings(std::size_t most_bytes) : most_bytes_(most_bytes) {}
   std::vector<std::string> strings;
 
  protected:
@@ -130,8 +130,9 @@ class SharedStrings : public XmlStream {
       in_item_ = false;
       bytes_ += text_.value.size();
       strings.push_back(std::move(text_.value));
-      if (bytes_ > kMostSharedBytes) {
-        Stop("the shared strings are larger than a sheet can hold");
+      if (bytes_ > most_bytes_) {
+        Stop("the shared strings hold more than " + std::to_string(most_bytes_ >> 20) +
+             " MiB, more than a sheet's cells may");
       }
     } else if (in_item_) {
       text_.End(name);
@@ -146,6 +147,7 @@ class SharedStrings : public XmlStream {
  private:
   bool in_item_ = false;
   RichText text_;
+  std::size_t most_bytes_;
   std::size_t bytes_ = 0;
 };
 
@@ -176,7 +178,8 @@ std::optional<std::size_t> Number(std::string_view text) {
 
 class SheetReader : public XmlStream {
  public:
-  explicit SheetReader(const std::vector<std::string>& shared) : shared_(shared) {}
+  SheetReader(const std::vector<std::string>& shared, TableBounds bounds)
+      : grid(bounds), shared_(shared) {}
   SheetGrid grid;
 
  protected:
@@ -196,10 +199,7 @@ class SheetReader : public XmlStream {
   void End(std::string_view name) override {
     if (name == "row" && in_row_) {
       in_row_ = false;
-      if (base::Result<void> added = grid.AddRow(row_, std::move(cells_)); !added.ok()) {
-        Stop(added.failure().message);
-      }
-      cells_.clear();
+      Went(grid.EndRow());
     } else if (name == "c" && in_cell_) {
       EndCell();
     } else if (name == "v") {
@@ -222,8 +222,14 @@ class SheetReader : public XmlStream {
   }
 
  private:
+  // Stops the parse with the failure, if any; answers whether it went well.
+  bool Went(const base::Result<void>& done) {
+    if (!done.ok()) {
+      Stop(done.failure().message);
+    }
+    return done.ok();
+  }
   void StartRow(const char** attributes) {
-    in_row_ = true;
     next_column_ = 0;
     std::optional<std::size_t> number;
     if (auto r = Attribute(attributes, "r")) {
@@ -234,6 +240,7 @@ class SheetReader : public XmlStream {
       }
     }
     row_ = number ? *number - 1 : grid.NextRow();
+    in_row_ = Went(grid.StartRow(row_));
   }
   void StartCell(const char** attributes) {
     in_cell_ = true;
@@ -253,7 +260,7 @@ class SheetReader : public XmlStream {
   }
   void EndCell() {
     in_cell_ = false;
-    std::string text;
+    std::string_view text;
     if (type_ == "s") {
       std::optional<std::size_t> index = Number(value_);
       if (!value_.empty() && (!index || *index >= shared_.size())) {
@@ -261,19 +268,18 @@ class SheetReader : public XmlStream {
              "\" that there is not");
         return;
       }
-      text = value_.empty() ? "" : shared_[*index];
+      text = value_.empty() ? std::string_view() : std::string_view(shared_[*index]);
     } else if (type_ == "inlineStr") {
-      text = std::move(inline_.value);
+      text = inline_.value;
+    } else if (type_ == "b" && (value_ == "0" || value_ == "1")) {
+      text = TruthText(value_ == "1");
     } else {
-      text = std::move(value_);
+      text = value_;
     }
-    if (!PutCell(cells_, column_, std::move(text))) {
-      Stop("row " + std::to_string(row_ + 1) + " has more columns than a sheet has");
-    }
+    Went(grid.PutCells(column_, text));
   }
 
   const std::vector<std::string>& shared_;
-  std::vector<std::string> cells_;
   std::size_t row_ = 0;
   std::size_t column_ = 0;
   std::size_t next_column_ = 0;
@@ -288,7 +294,7 @@ class SheetReader : public XmlStream {
 
 }  // namespace
 
-base::Result<ImportedTable> ReadXlsx(const ZipReader& archive) {
+base::Result<ImportedTable> ReadXlsx(const ZipReader& archive, TableBounds bounds) {
   FirstSheetId workbook;
   TRY(ParseWhole(workbook, archive, "xl/workbook.xml"));
   if (!workbook.id) {
@@ -299,12 +305,12 @@ base::Result<ImportedTable> ReadXlsx(const ZipReader& archive) {
   if (!targets.sheet) {
     return base::Fail("the workbook's first sheet is not in the file");
   }
-  SharedStrings shared;
+  SharedStrings shared(bounds.bytes);
   // A workbook without strings may still name the part for them.
   if (targets.shared_strings && archive.Has(PartName(*targets.shared_strings))) {
     TRY(ParseWhole(shared, archive, PartName(*targets.shared_strings)));
   }
-  SheetReader sheet(shared.strings);
+  SheetReader sheet(shared.strings, bounds);
   TRY(ParseWhole(sheet, archive, PartName(*targets.sheet)));
   return sheet.grid.Finish();
 }

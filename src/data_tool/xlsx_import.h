@@ -7,6 +7,6 @@
 
 namespace data_tool {
 
-base::Result<ImportedTable> ReadXlsx(const ZipReader& archive);
+base::Result<ImportedTable> ReadXlsx(const ZipReader& archive, TableBounds bounds);
 
 }  // namespace data_tool

@@ -324,7 +324,6 @@ TEST_F(Faults, APositionColumnOrdersTheRecordsAndIsNotStored) {
        "{\"position\": 1, \"title\": \"A\", \"media\": \"CD-ROM\"}\n",
        0, ""},
       {"bad.jsonl", "{\"position\": 1.5, \"title\": \"A\"}\n", 1, "the position \"1.5\""},
-      {"cost.json", R"([{"position": 1, "cost": 5}])", 1, "\"cost\": the value is a number"},
       {"bad.csv", "position,title\nfirst,A\n", 1, "line 2 (record 1): the position \"first\""},
       {"bad.json", R"([{"position": "-1", "title": "A"}])", 1, "record 1: the position \"-1\""},
   };

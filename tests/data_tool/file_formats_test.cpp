@@ -2,10 +2,13 @@
 // spreadsheets. Their exports are put in place by the same rules as the text exports, the
 // files they make are read back by the programs people open them with, and import reads
 // them (and refuses damaged ones) whatever the file is called.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -360,6 +363,7 @@ struct BadFile {
   std::vector<std::pair<std::string, std::string>> parts;  // zip entries; empty for SQL
   std::string sql;                                         // a database made of this
   std::vector<std::string> said;
+  std::vector<std::string> options = {};  // given to the import besides the file
 };
 
 const std::string kWorkbook =
@@ -377,6 +381,19 @@ std::string Content(const std::string& rows) {
          "<office:body><office:spreadsheet><table:table>" +
          rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
 }
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) {
+    all += piece;
+  }
+  return all;
+}
+
+const std::string kTitleRow =
+    R"(<table:table-row><table:table-cell><text:p>title</text:p></table:table-cell></table:table-row>)";
+// A cell of a million spaces, written in a few bytes.
+const std::string kMillionSpaces = R"(<text:p><text:s text:c="1000000"/></text:p>)";
 
 const BadFile kBadFiles[] = {
     {"ZipOfNeither", {{"readme.txt", "hello"}}, "", {"neither an XLSX nor an ODS"}},
@@ -425,6 +442,49 @@ const BadFile kBadFiles[] = {
      "",
      {"more than 1048576 bytes"}},
     {"OdsEmpty", {{"content.xml", Content("")}}, "", {"the sheet is empty"}},
+    // Files of a few hundred bytes that stand for terabytes of cells: each is refused as
+    // soon as its rows arrive.
+    {"OdsBigRowRepeated",
+     {{"content.xml", Content(kTitleRow +
+                              R"(<table:table-row table:number-rows-repeated="1000000">)"
+                              "<table:table-cell>" +
+                              kMillionSpaces + "</table:table-cell></table:table-row>")}},
+     "",
+     {"row 2", "more than 48 MiB of cells"}},
+    {"OdsBigCellAcrossASheet",
+     {{"content.xml",
+       Content(kTitleRow +
+               R"(<table:table-row><table:table-cell table:number-columns-repeated="16384">)" +
+               kMillionSpaces + "</table:table-cell></table:table-row>")}},
+     "",
+     {"row 2", "more than 48 MiB of cells"}},
+    {"OdsRowRepeatedPastMaxRecords",
+     {{"content.xml",
+       Content(kTitleRow + R"(<table:table-row table:number-rows-repeated="1000000">)"
+                           "<table:table-cell><text:p><text:s text:c=\"1000\"/>x</text:p>"
+                           "</table:table-cell>"
+                           "</table:table-row>")}},
+     "",
+     {"row 12 (record 11)", "more than 10 records", "--max-records"},
+     {"--max-records", "10"}},
+    {"XlsxBigSharedStringInEveryRow",
+     {{"xl/workbook.xml", kWorkbook},
+      {"xl/_rels/workbook.xml.rels", kRelationships},
+      {"xl/sharedStrings.xml",
+       "<sst><si><t>title</t></si><si><t>" + std::string(512 * 1024, 'a') + "</t></si></sst>"},
+      {"xl/worksheets/sheet1.xml", Sheet(R"(<row><c t="s"><v>0</v></c></row>)" +
+                                         Repeated(R"(<row><c t="s"><v>1</v></c></row>)", 1000))}},
+     "",
+     {"row 97", "more than 48 MiB of cells"}},
+    // Every row as wide as a sheet, though it holds two letters.
+    {"XlsxRowsAsWideAsASheet",
+     {{"xl/workbook.xml", kWorkbook},
+      {"xl/_rels/workbook.xml.rels", kRelationships},
+      {"xl/worksheets/sheet1.xml",
+       Sheet(R"(<row><c t="inlineStr"><is><t>title</t></is></c></row>)" +
+             Repeated(R"(<row><c><v>1</v></c><c r="XFD1"><v>2</v></c></row>)", 1000))}},
+     "",
+     {"more than 48 MiB of cells"}},
     {"TruncatedZip", {{"", "PK\3\4\x14\0\0\0"}}, "", {"not a zip archive"}},
     {"SqliteWithoutPrograms", {}, "CREATE TABLE other (title TEXT)", {"no table named programs"}},
     {"SqliteOnlyAPosition",
@@ -435,14 +495,29 @@ const BadFile kBadFiles[] = {
      {},
      "CREATE TABLE programs (position INTEGER, title TEXT, colour TEXT);"
      "INSERT INTO programs VALUES (1, 'A', 'red')",
-     {"'colour'"}},
+     {"the table programs has a column 'colour' that records do not have"}},
+    {"SqliteNoColumnAField",
+     {},
+     "CREATE TABLE programs (name TEXT); INSERT INTO programs VALUES ('A')",
+     {"the table programs has no column named as a field (the fields are title,"}},
+    // A view is a query of the file's own, here one that never ends.
+    {"SqliteProgramsAView",
+     {},
+     "CREATE VIEW programs AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+     "SELECT 'a'||x AS title FROM c",
+     {"programs is a view, not a table"}},
+    {"SqliteRowsPastMaxRecords",
+     {},
+     "CREATE TABLE programs (title TEXT); INSERT INTO programs VALUES ('A'), ('B'), ('C')",
+     {"row 3 in position order", "more than 2 rows", "--max-records"},
+     {"--max-records", "2"}},
     {"SqliteOutsideCodePage437",
      {},
      "CREATE TABLE programs (title TEXT); INSERT INTO programs VALUES ('10 ' || char(8364))",
      {"row 1", "U+20AC"}},
 };
 
-void MakeBadFile(const BadFile& bad, const std::string& path) {
+void MakeFile(const BadFile& bad, const std::string& path) {
   if (bad.parts.empty()) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -461,19 +536,64 @@ void MakeBadFile(const BadFile& bad, const std::string& path) {
   }
 }
 
+// A refusal needs far less than this; a reader that copies a file's repeats fails at it.
+constexpr std::size_t kChildMemory = std::size_t{256} << 20;
+
+struct BoundedRun {
+  int status = -1;  // the exit status, -1 when a signal ended it
+  int signal = 0;
+  long peak_kib = 0;
+};
+
+// Runs the tool as a child with its output dropped, its address space bounded by
+// kChildMemory (unless AddressSanitizer, which reserves terabytes of it, is built in) and
+// its time by an alarm; answers how it ended and its peak resident memory.
+BoundedRun RunToolBounded(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {kTool};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+#ifndef __SANITIZE_ADDRESS__
+    const rlimit memory{kChildMemory, kChildMemory};
+    ::setrlimit(RLIMIT_AS, &memory);
+#endif
+    ::alarm(30);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  BoundedRun run;
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.peak_kib = usage.ru_maxrss;
+  }
+  return run;
+}
+
 class BadFileImport : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFileImport, IsRefusedAndTheDataFileIsUntouched) {
   TempFolder folder;
   const std::string catalogue = CatalogueBytes(SpreadsheetTraps());
   WriteFileBytes(kDataFile, catalogue);
-  MakeBadFile(GetParam(), "in.file");
+  MakeFile(GetParam(), "in.file");
   const std::string format = GetParam().parts.empty()                          ? "sqlite"
                              : GetParam().parts.front().first == "content.xml" ? "ods"
                                                                                : "xlsx";
-  for (const std::vector<std::string>& args :
+  for (std::vector<std::string> args :
        {std::vector<std::string>{"import", "in.file"},
         std::vector<std::string>{"import", "--replace", "--format", format, "in.file"}}) {
+    args.insert(args.end() - 1, GetParam().options.begin(), GetParam().options.end());
     ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("in.file: "), std::string::npos) << run.err;
@@ -485,10 +605,138 @@ TEST_P(BadFileImport, IsRefusedAndTheDataFileIsUntouched) {
   }
   EXPECT_TRUE(ReadFileBytes(kDataFile) == catalogue);
   EXPECT_FALSE(std::filesystem::exists(kBackupFile));
+  // The real tool, with little memory and time to spare, refuses it the same way.
+  std::vector<std::string> args = {"import", "--dry-run"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  args.push_back("in.file");
+  const BoundedRun bounded = RunToolBounded(args);
+  EXPECT_EQ(bounded.status, 1) << "exit " << bounded.status << ", signal " << bounded.signal;
+  EXPECT_LT(bounded.peak_kib, kChildMemory >> 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileImport, ::testing::ValuesIn(kBadFiles),
                          testing_support::CaseName{});
+
+// A spreadsheet formats rows and cells to the edges of its sheet, as repeats of empty ones:
+// they are no records and cost nothing, even in a child with little memory.
+TEST(FileImport, EmptyRowsAndCellsRepeatedToTheEdgesOfASheetCostNothing) {
+  TempFolder folder;
+  const std::string empty_cells = R"(<table:table-cell table:number-columns-repeated="16383"/>)";
+  MakeFile({"",
+            {{"content.xml",
+              Content(R"(<table:table-row><table:table-cell><text:p>title</text:p>)"
+                      "</table:table-cell>" +
+                      empty_cells +
+                      R"(</table:table-row><table:table-row><table:table-cell>)"
+                      "<text:p>A</text:p></table:table-cell>" +
+                      empty_cells +
+                      R"(</table:table-row><table:table-row table:number-rows-repeated="1048574">)"
+                      R"(<table:table-cell table:number-columns-repeated="16384"/>)"
+                      "</table:table-row>")}},
+            "",
+            {}},
+           "in.ods");
+  const BoundedRun bounded = RunToolBounded({"import", "in.ods"});
+  EXPECT_EQ(bounded.status, 0) << "signal " << bounded.signal;
+  EXPECT_LT(bounded.peak_kib, kChildMemory >> 10);
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes({MakeRecord("A")}));
+}
+
+// The example catalogue as JSON from a data-frame library, whose numbers are numbers, and
+// as sqlite3 -json prints a table whose columns have types: each value a file holds as a
+// number, a truth value or nothing comes as the same text whatever the format.
+TEST(TypedValues, NumbersTruthValuesAndNullsGiveTheSameTextInEveryFormat) {
+  TempFolder folder;
+  const std::string example = ZANDREL_SOURCE_DIR "/dist/example.csv";
+  ASSERT_EQ(RunTool({"import", example}).status, 0);
+  const std::string from_csv = ReadFileBytes(kDataFile);
+  WriteFileBytes("records.json", R"([
+{"title":"Quillwrite","publisher":"Quillbyte","type":"Word Processor","computer":"PC","version":"2.1","media":"3.5 HD","copyright":1993,"cost":89.95},
+{"title":"Ledgerly","publisher":"Harrow Soft","type":"Spreadsheet","computer":"PC","version":"4.0","media":"3.5 HD","copyright":1994,"cost":129.00},
+{"title":"Orbitrack","publisher":"Ninefold","type":"Astronomy","computer":"PC","version":"1.2","media":"5.25 HD","copyright":1991,"cost":39.50},
+{"title":"Fernfile","publisher":"Quillbyte","type":"Database","computer":"Portable","version":"3.0","media":"3.5 DD","copyright":1992,"cost":149.00},
+{"title":"Pebble Paint","publisher":"Otterline","type":"Graphics","computer":"PC","version":"1.0","media":"3.5 HD","copyright":1995,"cost":59.00},
+{"title":"Gridwell","publisher":"Harrow Soft","type":"Project Planner","computer":"PC","version":"2.5","media":"CD-ROM","copyright":1996,"cost":210.00},
+{"title":"Mossmail","publisher":"Bramblecode","type":"Communications","computer":"PC","version":"1.4","media":"3.5 DD","copyright":1993,"cost":24.95},
+{"title":"Tallow Term","publisher":"Bramblecode","type":"Terminal","computer":"Portable","version":"0.9","media":"5.25 DD","copyright":1990,"cost":15.00},
+{"title":"Brassboard","publisher":"Lindqvist Works","type":"Music","computer":"PC","version":"6.2","media":"CD-ROM","copyright":1997,"cost":75.00},
+{"title":"Kestrel Chess","publisher":"Otterline","type":"Game","computer":"PC","version":"1.1","media":"3.5 HD","copyright":1994,"cost":29.99},
+{"title":"Hollow Type","publisher":"Lindqvist Works","type":"Font Editor","computer":"PC","version":"2.0","media":"3.5 HD","copyright":1995,"cost":45.00},
+{"title":"Skein Backup","publisher":"Ninefold","type":"Utility","computer":"PC","version":"5.0","media":"Hard Drive","copyright":1998,"cost":35.00}
+])");
+  ToolRun run = RunTool({"import", "--replace", "records.json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == from_csv);
+
+  WriteFileBytes("typed.jsonl",
+                 R"({"title":"T","type":true,"computer":false,"version":null,"cost":1e3})"
+                 "\n");
+  ASSERT_EQ(RunTool({"import", "--replace", "typed.jsonl"}).status, 0);
+  EXPECT_EQ(
+      RunTool({"export"}).out,
+      "title,publisher,type,computer,version,media,copyright,cost\r\nT,,true,false,,,,1e3\r\n");
+
+  // A spreadsheet's truth values, whatever it shows them as.
+  MakeFile({"",
+            {{"xl/workbook.xml", kWorkbook},
+             {"xl/_rels/workbook.xml.rels", kRelationships},
+             {"xl/worksheets/sheet1.xml",
+              Sheet(R"(<row><c t="inlineStr"><is><t>title</t></is></c>)"
+                    R"(<c t="inlineStr"><is><t>type</t></is></c>)"
+                    R"(<c t="inlineStr"><is><t>computer</t></is></c></row>)"
+                    R"(<row><c t="inlineStr"><is><t>T</t></is></c><c t="b"><v>1</v></c>)"
+                    R"(<c t="b"><v>0</v></c></row>)")}},
+            "",
+            {}},
+           "typed.xlsx");
+  const std::string cell = "<table:table-cell><text:p>";
+  MakeFile(
+      {"",
+       {{"content.xml",
+         Content("<table:table-row>" + cell + "title</text:p></table:table-cell>" + cell +
+                 "type</text:p></table:table-cell>" + cell +
+                 "computer</text:p></table:table-cell></table:table-row><table:table-row>" + cell +
+                 "T</text:p></table:table-cell>"
+                 R"(<table:table-cell office:value-type="boolean" office:boolean-value="true">)"
+                 "<text:p>VRAI</text:p></table:table-cell>"
+                 R"(<table:table-cell office:value-type="boolean" office:boolean-value="false">)"
+                 "<text:p>FAUX</text:p></table:table-cell></table:table-row>")}},
+       "",
+       {}},
+      "typed.ods");
+  for (const char* sheet : {"typed.xlsx", "typed.ods"}) {
+    ASSERT_EQ(RunTool({"import", "--replace", sheet}).status, 0) << sheet;
+    EXPECT_EQ(RunTool({"export"}).out,
+              "title,publisher,type,computer,version,media,copyright,cost\r\nT,,true,false,,,,\r\n")
+        << sheet;
+  }
+
+  if (!HaveProgram("sqlite3")) {
+    GTEST_SKIP() << "the sqlite3 command is not installed";
+  }
+  // A whole-number column and a value NULL. (The cost stays text: sqlite3 -json prints a
+  // real to twenty digits, 128.99999999999999999 for 129.)
+  ToolRun made = RunShell(
+      "sqlite3 typed.sqlite \"CREATE TABLE programs (title TEXT, publisher TEXT, type TEXT, "
+      "computer TEXT, version TEXT, media TEXT, copyright INTEGER, cost TEXT)\" "
+      "'.import --csv --skip 1 " +
+      example +
+      " programs' \"UPDATE programs SET computer = NULL WHERE title = 'Fernfile'\" && "
+      "sqlite3 -json typed.sqlite 'SELECT * FROM programs' > typed.json");
+  ASSERT_EQ(made.status, 0) << made.out;
+  ASSERT_EQ(RunTool({"import", "--replace", "typed.sqlite"}).status, 0);
+  const std::string from_sqlite = ReadFileBytes(kDataFile);
+  const std::string shown = RunTool({"export"}).out;
+  EXPECT_NE(shown.find("Ledgerly,Harrow Soft,Spreadsheet,PC,4.0,3.5 HD,1994,129.00\r\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Fernfile,Quillbyte,Database,,3.0,3.5 DD,1992,149.00\r\n"),
+            std::string::npos)
+      << shown;
+  run = RunTool({"import", "--replace", "typed.json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == from_sqlite);
+}
 
 // A database or a spreadsheet is read from a regular file: standard input is a usage error,
 // and a FIFO is refused at once instead of waiting for a writer.
