@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
@@ -513,15 +514,15 @@ base::Result<void> OpenSource(const ImportChoices& choices, std::ifstream& opene
 // The records of the source, all checked; the warnings on the way are reported.
 base::Result<IncomingRecords> ReadSource(const ImportChoices& choices, std::istream& in,
                                          bool strict, WarningReport& warnings) {
+  std::error_code unknown;
+  const std::uintmax_t file_bytes = std::filesystem::file_size(choices.source, unknown);
+  const TableBounds bounds{choices.limits.records, MostTableBytesFor(unknown ? 0 : file_bytes)};
   base::Result<IncomingRecords> incoming =
-      choices.format == Format::kSqlite
-          ? ReadTable(ReadSqliteFile(choices.source, {choices.limits.records, kMostTableBytes}),
-                      HeaderWords::kTable, choices.limits, warnings)
-      : IsFileFormat(choices.format)
-          ? ReadTable(
-                ReadSpreadsheetFile(choices.source, {choices.limits.records, kMostTableBytes}),
-                HeaderWords::kLine, choices.limits, warnings)
-          : ReadIncoming(choices.format, in, choices.limits, warnings);
+      choices.format == Format::kSqlite ? ReadTable(ReadSqliteFile(choices.source, bounds),
+                                                    HeaderWords::kTable, choices.limits, warnings)
+      : IsFileFormat(choices.format)    ? ReadTable(ReadSpreadsheetFile(choices.source, bounds),
+                                                    HeaderWords::kLine, choices.limits, warnings)
+                                     : ReadIncoming(choices.format, in, choices.limits, warnings);
   warnings.Summarise();
   if (incoming.ok() && in.bad()) {
     return base::Fail("reading failed");

@@ -4,6 +4,10 @@
 // could not be read.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,9 +31,20 @@ inline constexpr std::size_t kMostImportedRows = 16'000'000;
 // costs to keep. A sheet repeats rows and cells by a count and shares strings between
 // cells, so a file of a few hundred bytes can stand for terabytes; the bound refuses such a
 // file as the rows arrive, before their copies are made, and the whole import of one stays
-// within 64 MB. 48 MiB is a hundred thousand full records, far more than any catalogue the
-// program keeps.
+// within 64 MB. 48 MiB is a hundred thousand full records; a larger file may take more, in
+// proportion to its own size (a sheet or a database keeps each record in fewer bytes than
+// its table takes here, but never in 32 times fewer unless it repeats or shares), so the
+// tool's own export of a catalogue of millions still comes back in.
 inline constexpr std::size_t kMostTableBytes = std::size_t{48} << 20;
+inline constexpr std::size_t kTableBytesPerFileByte = 32;
+
+// The memory bound for the table of a file of `file_bytes`.
+constexpr std::size_t MostTableBytesFor(std::uintmax_t file_bytes) {
+  const std::uintmax_t scaled = file_bytes * kTableBytesPerFileByte;
+  const std::uintmax_t most = std::numeric_limits<std::size_t>::max() / 2;
+  return static_cast<std::size_t>(
+      std::max<std::uintmax_t>(kMostTableBytes, std::min(scaled, most)));
+}
 
 // What keeping a value and a row takes besides the value's text: the string that holds it,
 // and a row's place ("row 4 (record 3)") and list of values.
