@@ -254,35 +254,39 @@ class RecordCounts {
     while (capacity < 2 * records.size()) {
       capacity *= 2;
     }
-    slots_.assign(capacity, kEmpty);
-    counts_.assign(capacity, 0);
+    slots_.assign(capacity, Slot{});
     mask_ = capacity - 1;
     for (std::size_t i = 0; i < records.size(); ++i) {
-      const std::size_t slot = SlotOf(records[i]);
-      if (slots_[slot] == kEmpty) {
-        slots_[slot] = static_cast<std::uint32_t>(i);
+      Slot& slot = slots_[SlotOf(records[i])];
+      if (slot.first == kEmpty) {
+        slot.first = static_cast<std::uint32_t>(i);
       }
-      ++counts_[slot];
+      ++slot.count;
     }
   }
 
-  std::size_t Count(const RecordDigest& digest) const { return counts_[SlotOf(digest)]; }
+  std::size_t Count(const RecordDigest& digest) const { return slots_[SlotOf(digest)].count; }
 
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
+  // A record's first place and its count side by side, read with one access.
+  struct Slot {
+    std::uint32_t first = kEmpty;
+    std::uint32_t count = 0;
+  };
+
   // The slot that holds `digest`, or the empty one where it would go.
   std::size_t SlotOf(const RecordDigest& digest) const {
     for (std::size_t slot = RecordDigestHash{}(digest)&mask_;; slot = (slot + 1) & mask_) {
-      if (slots_[slot] == kEmpty || records_[slots_[slot]] == digest) {
+      if (slots_[slot].first == kEmpty || records_[slots_[slot].first] == digest) {
         return slot;
       }
     }
   }
 
   Digests records_;
-  std::vector<std::uint32_t> slots_;
-  std::vector<std::uint32_t> counts_;
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
 };
 
