@@ -294,9 +294,10 @@ class RecordCounts {
 enum class Match : std::uint8_t { kNone, kFew, kMany };
 
 // Whether a record the other version holds many times lies among records it does not hold:
-// a run of records without a single match on each side of it, of which fewer than one in
-// four match many times. Such a record matches little on its own, and left out of the search
-// it no longer ties a stretch replaced whole to the other version's copies of it.
+// in the run about it (up to 100 records each way) of records the other version holds not at
+// all or many times, some on each side are not held at all and fewer than a quarter of the
+// run are held many times. Such a record matches little on its own, and left out of the
+// search it no longer ties a stretch replaced whole to the other version's copies of it.
 bool AmongUnmatched(const std::vector<Match>& match, std::size_t i) {
   constexpr std::size_t kWindow = 100;
   const std::size_t first = i > kWindow ? i - kWindow : 0;
@@ -322,8 +323,9 @@ bool AmongUnmatched(const std::vector<Match>& match, std::size_t i) {
 }
 
 // The places of the records of the stretch `one` that the search takes: those the whole
-// other version holds, less those it holds many times (about the square root of the size of
-// `one`'s whole version, `one_size`) that lie among records it does not hold.
+// other version holds, less those it holds many times (about twice the square root of the
+// size of `one`'s whole version, `one_size`, at most 1024) that lie among records it does
+// not hold.
 std::vector<std::size_t> Searched(Digests one, std::size_t one_size, Digests other_whole) {
   const RecordCounts counts(other_whole);
   std::size_t many = 1;
