@@ -161,6 +161,8 @@ kept in both versions, 2 trouble. As a git merge driver:
 The second form folds copies of the catalogue (the conflict copies that sync
 folders make) into the catalogue of DIR: each record of a copy that the
 catalogue does not hold yet is appended, in order. The copies are left in place.
+Exit status: as import, 0 done, 1 a file could not be read or written (or the
+writers' lock was not had in time).
 )";
 
 // The columns help lines fill before they break.

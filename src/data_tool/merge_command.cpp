@@ -65,6 +65,8 @@ std::size_t AppendMissing(
   return added;
 }
 
+// The union writes the data file as import does and fails as it does, with status 1 (the
+// three-way form answers as a compare, 2 for trouble).
 base::Result<void> MergeUnion(const CommandLine& line, Io& io) {
   if (line.operands.empty()) {
     return ReportedUsage(io, "merge --union needs the copies to fold in", line.command);
@@ -74,10 +76,9 @@ base::Result<void> MergeUnion(const CommandLine& line, Io& io) {
   // saves in between is lost.
   store::CatalogueLock lock;
   if (const base::Result<void> locked = LockForWriting(file, lock); !locked.ok()) {
-    return AsTrouble(
-        ReportedError(io, file.path + ": " + locked.failure().message + "; nothing was merged"));
+    return ReportedError(io, file.path + ": " + locked.failure().message + "; nothing was merged");
   }
-  LoadedCatalogue catalogue = TRY(AsTrouble(LoadDataFileAt(file.path, io)));
+  LoadedCatalogue catalogue = TRY(LoadDataFileAt(file.path, io));
   std::unordered_map<store::RecordDigest, std::size_t, store::RecordDigestHash> held;
   for (const store::program_info& record : catalogue.records) {
     ++held[store::DigestRecord(record)];
@@ -85,14 +86,14 @@ base::Result<void> MergeUnion(const CommandLine& line, Io& io) {
   std::size_t added = 0;
   std::string said;
   for (const std::string& path : line.operands) {
-    const LoadedCatalogue copy = TRY(AsTrouble(LoadDataFileAt(path, io)));
+    const LoadedCatalogue copy = TRY(LoadDataFileAt(path, io));
     const std::size_t from_copy = AppendMissing(copy.records, held, catalogue.records);
     said += "Added " + Count(from_copy, "record", "records") + " from " + path + "\n";
     added += from_copy;
   }
   if (added > 0) {
     if (base::Result<SavedCatalogue> saved = SaveCatalogue(file, catalogue.records); !saved.ok()) {
-      return AsTrouble(ReportedError(io, file.path + ": " + saved.failure().message));
+      return ReportedError(io, file.path + ": " + saved.failure().message);
     }
   }
   io.out << said << file.path << " holds " << Count(catalogue.records.size(), "record", "records")

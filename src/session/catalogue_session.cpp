@@ -2,10 +2,14 @@
 // termination signal leaves, the checked save at Quit and the reload after Create.
 #include "session/catalogue_session.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +88,12 @@ std::vector<store::RecordDigest> DigestsOf(const std::vector<store::program_info
 
 std::string Counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + (count == 1 ? one : many);
+}
+
+// Whether there is no data file at all (one that is there but cannot be read is no removal:
+// its load then says why).
+bool DataFileRemoved() {
+  return ::access(store::kDataFilePath, F_OK) != 0 && errno == ENOENT;
 }
 
 // The one box that says what a merge brought.
@@ -171,16 +181,22 @@ bool CatalogueSession::Save() {
                    "Do you wish to merge the changes?")) {
     return false;
   }
-  store::CatalogueMerge merge;
+  std::optional<store::CatalogueMerge> merge;
   store::RecordDigestArray written;
   {
     const store::SharedFolderTransaction transaction;
     store::CatalogueLock lock;
     TakeLock(lock);
-    merge = MergeDataFile();
+    // A data file removed while the question waited holds nobody's records, as one removed
+    // before it: the catalogue is written as it is, with nothing merged.
+    if (!DataFileRemoved()) {
+      merge = MergeDataFile();
+    }
     written = WriteCatalogue();
   }
-  TellMerge(merge);
+  if (merge) {
+    TellMerge(*merge);
+  }
   return Saved(std::move(written));
 }
 

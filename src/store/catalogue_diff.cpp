@@ -1,11 +1,16 @@
 // The alignment is Myers' O(ND) difference algorithm in its linear-space form: a box of both
-// sides still to align is cut at the middle of a shortest edit path (its "middle snake"),
-// found by searching from both corners at once, and the two smaller boxes are aligned the
-// same way. Boxes wait on an explicit stack, so no input recurses deeply, and the records a
-// box begins and ends with alike are matched before it is searched, which leaves a catalogue
-// with a few changes only small boxes to search. The search runs on the records both sides
-// hold; the groups of changed records it leaves are then slid along runs of repeated records
-// to one canonical place.
+// sides still to align is cut where the searches from its two corners first meet on a
+// shortest edit path, and the two smaller boxes are aligned the same way. Boxes wait on an
+// explicit stack, so no input recurses deeply, and the records a box begins and ends with
+// alike are matched before it is searched, which leaves a catalogue with a few changes only
+// small boxes to search. The search runs on the records both sides hold, less those that
+// match too often to tell (see AmongUnmatched); the groups of changed records it leaves are
+// then slid along runs of repeated records to one canonical place.
+//
+// Where alignments of equal length differ, the search breaks ties, widens its diagonals and
+// cuts its boxes as git's diff does, and leaves out the same records, so that both sides of a
+// merge, each diffed against the base on its own, place an edit they share alike: two minimal
+// alignments of one run of repeated records would otherwise split one change into two.
 #include "store/catalogue_diff.h"
 
 #include <algorithm>
@@ -65,7 +70,9 @@ class Diagonals {
 
 // The search of one box. Diagonal k holds the points (x, y) with x - y == k; each search
 // keeps, for each diagonal it reached, its furthest point along it (forward: the largest x;
-// backward: the smallest).
+// backward: the smallest). Each search widens its range of diagonals by one a side per edit,
+// within the box; the diagonal just beyond either end of the range holds a mark that loses
+// every comparison, so the step onto the range's edge comes from inside it.
 class MiddleSnake {
  public:
   MiddleSnake(Digests left, Digests right, const Box& box)
@@ -73,28 +80,34 @@ class MiddleSnake {
         right_(right.subspan(box.right_begin, box.right_end - box.right_begin)),
         n_(static_cast<Coordinate>(left_.size())),
         m_(static_cast<Coordinate>(right_.size())),
-        forward_(std::max(-m_, -(kSearchBound + 1)), std::min(n_, kSearchBound + 1)),
-        backward_(std::max(-m_, n_ - m_ - (kSearchBound + 1)),
-                  std::min(n_, n_ - m_ + kSearchBound + 1)) {}
+        forward_(std::max(-m_ - 1, -(kSearchBound + 2)), std::min(n_ + 1, kSearchBound + 2)),
+        backward_(std::max(-m_ - 1, n_ - m_ - (kSearchBound + 2)),
+                  std::min(n_ + 1, n_ - m_ + kSearchBound + 2)) {}
 
-  // The cut at the middle of a shortest edit path. The box holds records on both sides and
-  // begins and ends with records that differ, so no path is free of edits.
+  // The point where the two searches first meet on a shortest edit path: the forward one at
+  // the end of the records it slid along, the backward one at their start. The box holds
+  // records on both sides and begins and ends with records that differ, so no path is free
+  // of edits.
   Cut Find() {
     const Coordinate delta = n_ - m_;
     const bool odd = (delta & 1) != 0;
+    Range forward{0, 0};
+    Range backward{delta, delta};
     forward_.Set(0, 0);
     backward_.Set(delta, n_);
     for (Coordinate d = 1;; ++d) {
       if (d > kSearchBound) {
-        return FurthestForward(d - 1);
+        return FurthestForward(forward);
       }
-      for (Coordinate k = d; k >= -d; k -= 2) {
-        if (const auto cut = StepForward(d, k, delta, odd)) {
+      Widen(forward, forward_, kBeforeAll);
+      for (Coordinate k = forward.high; k >= forward.low; k -= 2) {
+        if (const auto cut = StepForward(k, odd, backward)) {
           return *cut;
         }
       }
-      for (Coordinate k = delta + d; k >= delta - d; k -= 2) {
-        if (const auto cut = StepBackward(d, k, odd)) {
+      Widen(backward, backward_, kAfterAll);
+      for (Coordinate k = backward.high; k >= backward.low; k -= 2) {
+        if (const auto cut = StepBackward(k, odd, forward)) {
           return *cut;
         }
       }
@@ -102,81 +115,73 @@ class MiddleSnake {
   }
 
  private:
-  bool OnBoard(Coordinate k) const { return k >= -m_ && k <= n_; }
+  // The diagonals one search holds after some edits.
+  struct Range {
+    Coordinate low;
+    Coordinate high;
+    bool Holds(Coordinate k) const { return k >= low && k <= high; }
+  };
+
+  static constexpr Coordinate kBeforeAll = -1;
+  static constexpr Coordinate kAfterAll = std::numeric_limits<Coordinate>::max();
+
+  // One more edit: a diagonal more at each end while the box has one there, else one fewer,
+  // which keeps the diagonals of the range those an edit more can reach.
+  void Widen(Range& range, Diagonals& diagonals, Coordinate mark) const {
+    if (range.low > -m_) {
+      diagonals.Set(--range.low - 1, mark);
+    } else {
+      ++range.low;
+    }
+    if (range.high < n_) {
+      diagonals.Set(++range.high + 1, mark);
+    } else {
+      --range.high;
+    }
+  }
+
   bool Same(Coordinate x, Coordinate y) const {
     return left_[static_cast<std::size_t>(x)] == right_[static_cast<std::size_t>(y)];
   }
 
-  // The furthest point from (x, y) along matching records.
-  Coordinate Slide(Coordinate x, Coordinate y) const {
-    while (x < n_ && y < m_ && Same(x, y)) {
+  // The forward search's step onto diagonal k: from k - 1 by dropping a left record (x grows)
+  // unless k + 1, by taking a right one, reached further; then along matching records.
+  std::optional<Cut> StepForward(Coordinate k, bool odd, const Range& backward) {
+    const Coordinate from_below = forward_.Get(k - 1);
+    const Coordinate from_above = forward_.Get(k + 1);
+    Coordinate x = from_below >= from_above ? from_below + 1 : from_above;
+    while (x < n_ && x - k < m_ && Same(x, x - k)) {
       ++x;
-      ++y;
     }
-    return x;
+    forward_.Set(k, x);
+    if (odd && backward.Holds(k) && backward_.Get(k) <= x) {
+      return Cut{x, x - k, x, x - k};
+    }
+    return std::nullopt;
   }
-  Coordinate SlideBack(Coordinate x, Coordinate y) const {
-    while (x > 0 && y > 0 && Same(x - 1, y - 1)) {
+
+  // The backward search's step onto diagonal k, from the end of the box towards its start.
+  std::optional<Cut> StepBackward(Coordinate k, bool odd, const Range& forward) {
+    const Coordinate from_below = backward_.Get(k - 1);
+    const Coordinate from_above = backward_.Get(k + 1);
+    Coordinate x = from_below < from_above ? from_below : from_above - 1;
+    while (x > 0 && x - k > 0 && Same(x - 1, x - k - 1)) {
       --x;
-      --y;
     }
-    return x;
-  }
-
-  // The forward search's d-th edit onto diagonal k: from diagonal k + 1 by taking a right
-  // record (x stays), or from k - 1 by dropping a left one (x grows); the further wins, and
-  // at a tie the dropping, so that a replaced stretch reads as removed, then added.
-  std::optional<Cut> StepForward(Coordinate d, Coordinate k, Coordinate delta, bool odd) {
-    if (!OnBoard(k)) {
-      return std::nullopt;
-    }
-    const Coordinate down = forward_.Get(k + 1);
-    const Coordinate right = forward_.Get(k - 1);
-    const bool down_ok = down != kUnreached && down - k <= m_;
-    const bool right_ok = right != kUnreached && right < n_;
-    if (!down_ok && !right_ok) {
-      return std::nullopt;
-    }
-    const Coordinate x = down_ok && (!right_ok || down > right + 1) ? down : right + 1;
-    const Coordinate end = Slide(x, x - k);
-    forward_.Set(k, end);
-    const Coordinate met = backward_.Get(k);
-    if (odd && k >= delta - (d - 1) && k <= delta + (d - 1) && met != kUnreached && end >= met) {
-      return Cut{x, x - k, end, end - k};
+    backward_.Set(k, x);
+    if (!odd && forward.Holds(k) && x <= forward_.Get(k)) {
+      return Cut{x, x - k, x, x - k};
     }
     return std::nullopt;
   }
 
-  // The backward search's d-th edit onto diagonal k, from the end of the box towards its
-  // start, with the same preference.
-  std::optional<Cut> StepBackward(Coordinate d, Coordinate k, bool odd) {
-    if (!OnBoard(k)) {
-      return std::nullopt;
-    }
-    const Coordinate left = backward_.Get(k + 1);
-    const Coordinate up = backward_.Get(k - 1);
-    const bool left_ok = left != kUnreached && left > 0;
-    const bool up_ok = up != kUnreached && up - k >= 0;
-    if (!left_ok && !up_ok) {
-      return std::nullopt;
-    }
-    const Coordinate x = up_ok && (!left_ok || up < left - 1) ? up : left - 1;
-    const Coordinate start = SlideBack(x, x - k);
-    backward_.Set(k, start);
-    const Coordinate met = forward_.Get(k);
-    if (!odd && k >= -d && k <= d && met != kUnreached && met >= start) {
-      return Cut{start, start - k, x, x - k};
-    }
-    return std::nullopt;
-  }
-
-  // The point the forward search reached furthest into the box after d edits, as a cut with
-  // no records of its own.
-  Cut FurthestForward(Coordinate d) const {
+  // The point the forward search reached furthest into the box, as a cut with no records of
+  // its own.
+  Cut FurthestForward(const Range& forward) const {
     Cut best;
-    for (Coordinate k = -d; k <= d; k += 2) {
+    for (Coordinate k = forward.low; k <= forward.high; ++k) {
       const Coordinate x = forward_.Get(k);
-      if (x != kUnreached && x + (x - k) > best.x + best.y) {
+      if (x >= 0 && x <= n_ && x - k >= 0 && x - k <= m_ && x + (x - k) > best.x + best.y) {
         best = {x, x - k, x, x - k};
       }
     }
@@ -239,52 +244,104 @@ Changed AlignBoxes(Digests left, Digests right) {
   return changed;
 }
 
-// The distinct records of a version, in an open-addressed table of their places: a few
-// bytes a record and no allocation per record, since a large diff asks it of the whole
+// How often each record occurs in a version, in an open-addressed table of their places: a
+// few bytes a record and no allocation per record, since a large diff asks it of the whole
 // catalogue.
-class RecordSet {
+class RecordCounts {
  public:
-  explicit RecordSet(Digests records) : records_(records) {
+  explicit RecordCounts(Digests records) : records_(records) {
     std::size_t capacity = 16;
     while (capacity < 2 * records.size()) {
       capacity *= 2;
     }
-    slots_.assign(capacity, kEmpty);
+    slots_.assign(capacity, Slot{});
     mask_ = capacity - 1;
     for (std::size_t i = 0; i < records.size(); ++i) {
-      const std::size_t slot = SlotOf(records[i]);
-      if (slots_[slot] == kEmpty) {
-        slots_[slot] = static_cast<std::uint32_t>(i);
+      Slot& slot = slots_[SlotOf(records[i])];
+      if (slot.first == kEmpty) {
+        slot.first = static_cast<std::uint32_t>(i);
       }
+      ++slot.count;
     }
   }
 
-  bool Contains(const RecordDigest& digest) const { return slots_[SlotOf(digest)] != kEmpty; }
+  std::size_t Count(const RecordDigest& digest) const { return slots_[SlotOf(digest)].count; }
 
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
+  // A record's first place and its count side by side, read with one access.
+  struct Slot {
+    std::uint32_t first = kEmpty;
+    std::uint32_t count = 0;
+  };
+
   // The slot that holds `digest`, or the empty one where it would go.
   std::size_t SlotOf(const RecordDigest& digest) const {
     for (std::size_t slot = RecordDigestHash{}(digest)&mask_;; slot = (slot + 1) & mask_) {
-      if (slots_[slot] == kEmpty || records_[slots_[slot]] == digest) {
+      if (slots_[slot].first == kEmpty || records_[slots_[slot].first] == digest) {
         return slot;
       }
     }
   }
 
   Digests records_;
-  std::vector<std::uint32_t> slots_;
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
 };
 
-// The places of the records of `one` that `other` holds somewhere too.
-std::vector<std::size_t> HeldByBoth(Digests one, Digests other) {
-  const RecordSet held(other);
+// How a record of the stretch to align stands with the other version.
+enum class Match : std::uint8_t { kNone, kFew, kMany };
+
+// Whether a record the other version holds many times lies among records it does not hold:
+// in the run about it (up to 100 records each way) of records the other version holds not at
+// all or many times, some on each side are not held at all and fewer than a quarter of the
+// run are held many times. Such a record matches little on its own, and left out of the
+// search it no longer ties a stretch replaced whole to the other version's copies of it.
+bool AmongUnmatched(const std::vector<Match>& match, std::size_t i) {
+  constexpr std::size_t kWindow = 100;
+  const std::size_t first = i > kWindow ? i - kWindow : 0;
+  const std::size_t last = std::min(match.size() - 1, i + kWindow);
+  std::size_t none_before = 0;
+  std::size_t many = 1;
+  for (std::size_t j = i; j > first && match[j - 1] != Match::kFew; --j) {
+    ++(match[j - 1] == Match::kNone ? none_before : many);
+  }
+  if (none_before == 0) {
+    return false;
+  }
+  std::size_t none_after = 0;
+  many += 1;
+  for (std::size_t j = i + 1; j <= last && match[j] != Match::kFew; ++j) {
+    ++(match[j] == Match::kNone ? none_after : many);
+  }
+  if (none_after == 0) {
+    return false;
+  }
+  const std::size_t none = none_before + none_after;
+  return many * 4 < many + none;
+}
+
+// The places of the records of the stretch `one` that the search takes: those the whole
+// other version holds, less those it holds many times (about twice the square root of the
+// size of `one`'s whole version, `one_size`, at most 1024) that lie among records it does
+// not hold.
+std::vector<std::size_t> Searched(Digests one, std::size_t one_size, Digests other_whole) {
+  const RecordCounts counts(other_whole);
+  std::size_t many = 1;
+  for (std::size_t n = one_size; n > 0; n >>= 2) {
+    many <<= 1;
+  }
+  many = std::min<std::size_t>(many, 1024);
+  std::vector<Match> match(one.size());
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    const std::size_t held = counts.Count(one[i]);
+    match[i] = held == 0 ? Match::kNone : held >= many ? Match::kMany : Match::kFew;
+  }
   std::vector<std::size_t> places;
   places.reserve(one.size());
   for (std::size_t i = 0; i < one.size(); ++i) {
-    if (held.Contains(one[i])) {
+    if (match[i] == Match::kFew || (match[i] == Match::kMany && !AmongUnmatched(match, i))) {
       places.push_back(i);
     }
   }
@@ -301,17 +358,18 @@ std::vector<RecordDigest> At(Digests records, const std::vector<std::size_t>& pl
 }
 
 // A record that the other side does not hold at all is changed whatever the alignment, so
-// the search runs without those records: between what both begin and end with, where the
-// changes are, it then meets fewer records, and where it may choose between alignments of
-// equal length a record only one side holds no longer pulls the others towards it.
+// the search runs without those records (and those AmongUnmatched leaves out): between what
+// both begin and end with, where the changes are, it then meets fewer records, and where it
+// may choose between alignments of equal length a record only one side holds no longer pulls
+// the others towards it.
 Changed Align(Digests left, Digests right) {
   Changed changed{std::vector<bool>(left.size(), true), std::vector<bool>(right.size(), true)};
   Box box{0, left.size(), 0, right.size()};
   MatchEnds(left, right, box, changed);
   const Digests left_middle = left.subspan(box.left_begin, box.left_end - box.left_begin);
   const Digests right_middle = right.subspan(box.right_begin, box.right_end - box.right_begin);
-  const std::vector<std::size_t> left_kept = HeldByBoth(left_middle, right_middle);
-  const std::vector<std::size_t> right_kept = HeldByBoth(right_middle, left_middle);
+  const std::vector<std::size_t> left_kept = Searched(left_middle, left.size(), right);
+  const std::vector<std::size_t> right_kept = Searched(right_middle, right.size(), left);
   const Changed kept = AlignBoxes(At(left_middle, left_kept), At(right_middle, right_kept));
   for (std::size_t i = 0; i < left_kept.size(); ++i) {
     changed.left[box.left_begin + left_kept[i]] = kept.left[i];

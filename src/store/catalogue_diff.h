@@ -25,9 +25,13 @@ struct RecordHunk {
 
 // The hunks that turn `left` into `right`, in order, none touching another: the fewest
 // records removed and added (a longest common subsequence kept), however often a record
-// repeats. Deterministic; close to linear in the sizes for versions that differ by a few
-// hundred changes. Past some hundreds of changes close together an alignment may take a few
-// more edits than the fewest, never replacing a stretch whole that shares records.
+// repeats, but for a record the other side holds many times that lies among records it does
+// not hold, which reads as changed with them. Where several alignments take as few edits,
+// the one chosen, and the place of each group of changes in a run of repeated records, are
+// those git's diff chooses, so that two versions that made the same change show the same
+// hunk. Deterministic; close to linear in the sizes for versions that differ by a few hundred
+// changes. Past some hundreds of changes close together an alignment may take a few more
+// edits than the fewest, never replacing a stretch whole that shares records.
 std::vector<RecordHunk> DiffRecords(std::span<const RecordDigest> left,
                                     std::span<const RecordDigest> right);
 

@@ -1,7 +1,10 @@
 // The commands that bring versions of a catalogue together: diff between two data files,
 // the three-way merge (also as git's merge driver, with list as its textconv) and the union
 // that folds sync folders' conflict copies back in.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -122,6 +125,25 @@ TEST(Merge, FoldsSyncFolderConflictCopiesBackIn) {
   const ToolRun again = RunTool({"merge", "--union", syncthing, nextcloud});
   EXPECT_EQ(again.status, 0);
   EXPECT_NE(again.out.find("nothing changed"), std::string::npos) << again.out;
+}
+
+// Another writer holds the writers' lock past the tool's patience: the union and import,
+// the two commands that write the data file, give up alike, with status 1, and write nothing.
+TEST(Merge, AUnionThatCannotHaveTheLockFailsAsAnImportDoes) {
+  TempFolder folder;
+  WriteCatalogue({kAlpha});
+  WriteFileBytes("copy.dat", CatalogueBytes({kAlpha, kMine}));
+  WriteFileBytes("more.csv", "title\nTheirs only\n");
+  const int held = ::open("data/program.dat.lock", O_CREAT | O_RDWR, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const ToolRun merged = RunTool({"merge", "--union", "copy.dat"});
+  const ToolRun imported = RunTool({"import", "more.csv"});
+  ::close(held);
+  EXPECT_EQ(merged.status, 1) << merged.err;
+  EXPECT_EQ(imported.status, merged.status) << imported.err;
+  EXPECT_NE(merged.err.find("kept the catalogue locked"), std::string::npos) << merged.err;
+  EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes({kAlpha}));
 }
 
 // A catalogue kept in git: two branches that each add and edit records merge through the

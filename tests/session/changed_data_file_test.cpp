@@ -141,6 +141,25 @@ TEST_F(MenuTest, ADataFileRemovedMeanwhileIsSavedWithoutTheQuestion) {
   EXPECT_EQ(ReadFileBytes(kDataFile), kOurs);
 }
 
+// The other program saves before the question and the file is removed while it waits: Yes
+// then has nobody's records to merge and saves the catalogue as it is.
+TEST_F(MenuTest, ADataFileRemovedWhileTheQuestionWaitsIsSaved) {
+  WriteFileBytes(kDataFile, kOurs);
+  ScreenTrace trace([](const std::string& screen) {
+    if (screen == "Quit") {
+      ASSERT_TRUE(store::SaveFileAtomically(kDataFile, kTheirs).ok());
+    }
+    if (screen == "Data File Changed") {
+      std::filesystem::remove(kDataFile);
+    }
+  });
+  script().Ctrl('Q').Ctrl('Y').Ctrl('Y');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+  EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Main Menu", "Quit", "Data File Changed"}));
+  EXPECT_EQ(ReadFileBytes(kDataFile), kOurs);
+}
+
 TEST_F(MenuTest, AnUnchangedDataFileIsSavedWithoutTheQuestion) {
   WriteFileBytes(kDataFile, kOurs);
   ScreenTrace trace;

@@ -268,14 +268,52 @@ class TempFolder {
   std::string path_;
 };
 
+// A number from the environment, or `otherwise`: another seed or more cases can be tried
+// without a rebuild (ZANDREL_MERGE_SEED, ZANDREL_MERGE_CASES).
+unsigned long FromEnvironment(const char* name, unsigned long otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::strtoul(value, nullptr, 10) : otherwise;
+}
+
+// What is wrong with the merge of one case, measured against git's; nothing when it agrees.
+std::optional<std::string> AgainstGit(const std::string& folder, const std::string& base,
+                                      const std::string& mine, const std::string& theirs) {
+  const std::string name = "base " + base + ", mine " + mine + ", theirs " + theirs;
+  const Merged ours = Merge(base, mine, theirs);
+  const std::optional<OracleMerge> git = GitMerge(folder, base, mine, theirs);
+  if (!git) {
+    return name + ": git merge-file failed";
+  }
+  if (git->conflicts.empty()) {
+    if (ours.letters != git->clean || ours.kept_both != 0) {
+      return name + " -> " + ours.letters + " (kept both " + std::to_string(ours.kept_both) +
+             "); git cleanly " + git->clean;
+    }
+    return std::nullopt;
+  }
+  for (const Conflict& conflict : git->conflicts) {
+    if (!HoldsWhatWasAdded(ours.letters, conflict.base, conflict.mine) ||
+        !HoldsWhatWasAdded(ours.letters, conflict.base, conflict.theirs)) {
+      return name + " -> " + ours.letters + " loses records; git's versions " + conflict.mine +
+             " | " + conflict.base + " | " + conflict.theirs;
+    }
+  }
+  if (ours.kept_both == 0 && !SeparateChanges(base, mine, theirs).Make(ours.letters)) {
+    return name + " -> " + ours.letters + " does not read as separate changes";
+  }
+  return std::nullopt;
+}
+
 TEST(MergeAgainstGit, AgreesWithGitOnRandomCatalogues) {
   ASSERT_EQ(testing_support::RunShell("git --version >/dev/null 2>&1").status, 0)
       << "this test needs git (scripts/install-deps --test)";
   const TempFolder folder;
   ASSERT_FALSE(folder.path().empty());
-  std::mt19937 random(20270104);
+  const unsigned long seed = FromEnvironment("ZANDREL_MERGE_SEED", 20270104);
+  const unsigned long cases = FromEnvironment("ZANDREL_MERGE_CASES", 3000);
+  std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
   static const std::string kBaseLetters = "ABCDE";
-  for (int n = 0; n < 3000; ++n) {
+  for (unsigned long n = 0; n < cases; ++n) {
     std::string base;
     for (std::size_t length = random() % 31; base.size() < length;) {
       base += kBaseLetters[random() % kBaseLetters.size()];
@@ -284,25 +322,8 @@ TEST(MergeAgainstGit, AgreesWithGitOnRandomCatalogues) {
     const std::string shared = random() % 3 == 0 ? Edit(base, 1 + random() % 2, random) : base;
     const std::string mine = Edit(shared, static_cast<int>(random() % 4), random);
     const std::string theirs = Edit(shared, static_cast<int>(random() % 4), random);
-    const std::string name = "base " + base + ", mine " + mine + ", theirs " + theirs;
-
-    const Merged ours = Merge(base, mine, theirs);
-    const std::optional<OracleMerge> git = GitMerge(folder.path(), base, mine, theirs);
-    ASSERT_TRUE(git) << name;
-    if (git->conflicts.empty()) {
-      ASSERT_EQ(ours.letters, git->clean) << name;
-      ASSERT_EQ(ours.kept_both, 0u) << name;
-      continue;
-    }
-    for (const Conflict& conflict : git->conflicts) {
-      ASSERT_TRUE(HoldsWhatWasAdded(ours.letters, conflict.base, conflict.mine) &&
-                  HoldsWhatWasAdded(ours.letters, conflict.base, conflict.theirs))
-          << name << " -> " << ours.letters << "; git's versions " << conflict.mine << " | "
-          << conflict.base << " | " << conflict.theirs;
-    }
-    if (ours.kept_both == 0) {
-      ASSERT_TRUE(SeparateChanges(base, mine, theirs).Make(ours.letters))
-          << name << " -> " << ours.letters;
+    if (const auto fault = AgainstGit(folder.path(), base, mine, theirs)) {
+      ADD_FAILURE() << "seed " << seed << ", case " << n << ": " << *fault;
     }
   }
 }

@@ -60,6 +60,13 @@ const MergeCase kMergeCases[] = {
     {"BothInsertedTheSameTheirsRemovedTheNext", "ABC", "ANBC", "ANC", "ANC", 1, 0},
     {"EmptyBaseBothAddedSomeAlike", "", "ANB", "CND", "CANDB", 2, 0},
     {"OneOfARunRemovedOnBothSides", "ABBBC", "ABBC", "ABBCx", "ABBCx", 1, 0},
+    // An edit both sides made within a run of repeated records, which two shortest
+    // alignments could place at different records of the run: it is one change, as git
+    // merges it, neither written twice nor losing a record.
+    {"ARunGrownAlikeBesideAReplacementBothMade", "BEECAD", "CEEEDCAD", "CEEECAD", "CEEEDCAD", 0, 0},
+    {"AReplacementInARunBothMade", "CECDCAACA", "CECDBAAACA", "CECDBAAADCA", "CECDBAAADCA", 1, 0},
+    {"AnEditInARunBothMadeAmongOthers", "BBABABBBDDCE", "DBBABABEBDECE", "DBzABABEBDDCBEA",
+     "DBzABABEBDECBEA", 3, 0},
 };
 
 class Merge : public testing::TestWithParam<MergeCase> {};
