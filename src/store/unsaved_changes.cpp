@@ -33,6 +33,7 @@
 
 #include "store/context.h"
 #include "store/file_ops.h"
+#include "store/record_fields.h"
 
 namespace store {
 
@@ -431,6 +432,21 @@ base::Result<void> ReadKeptChanges(const FoundCopy& copy, program_info*& first,
     base = note->base ? std::move(note->base) : CopyBase{};
   }
   return ReadDataFile(first, copy.path.c_str());
+}
+
+CopyDamage CheckKeptChanges(const FoundCopy& copy) {
+  CopyDamage damage;
+  struct stat info;
+  damage.cut_short = ::stat(copy.path.c_str(), &info) == 0 &&
+                     static_cast<std::uint64_t>(info.st_size) % kRecordSize != 0;
+  program_info* first = nullptr;
+  if (ReadDataFile(first, copy.path.c_str()).ok()) {
+    for (const program_info* node = first; node != nullptr; node = node->next) {
+      damage.unsound_records += FieldsEndWithinTheirWidths(*node) ? 0u : 1u;
+    }
+  }
+  Remove(first);
+  return damage;
 }
 
 void RemoveKeptChanges(const FoundCopy& copy) {

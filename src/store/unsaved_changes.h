@@ -60,6 +60,20 @@ struct FoundCopy {
   std::string path;
 };
 
+// What is wrong with a copy read as a data file, as the data tool's check tells it: a size
+// that is not a whole number of records, records with a field that does not end within its
+// width. A damaged copy is never trusted to say what was removed.
+struct CopyDamage {
+  bool cut_short = false;
+  std::size_t unsound_records = 0;
+
+  bool any() const { return cut_short || unsound_records > 0; }
+};
+
+// Checks a copy before it is offered. A copy that cannot be read counts as undamaged here:
+// reading it for the restore tells why it cannot be.
+CopyDamage CheckKeptChanges(const FoundCopy& copy);
+
 // The copies earlier runs left for the data file at data/program.dat, in data/ and in the
 // state folder, oldest first (whatever stands at this run's own name is none of them).
 std::vector<FoundCopy> FindKeptChanges();
