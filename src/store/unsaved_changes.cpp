@@ -237,7 +237,7 @@ std::optional<RecordDigest> DigestFromLine(std::string_view line) {
 }
 
 std::string NoteText(const std::optional<CopyBase>& base) {
-  std::string text = std::string(kNoteHeading) + "\ndata file: " + FullPathOf(kDataFilePath) + "\n";
+  std::string text = std::string(kNoteHeading) + "\ndata file: " + DataFileFullPath() + "\n";
   if (!base) {
     return text + "based on: no data file\n";
   }
@@ -356,9 +356,9 @@ std::vector<std::string> CopiesIn(const std::string& folder, const std::string& 
 }
 
 // Whether a copy in the state folder belongs to the catalogue at `data_file`.
-bool BelongsTo(const std::string& copy_path, const std::string& data_file) {
+bool BelongsTo(const std::string& copy_path, const std::string& full_data_file) {
   const std::optional<Note> note = ReadNote(copy_path);
-  return note && note->data_file == FullPathOf(data_file);
+  return note && note->data_file == full_data_file;
 }
 
 }  // namespace
@@ -403,11 +403,22 @@ KeptCopy KeepUnsavedChanges(const program_info* first, const std::optional<CopyB
   return kept;
 }
 
+const std::string& DataFileFullPath() {
+  std::string& path = context().data_file_full_path;
+  if (path.empty()) {
+    path = FullPathOf(kDataFilePath);
+  }
+  return path;
+}
+
 std::vector<FoundCopy> FindKeptChanges() {
+  // Found now, at the start, for the note of the copy this run may keep: the working folder
+  // may have no path by then.
+  const std::string& data_file = DataFileFullPath();
   std::vector<std::string> paths = CopiesIn(FolderOf(kDataFilePath), kCopyPrefix);
   if (const std::string state = StateFolder(); !state.empty()) {
     for (std::string& path : CopiesIn(state, kCopyPrefix)) {
-      if (BelongsTo(path, kDataFilePath)) {
+      if (BelongsTo(path, data_file)) {
         paths.push_back(std::move(path));
       }
     }
@@ -475,9 +486,28 @@ std::vector<std::string> SetAsideCopies(const std::string& data_folder) {
   std::vector<std::string> found = CopiesIn(data_folder, kSetAsidePrefix);
   if (const std::string state = StateFolder(); !state.empty()) {
     for (std::string& path : CopiesIn(state, kSetAsidePrefix)) {
-      if (BelongsTo(path, data_folder + "/" + NameOf(kDataFilePath))) {
+      if (BelongsTo(path, FullPathOf(data_folder + "/" + NameOf(kDataFilePath)))) {
         found.push_back(std::move(path));
       }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<std::string> UnplacedCopies() {
+  std::vector<std::string> found;
+  const std::string state = StateFolder();
+  if (state.empty()) {
+    return found;
+  }
+  for (std::string& path : CopiesIn(state, kCopyPrefix)) {
+    const std::optional<Note> note = ReadNote(path);
+    std::error_code error;
+    const bool placed = note && note->data_file.starts_with('/') &&
+                        std::filesystem::is_directory(FolderOf(note->data_file), error);
+    if (!placed) {
+      found.push_back(std::move(path));
     }
   }
   std::sort(found.begin(), found.end());

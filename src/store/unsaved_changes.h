@@ -74,6 +74,9 @@ struct CopyDamage {
 // reading it for the restore tells why it cannot be.
 CopyDamage CheckKeptChanges(const FoundCopy& copy);
 
+// The data file's full path, as a note records it: found once, at the first use in the run.
+const std::string& DataFileFullPath();
+
 // The copies earlier runs left for the data file at data/program.dat, in data/ and in the
 // state folder, oldest first (whatever stands at this run's own name is none of them).
 std::vector<FoundCopy> FindKeptChanges();
@@ -96,5 +99,10 @@ base::Result<void> SetKeptChangesAside(const FoundCopy& copy);
 
 // The copies set aside for the data folder `data_folder`, there and in the state folder.
 std::vector<std::string> SetAsideCopies(const std::string& data_folder = "data");
+
+// The copies in the state folder that no data file can claim: their note is missing or
+// damaged, or names a data file by a path that is not a full one or whose folder is gone.
+// No start offers them; the user folds them in by hand.
+std::vector<std::string> UnplacedCopies();
 
 }  // namespace store
