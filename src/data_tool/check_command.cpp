@@ -94,6 +94,17 @@ void MentionUnplacedCopies(const CommandLine& line, Io& io) {
   }
 }
 
+// New files a copy's writing left when it was cut short: the next start removes them.
+void MentionStaleCopyTemporaries(const DataFile& file, Io& io) {
+  const std::size_t slash = file.path.rfind('/');
+  for (const std::string& path :
+       store::StaleCopyTemporaries(slash == std::string::npos ? "." : file.path.substr(0, slash))) {
+    io.out << path
+           << ": a new file left by a copy of unsaved changes whose writing was cut short; the "
+              "next start removes it\n";
+  }
+}
+
 // Unsaved changes a user set aside at a start stay until someone looks at them.
 void MentionSetAsideCopies(const DataFile& file, Io& io) {
   const std::size_t slash = file.path.rfind('/');
@@ -169,6 +180,7 @@ int RunCheck(const CommandLine& line, Io& io) {
   MentionConflictCopies(file, io);
   MentionSetAsideCopies(file, io);
   MentionUnplacedCopies(line, io);
+  MentionStaleCopyTemporaries(file, io);
   const std::string records =
       std::to_string(loaded.records.size()) + (loaded.records.size() == 1 ? " record" : " records");
   if (problems.Count() == 0) {

@@ -245,6 +245,7 @@ void CatalogueSession::Create() {
 }
 
 int CatalogueSession::Open(EarlyLoad* early) {
+  store::RemoveStaleCopyTemporaries();
   bool restored = false;
   for (const store::FoundCopy& copy : store::FindKeptChanges()) {
     restored = RestoreKeptChanges(copy, !restored) || restored;

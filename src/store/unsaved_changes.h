@@ -100,6 +100,14 @@ base::Result<void> SetKeptChangesAside(const FoundCopy& copy);
 // The copies set aside for the data folder `data_folder`, there and in the state folder.
 std::vector<std::string> SetAsideCopies(const std::string& data_folder = "data");
 
+// The new files a copy's writing left when it was cut short (".program.dat.unsaved-<run>.tmp"
+// and its note's), in the data folder `data_folder` and in the state folder, whose run is
+// over: its process is gone from this machine, or, for a run elsewhere, they are more than an
+// hour old.
+std::vector<std::string> StaleCopyTemporaries(const std::string& data_folder = "data");
+// Removes them, as a start does: they hold nothing a copy in place does not.
+void RemoveStaleCopyTemporaries();
+
 // The copies in the state folder that no data file can claim: their note is missing or
 // damaged, or names a data file by a path that is not a full one or whose folder is gone.
 // No start offers them; the user folds them in by hand.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -217,6 +218,19 @@ TEST_F(Commands, CheckListsTheCopiesNoStartCanPlaceWithTheCommandThatFoldsThemIn
   folded.push_back(MakeRecord("Yankee"));
   folded.push_back(MakeRecord("Zulu"));
   EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes(folded));
+}
+
+TEST_F(Commands, CheckNamesTheNewFilesACopyCutShortLeft) {
+  const std::string left = "data/.program.dat.unsaved-20270104-080000-far-7.base.tmp";
+  WriteFileBytes(left, "half");
+  std::filesystem::last_write_time(
+      left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  ToolRun run = RunTool({"check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(left + ": a new file left by a copy of unsaved changes whose writing "
+                                "was cut short; the next start removes it\n"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST_F(Commands, ImportAppendsReportsCutValuesAndUnknownMediaAndKeepsTheBackup) {
