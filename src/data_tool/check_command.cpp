@@ -1,6 +1,7 @@
 // check: whether the data file is sound, without changing it: a whole number of records,
 // every field ending within its width, known media names, every record readable; and what
-// lies beside it: conflict copies, and the copies of unsaved changes set aside.
+// lies beside it: conflict copies, the copies of unsaved changes set aside, and those in the
+// state folder that no start can place.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,6 +63,45 @@ void MentionConflictCopies(const DataFile& file, Io& io) {
                 "zandrel-data merge --union '"
              << copy << "'\n";
     }
+  }
+}
+
+// `text` as one word of the shell, whatever it holds.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+// The folder checked, as a full path, for a command that works from anywhere.
+std::string FullFolder(const CommandLine& line) {
+  std::error_code error;
+  const std::filesystem::path full =
+      std::filesystem::absolute(line.folder.empty() ? "." : line.folder, error);
+  return error ? line.folder : full.lexically_normal().string();
+}
+
+// Copies of unsaved changes in the state folder that no start offers, since nothing says
+// which catalogue they belong to: the user decides, with the command that adds their records.
+void MentionUnplacedCopies(const CommandLine& line, Io& io) {
+  for (const std::string& copy : store::UnplacedCopies()) {
+    io.out << copy
+           << ": unsaved changes that do not say which catalogue they belong to; fold them in "
+              "with zandrel-data -C "
+           << ShellQuoted(FullFolder(line)) << " merge --union " << ShellQuoted(copy) << "\n";
+  }
+}
+
+// New files a copy's writing left when it was cut short: the next start removes them.
+void MentionStaleCopyTemporaries(const DataFile& file, Io& io) {
+  const std::size_t slash = file.path.rfind('/');
+  for (const std::string& path :
+       store::StaleCopyTemporaries(slash == std::string::npos ? "." : file.path.substr(0, slash))) {
+    io.out << path
+           << ": a new file left by a copy of unsaved changes whose writing was cut short; the "
+              "next start removes it\n";
   }
 }
 
@@ -139,6 +179,8 @@ int RunCheck(const CommandLine& line, Io& io) {
   MentionLeftoverNewFiles(file, io);
   MentionConflictCopies(file, io);
   MentionSetAsideCopies(file, io);
+  MentionUnplacedCopies(line, io);
+  MentionStaleCopyTemporaries(file, io);
   const std::string records =
       std::to_string(loaded.records.size()) + (loaded.records.size() == 1 ? " record" : " records");
   if (problems.Count() == 0) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,31 @@ void TellMerge(const store::CatalogueMerge& merge) {
 void TellUnreadableCopy() {
   input::mouse.ShowMouse();
   toolkit::OKWindw box("Unsaved Data", "The unsaved data cannot be read;", "it is kept for later.");
+  box.DrawWindow();
+  box.RunWindow();
+  input::mouse.HideMouse();
+}
+
+// The question for a copy of unsaved changes: a damaged one says what is wrong with it, and
+// only its whole records are offered.
+bool RestoreWanted(const store::CopyDamage& damage) {
+  if (!damage.any()) {
+    return AnsweredYes("Unsaved Data", "Do you wish to restore the data", "that was not saved?");
+  }
+  const std::string damaged =
+      Counted(damage.unsound_records, " damaged record", " damaged records");
+  const std::string what = !damage.cut_short ? "The unsaved data has " + damaged + "."
+                           : damage.unsound_records == 0
+                               ? std::string("The unsaved data is cut short.")
+                               : "The unsaved data is cut short, with " + damaged + ".";
+  return AnsweredYes("Unsaved Data", what.c_str(), "Do you wish to add its whole records?");
+}
+
+// The box for a copy folded in as a union: every record the catalogue held stays.
+void TellFoldedIn(std::size_t added) {
+  const std::string line = Counted(added, " record", " records") + " of the unsaved data added;";
+  input::mouse.ShowMouse();
+  toolkit::OKWindw box("Unsaved Data", line.c_str(), "no record was removed.");
   box.DrawWindow();
   box.RunWindow();
   input::mouse.HideMouse();
@@ -235,6 +261,7 @@ void CatalogueSession::Create() {
 }
 
 int CatalogueSession::Open(EarlyLoad* early) {
+  store::RemoveStaleCopyTemporaries();
   bool restored = false;
   for (const store::FoundCopy& copy : store::FindKeptChanges()) {
     restored = RestoreKeptChanges(copy, !restored) || restored;
@@ -256,9 +283,9 @@ int CatalogueSession::Open(EarlyLoad* early) {
 }
 
 bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy) {
+  const store::CopyDamage damage = store::CheckKeptChanges(copy);
   input::mouse.ShowMouse();
-  const bool restore =
-      AnsweredYes("Unsaved Data", "Do you wish to restore the data", "that was not saved?");
+  const bool restore = RestoreWanted(damage);
   input::mouse.HideMouse();
   if (!restore) {
     // Set aside, so it is never offered again; it stays for the user to look at.
@@ -273,25 +300,52 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
     TellUnreadableCopy();
     return false;
   }
-  if (first_copy) {
+  if (!base || damage.any()) {
+    // Without a note it can trust, nobody can tell what the copy removed and what the data
+    // file gained since: nothing is removed, the copy's records join what is there.
+    if (first_copy && store::exist_file(store::kDataFilePath) == 1) {
+      screens::LoadAll(first_);
+    }
+    TellFoldedIn(FoldIn(kept));
+  } else if (first_copy) {
     first_ = kept;
     // The data file gained other changes since the copy was made: they join it.
-    if (base &&
-        store::DataFileDiffers(store::kDataFilePath,
+    if (store::DataFileDiffers(store::kDataFilePath,
                                store::DataFileBase{true, base->records, base->size, &base->key})) {
       store::program_info* theirs_first = nullptr;
       screens::LoadAll(theirs_first);
       TellMerge(MergeWith(base->records, theirs_first, base->key));
     }
   } else {
-    // A copy of another run joins the catalogue restored so far; a copy that does not say
-    // what it started from counts as made from it.
-    const store::CopyBase from =
-        base ? std::move(*base) : store::CopyBase{.records = store::DigestList(first_)};
-    TellMerge(MergeWith(from.records, kept, from.key));
+    // A copy of another run joins the catalogue restored so far.
+    TellMerge(MergeWith(base->records, kept, base->key));
   }
   restored_copies_.push_back(copy);
   return true;
+}
+
+std::size_t CatalogueSession::FoldIn(store::program_info* kept) {
+  segments_.Clear();
+  // Counted, so a record the copy holds more often than the catalogue is added as often.
+  std::unordered_map<store::RecordDigest, std::size_t, store::RecordDigestHash> held;
+  store::program_info* last = nullptr;
+  for (store::program_info* node = first_; node != nullptr; node = node->next) {
+    ++held[store::DigestRecord(*node)];
+    last = node;
+  }
+  store::ListBuilder list(first_, last);
+  std::size_t added = 0;
+  for (store::program_info* node : NodesOf(kept)) {
+    node->next = nullptr;
+    if (std::size_t& count = held[store::DigestRecord(*node)]; count > 0) {
+      --count;
+      delete node;
+    } else {
+      list.Append(node);
+      ++added;
+    }
+  }
+  return added;
 }
 
 void CatalogueSession::LoadDataFile() {

@@ -79,7 +79,12 @@ class CatalogueSession {
   int Open(EarlyLoad* early);
   // Offers one copy of unsaved changes; answers whether it is now part of the catalogue
   // (the user wanted it back and it could be read). `first_copy`: no copy is restored yet.
+  // A copy whose note says what it started from is merged; one without a usable note, or
+  // damaged, only adds its whole records.
   bool RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy);
+  // Adds to the catalogue the records of the list at `kept` (taken over) that it does not
+  // hold yet, and answers how many.
+  std::size_t FoldIn(store::program_info* kept);
   void LoadDataFile();
   // The catalogue now matches the data file it was read from, with these notes.
   void Loaded(store::ListNotes& notes);

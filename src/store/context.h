@@ -26,6 +26,9 @@ struct Context {
   LiveReplacements replacements;
   // The path of this run's copy of unsaved changes, chosen on first use (tests name one).
   std::string unsaved_copy_name;
+  // The data file's full path, found on first use: at the start, while the working folder
+  // still has a path (a folder removed under the run has none).
+  std::string data_file_full_path;
   // The writers' locks a CatalogueLock of this context holds now: each one's data file and
   // the open lock file.
   struct HeldLock {

@@ -174,6 +174,18 @@ static_assert(checks::MediaFields() == 1, "exactly one field holds the media nam
 static_assert(FieldOffset(kFieldCount) + kLinkAreaSize == kRecordSize,
               "the text fields and the link area fill the file record exactly");
 
+// Whether every field of a record ends within its width, as the program always writes it
+// (the data tool's check asks the same of a data file). A media name that is none of the
+// six is no sign of damage: an import keeps such names, and the catalogue with them.
+inline bool FieldsEndWithinTheirWidths(const program_info& record) {
+  for (const RecordField& field : kRecordFields) {
+    if (field.member.read(record).size() >= field.width) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The letter a table row names its field by: its `letter`, or the row itself when the table
 // is a plain list of letters.
 template <typename Row>

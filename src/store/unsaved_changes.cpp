@@ -11,6 +11,7 @@
 #include "store/unsaved_changes.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@
 
 #include "store/context.h"
 #include "store/file_ops.h"
+#include "store/record_fields.h"
 
 namespace store {
 
@@ -87,21 +89,26 @@ unsigned long ProcessNumber() {
 #endif
 }
 
+// The machine's name as a run's name holds it: letters, digits and dashes.
+std::string ThisHost() {
+  char host[64] = "";
+  if (::gethostname(host, sizeof host - 1) != 0) {
+    return std::string();
+  }
+  std::string name;
+  for (const char* c = host; *c != '\0'; ++c) {
+    name += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+  }
+  return name;
+}
+
 std::string RunName() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  char host[64] = "";
-  if (::gethostname(host, sizeof host - 1) != 0) {
-    host[0] = '\0';
-  }
-  std::string name = std::string("data/") + kCopyPrefix + "-" + stamp + "-";
-  for (const char* c = host; *c != '\0'; ++c) {
-    const bool plain = std::isalnum(static_cast<unsigned char>(*c)) || *c == '-';
-    name += plain ? *c : '_';
-  }
+  std::string name = std::string("data/") + kCopyPrefix + "-" + stamp + "-" + ThisHost();
   // Appended in two steps: GCC 12 warns falsely (-Wrestrict) on "-" + std::string here.
   name += '-';
   name += std::to_string(ProcessNumber());
@@ -236,7 +243,7 @@ std::optional<RecordDigest> DigestFromLine(std::string_view line) {
 }
 
 std::string NoteText(const std::optional<CopyBase>& base) {
-  std::string text = std::string(kNoteHeading) + "\ndata file: " + FullPathOf(kDataFilePath) + "\n";
+  std::string text = std::string(kNoteHeading) + "\ndata file: " + DataFileFullPath() + "\n";
   if (!base) {
     return text + "based on: no data file\n";
   }
@@ -354,10 +361,63 @@ std::vector<std::string> CopiesIn(const std::string& folder, const std::string& 
   return found;
 }
 
+// The host and the process a run's name ends with ("<stamp>-<host>-<process>").
+struct RunOf {
+  std::string host;
+  long process = 0;
+};
+
+std::optional<RunOf> ParseRunName(const std::string& run) {
+  constexpr std::size_t kStamp = std::string_view("YYYYmmdd-HHMMSS-").size();
+  const std::size_t dash = run.rfind('-');
+  if (run.size() <= kStamp || dash == std::string::npos || dash < kStamp) {
+    return std::nullopt;
+  }
+  RunOf of{run.substr(kStamp, dash - kStamp)};
+  const std::string_view number = std::string_view(run).substr(dash + 1);
+  const auto [end, error] =
+      std::from_chars(number.data(), number.data() + number.size(), of.process);
+  if (error != std::errc() || end != number.data() + number.size() || of.process <= 0) {
+    return std::nullopt;
+  }
+  return of;
+}
+
+// Whether the run that was writing the new file `name` (".<copy name>[.base].tmp") is over.
+bool RunIsOver(const std::string& path, const std::string& name) {
+  std::string run = name.substr(std::strlen(".") + std::strlen(kCopyPrefix));
+  run = run.substr(0, run.size() - std::strlen(".tmp"));
+  if (run.ends_with(kBaseSuffix)) {
+    run.resize(run.size() - std::strlen(kBaseSuffix));
+  }
+  const std::optional<RunOf> of = run.starts_with('-') ? ParseRunName(run.substr(1)) : std::nullopt;
+  if (of && of->host == ThisHost()) {
+    return ::kill(static_cast<pid_t>(of->process), 0) != 0 && errno == ESRCH;
+  }
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && std::time(nullptr) - info.st_mtime > 60 * 60;
+}
+
+std::vector<std::string> StaleTemporariesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  const std::string start = std::string(".") + kCopyPrefix;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    const std::string path = folder + "/" + name;
+    if (name.starts_with(start) && name.ends_with(".tmp") && IsRegularFile(path) &&
+        RunIsOver(path, name)) {
+      found.push_back(path);
+    }
+  }
+  return found;
+}
+
 // Whether a copy in the state folder belongs to the catalogue at `data_file`.
-bool BelongsTo(const std::string& copy_path, const std::string& data_file) {
+bool BelongsTo(const std::string& copy_path, const std::string& full_data_file) {
   const std::optional<Note> note = ReadNote(copy_path);
-  return note && note->data_file == FullPathOf(data_file);
+  return note && note->data_file == full_data_file;
 }
 
 }  // namespace
@@ -402,11 +462,22 @@ KeptCopy KeepUnsavedChanges(const program_info* first, const std::optional<CopyB
   return kept;
 }
 
+const std::string& DataFileFullPath() {
+  std::string& path = context().data_file_full_path;
+  if (path.empty()) {
+    path = FullPathOf(kDataFilePath);
+  }
+  return path;
+}
+
 std::vector<FoundCopy> FindKeptChanges() {
+  // Found now, at the start, for the note of the copy this run may keep: the working folder
+  // may have no path by then.
+  const std::string& data_file = DataFileFullPath();
   std::vector<std::string> paths = CopiesIn(FolderOf(kDataFilePath), kCopyPrefix);
   if (const std::string state = StateFolder(); !state.empty()) {
     for (std::string& path : CopiesIn(state, kCopyPrefix)) {
-      if (BelongsTo(path, kDataFilePath)) {
+      if (BelongsTo(path, data_file)) {
         paths.push_back(std::move(path));
       }
     }
@@ -431,6 +502,21 @@ base::Result<void> ReadKeptChanges(const FoundCopy& copy, program_info*& first,
     base = note->base ? std::move(note->base) : CopyBase{};
   }
   return ReadDataFile(first, copy.path.c_str());
+}
+
+CopyDamage CheckKeptChanges(const FoundCopy& copy) {
+  CopyDamage damage;
+  struct stat info;
+  damage.cut_short = ::stat(copy.path.c_str(), &info) == 0 &&
+                     static_cast<std::uint64_t>(info.st_size) % kRecordSize != 0;
+  program_info* first = nullptr;
+  if (ReadDataFile(first, copy.path.c_str()).ok()) {
+    for (const program_info* node = first; node != nullptr; node = node->next) {
+      damage.unsound_records += FieldsEndWithinTheirWidths(*node) ? 0u : 1u;
+    }
+  }
+  Remove(first);
+  return damage;
 }
 
 void RemoveKeptChanges(const FoundCopy& copy) {
@@ -459,13 +545,49 @@ std::vector<std::string> SetAsideCopies(const std::string& data_folder) {
   std::vector<std::string> found = CopiesIn(data_folder, kSetAsidePrefix);
   if (const std::string state = StateFolder(); !state.empty()) {
     for (std::string& path : CopiesIn(state, kSetAsidePrefix)) {
-      if (BelongsTo(path, data_folder + "/" + NameOf(kDataFilePath))) {
+      if (BelongsTo(path, FullPathOf(data_folder + "/" + NameOf(kDataFilePath)))) {
         found.push_back(std::move(path));
       }
     }
   }
   std::sort(found.begin(), found.end());
   return found;
+}
+
+std::vector<std::string> UnplacedCopies() {
+  std::vector<std::string> found;
+  const std::string state = StateFolder();
+  if (state.empty()) {
+    return found;
+  }
+  for (std::string& path : CopiesIn(state, kCopyPrefix)) {
+    const std::optional<Note> note = ReadNote(path);
+    std::error_code error;
+    const bool placed = note && note->data_file.starts_with('/') &&
+                        std::filesystem::is_directory(FolderOf(note->data_file), error);
+    if (!placed) {
+      found.push_back(std::move(path));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<std::string> StaleCopyTemporaries(const std::string& data_folder) {
+  std::vector<std::string> found = StaleTemporariesIn(data_folder);
+  if (const std::string state = StateFolder(); !state.empty()) {
+    for (std::string& path : StaleTemporariesIn(state)) {
+      found.push_back(std::move(path));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void RemoveStaleCopyTemporaries() {
+  for (const std::string& path : StaleCopyTemporaries()) {
+    ActiveFileOps().Remove(path.c_str());
+  }
 }
 
 }  // namespace store

@@ -60,6 +60,23 @@ struct FoundCopy {
   std::string path;
 };
 
+// What is wrong with a copy read as a data file, as the data tool's check tells it: a size
+// that is not a whole number of records, records with a field that does not end within its
+// width. A damaged copy is never trusted to say what was removed.
+struct CopyDamage {
+  bool cut_short = false;
+  std::size_t unsound_records = 0;
+
+  bool any() const { return cut_short || unsound_records > 0; }
+};
+
+// Checks a copy before it is offered. A copy that cannot be read counts as undamaged here:
+// reading it for the restore tells why it cannot be.
+CopyDamage CheckKeptChanges(const FoundCopy& copy);
+
+// The data file's full path, as a note records it: found once, at the first use in the run.
+const std::string& DataFileFullPath();
+
 // The copies earlier runs left for the data file at data/program.dat, in data/ and in the
 // state folder, oldest first (whatever stands at this run's own name is none of them).
 std::vector<FoundCopy> FindKeptChanges();
@@ -82,5 +99,18 @@ base::Result<void> SetKeptChangesAside(const FoundCopy& copy);
 
 // The copies set aside for the data folder `data_folder`, there and in the state folder.
 std::vector<std::string> SetAsideCopies(const std::string& data_folder = "data");
+
+// The new files a copy's writing left when it was cut short (".program.dat.unsaved-<run>.tmp"
+// and its note's), in the data folder `data_folder` and in the state folder, whose run is
+// over: its process is gone from this machine, or, for a run elsewhere, they are more than an
+// hour old.
+std::vector<std::string> StaleCopyTemporaries(const std::string& data_folder = "data");
+// Removes them, as a start does: they hold nothing a copy in place does not.
+void RemoveStaleCopyTemporaries();
+
+// The copies in the state folder that no data file can claim: their note is missing or
+// damaged, or names a data file by a path that is not a full one or whose folder is gone.
+// No start offers them; the user folds them in by hand.
+std::vector<std::string> UnplacedCopies();
 
 }  // namespace store

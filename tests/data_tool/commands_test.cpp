@@ -3,7 +3,11 @@
 // usage errors of the command line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +183,52 @@ TEST_F(Commands, CheckListsTheUnsavedChangesSetAside) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("data/program.dat.set-aside-20261225-101500-host-42: unsaved changes set "
                          "aside at a start, never offered again\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// Copies in the state folder that no start offers (their notes are missing or name no full
+// path) are listed with a command that the shell runs as it stands, from anywhere, to fold
+// them into the catalogue checked.
+TEST_F(Commands, CheckListsTheCopiesNoStartCanPlaceWithTheCommandThatFoldsThemIn) {
+  const std::string here = std::filesystem::current_path().string();
+  const std::string state = here + "/it's state";
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);  // the folder restores it
+  const std::string noteless = state + "/zandrel/program.dat.unsaved-1";
+  const std::string relative = state + "/zandrel/program.dat.unsaved-2";
+  WriteFileBytes(noteless, CatalogueBytes({kShelf[0], MakeRecord("Yankee")}));
+  WriteFileBytes(relative, CatalogueBytes({MakeRecord("Zulu")}));
+  WriteFileBytes(relative + ".base",
+                 "zandrel unsaved copy 2\ndata file: data/program.dat\nbased on: no data file\n");
+  ASSERT_EQ(::chdir("/"), 0);
+  ToolRun run = RunTool({"-C", here, "check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string said =
+      ": unsaved changes that do not say which catalogue they belong to; "
+      "fold them in with zandrel-data ";
+  for (const std::string& copy : {noteless, relative}) {
+    const std::size_t at = run.out.find(copy + said);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::size_t command = at + copy.size() + said.size();
+    const std::string arguments = run.out.substr(command, run.out.find('\n', at) - command);
+    EXPECT_EQ(RunShell(kTool + " " + arguments).status, 0);
+  }
+  ASSERT_EQ(::chdir(here.c_str()), 0);
+  std::vector<store::program_info> folded = kShelf;
+  folded.push_back(MakeRecord("Yankee"));
+  folded.push_back(MakeRecord("Zulu"));
+  EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes(folded));
+}
+
+TEST_F(Commands, CheckNamesTheNewFilesACopyCutShortLeft) {
+  const std::string left = "data/.program.dat.unsaved-20270104-080000-far-7.base.tmp";
+  WriteFileBytes(left, "half");
+  std::filesystem::last_write_time(
+      left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  ToolRun run = RunTool({"check"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(left + ": a new file left by a copy of unsaved changes whose writing "
+                                "was cut short; the next start removes it\n"),
             std::string::npos)
       << run.out;
 }

@@ -442,6 +442,10 @@ void Session::Click(int x, int y) const {
   return ::testing::AssertionSuccess();
 }
 
+void Session::DestroyWindow() const {
+  RunTool({"xdotool", "windowclose", window_id_}, display_);
+}
+
 std::string Bytes(std::initializer_list<std::uint8_t> bytes) {
   return std::string(bytes.begin(), bytes.end());
 }

@@ -168,6 +168,9 @@ class Session {
   void ParkPointer() const;
   // What a window manager sends when the user clicks the close box: WM_DELETE_WINDOW.
   ::testing::AssertionResult RequestClose() const;
+  // Another X client destroying the window (xdotool windowclose), as no window manager does
+  // on a close request.
+  void DestroyWindow() const;
 
  private:
   std::pair<int, int> ToXScreen(int x, int y) const;

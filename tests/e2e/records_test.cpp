@@ -352,6 +352,19 @@ TEST(LostDisplay, KeepsTheChangesAndEndsAsAHangUp) {
   EXPECT_EQ(UnsavedCopies(session), std::vector<std::string>{CatalogueBytes({kWriter, kSketch})});
 }
 
+// The window destroyed by another client leaves the run no window, as a lost display does:
+// the changes are kept, and the run ends as a hang-up.
+TEST(LostDisplay, AWindowDestroyedByAnotherClientKeepsTheChanges) {
+  Session session;
+  session.WriteFile("data/program.dat", CatalogueBytes({kWriter}));
+  ASSERT_TRUE(screens::StartAtMainMenu(session));
+  ASSERT_TRUE(AddWithKeyboard(session, kSketch));
+  session.DestroyWindow();
+  ASSERT_TRUE(session.ExitsWith(128 + SIGHUP));
+  EXPECT_EQ(session.ReadFile("data/program.dat"), CatalogueBytes({kWriter}));
+  EXPECT_EQ(UnsavedCopies(session), std::vector<std::string>{CatalogueBytes({kWriter, kSketch})});
+}
+
 // The exit status of `pid`, a job of a shell that has ended: this process, the shell's
 // parent and a subreaper, inherits the job and reaps it. -1 when it did not end in time.
 int OrphanExitStatus(pid_t pid, std::chrono::milliseconds limit) {

@@ -41,6 +41,11 @@ class UnsavedTest : public MenuTest {
 
 const std::string kBoth = RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo")});
 const std::string kBravo = RecordFileBytes({MakeRecord("Bravo")});
+// The copy an older version kept after Alpha was removed and Charlie added: without a note
+// it cannot say that Alpha was removed, so a restore keeps Alpha and adds Charlie.
+const std::string kOlderCopy = RecordFileBytes({MakeRecord("Bravo"), MakeRecord("Charlie")});
+const std::string kFoldedIn =
+    RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo"), MakeRecord("Charlie")});
 
 // E.R.A., Remove, Select the first record (Alpha), Yes: the catalogue holds only Bravo.
 void RemoveAlpha(script::ScriptBackend& script) {
@@ -176,26 +181,33 @@ class RestoreAtStart : public UnsavedTest, public ::testing::WithParamInterface<
 TEST_P(RestoreAtStart, OffersTheKeptChangesBeforeTheMenu) {
   const Restore& test = GetParam();
   WriteFileBytes(kDataFile, kBoth);
-  WriteFileBytes(kUnsaved, kBravo);
+  WriteFileBytes(kUnsaved, kOlderCopy);
   ScreenTrace trace;
-  script().Ctrl(test.answer).Ctrl('Q').Ctrl(test.quit);
+  const bool yes = test.answer == 'Y';
+  script().Ctrl(test.answer);
+  if (yes) {
+    script().Key(input::kEnterKey);  // the box that says what was added
+  }
+  script().Ctrl('Q').Ctrl(test.quit);
   store::configure cfg = Options(false);
   RunMainMenu(cfg);
 
-  EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Unsaved Data", "Main Menu", "Quit"}));
+  const std::vector<std::string> restored{"Unsaved Data", "Unsaved Data", "Main Menu", "Quit"};
+  const std::vector<std::string> set_aside{"Unsaved Data", "Main Menu", "Quit"};
+  EXPECT_EQ(trace.screens(), yes ? restored : set_aside);
   EXPECT_EQ(ReadFileBytes(kDataFile), test.data_after);
   EXPECT_EQ(FileExists(kUnsaved), test.kept_after);
   EXPECT_EQ(FileExists(kSetAside), test.set_aside_after);
   if (test.set_aside_after) {
-    EXPECT_EQ(ReadFileBytes(kSetAside), kBravo);
+    EXPECT_EQ(ReadFileBytes(kSetAside), kOlderCopy);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RestoreAtStart,
     ::testing::Values(
-        // Yes: the kept catalogue reaches the data file at Quit→Yes, which removes it.
-        Restore{"YesThenSave", 'Y', 'Y', kBravo, false, false},
+        // Yes: the copy's records join the data file's at Quit→Yes, which removes the copy.
+        Restore{"YesThenSave", 'Y', 'Y', kFoldedIn, false, false},
         // Not saved yet: offered again next time.
         Restore{"YesThenQuitWithoutSaving", 'Y', 'N', kBoth, true, false},
         // No: the data file is loaded as usual and the copy is set aside, never offered
@@ -220,13 +232,14 @@ TEST_F(UnsavedTest, ASignalAtTheRestoreQuestionLeavesBothFilesAsTheyWere) {
 
 TEST_F(UnsavedTest, RestoredChangesAreTheCatalogueInMemory) {
   WriteFileBytes(kDataFile, kBoth);
-  WriteFileBytes(kUnsaved, kBravo);
-  // Restore, then remove the only record (Bravo) and save: nothing of Alpha comes back.
-  script().Ctrl('Y');
+  WriteFileBytes(kUnsaved, kOlderCopy);
+  // Restore, then remove the first record (Alpha) and save: the restored catalogue is saved.
+  script().Ctrl('Y').Key(input::kEnterKey);
   script().Ctrl('E').Ctrl('R').Ctrl('S').Ctrl('Y').Ctrl('M').Ctrl('Q').Ctrl('Y');
   store::configure cfg = Options(false);
   RunMainMenu(cfg);
-  EXPECT_EQ(ReadFileBytes(kDataFile), "");
+  EXPECT_EQ(ReadFileBytes(kDataFile),
+            RecordFileBytes({MakeRecord("Bravo"), MakeRecord("Charlie")}));
   EXPECT_EQ(ReadFileBytes("data/program.dat.bak"), kBoth);
 }
 

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +161,60 @@ INSTANTIATE_TEST_SUITE_P(
                   KeptIn::kStateFolder},
         AtTheName{"AFullDisk", [] {}, KeptIn::kStateFolder, true}),
     testing_support::CaseName{});
+
+// This machine's name as a run's name holds it.
+std::string ThisHost() {
+  char host[64] = "";
+  EXPECT_EQ(::gethostname(host, sizeof host - 1), 0);
+  std::string name;
+  for (const char* c = host; *c != '\0'; ++c) {
+    name += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+  }
+  return name;
+}
+
+// The number of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// The new files of copies whose writing was cut short: a start removes those of runs that
+// are over (ended here, or an hour old elsewhere), in data/ and in the state folder, and
+// leaves those of a run that may still be writing; `check` names the ones a start removes.
+TEST_F(MenuTest, AStartRemovesTheNewFilesOfCopiesWhoseRunIsOver) {
+  WriteFileBytes(kDataFile, kBoth);
+  const std::string here = ThisHost();
+  const std::string ended = "data/.program.dat.unsaved-20270104-080000-" + here + "-" +
+                            std::to_string(EndedProcess()) + ".base.tmp";
+  const std::string ended_in_state = store::StateFolder() + "/.program.dat.unsaved-20270104-" +
+                                     "080000-" + here + "-" + std::to_string(EndedProcess()) +
+                                     ".tmp";
+  const std::string old_elsewhere = "data/.program.dat.unsaved-20270104-080000-far-7.tmp";
+  const std::string live = "data/.program.dat.unsaved-20270104-080000-" + here + "-" +
+                           std::to_string(::getpid()) + ".tmp";
+  const std::string new_elsewhere = "data/.program.dat.unsaved-20270104-080000-far-8.tmp";
+  for (const std::string& path : {ended, ended_in_state, old_elsewhere, live, new_elsewhere}) {
+    WriteFileBytes(path, "half");
+  }
+  const auto two_hours_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  std::filesystem::last_write_time(old_elsewhere, two_hours_ago);
+
+  const std::vector<std::string> stale = store::StaleCopyTemporaries();
+  EXPECT_EQ(stale, (std::vector<std::string>{ended_in_state, old_elsewhere, ended}));
+  script().Ctrl('Q').Ctrl('Y');
+  store::configure cfg = Options(false);
+  RunMainMenu(cfg);
+  for (const std::string& path : {ended, ended_in_state, old_elsewhere}) {
+    EXPECT_FALSE(FileExists(path)) << path;
+  }
+  EXPECT_TRUE(FileExists(live));
+  EXPECT_TRUE(FileExists(new_elsewhere));
+}
 
 TEST_F(MenuTest, WhenNothingCanBeWrittenTheRunSaysSoWithAStatusOfItsOwn) {
   WriteFileBytes(kDataFile, kBoth);

@@ -2,6 +2,9 @@
 // run that kept the copy wrote, its digests usable though that run's key is gone.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +108,32 @@ TEST(UnsavedNote, AnOlderOrDamagedNoteSaysNothingOfWhatTheCopyStartedFrom) {
       EXPECT_FALSE(read.base.has_value());
     }
   }
+}
+
+// The folder the run started in is removed under it and made again (a reinstall, a restored
+// backup): data/ is gone, so the copy goes to the state folder, and its note still names the
+// data file by the full path it had at the start, so the next run there is offered it.
+TEST(UnsavedNote, ACopyKeptAfterItsFolderWasRemovedIsOfferedInTheFolderMadeAgain) {
+  TempFolder folder;
+  const std::string zandrel = folder.path() + "/zandrel";
+  const std::string records = RecordFileBytes({MakeRecord("Bravo")});
+  {
+    FreshStoreContext run;
+    WriteFileBytes(zandrel + "/data/program.dat", RecordFileBytes({MakeRecord("Alpha")}));
+    ASSERT_EQ(::chdir(zandrel.c_str()), 0);
+    store::context().unsaved_copy_name = "data/program.dat.unsaved-1";
+    EXPECT_TRUE(store::FindKeptChanges().empty());  // as every start looks
+    std::filesystem::remove_all(zandrel);
+    std::filesystem::create_directories(zandrel + "/data");
+    OwnedCatalogue mine({MakeRecord("Bravo")});
+    const store::KeptCopy kept = store::KeepUnsavedChanges(mine.first(), std::nullopt);
+    ASSERT_TRUE(kept.in_state_folder);
+    EXPECT_TRUE(testing_support::ReadFileBytes(kept.where + ".base")
+                    .find("data file: " + zandrel + "/data/program.dat\n") != std::string::npos);
+  }
+  FreshStoreContext next_run;
+  ASSERT_EQ(::chdir(zandrel.c_str()), 0);
+  EXPECT_EQ(ReadTheCopy().records, records);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ base::Result<void> SdlBackend::Open() {
   full_screen_ = false;
   presentation_.RequestWhole();
   platform::SetTerminationWaker(WakeEventWait);
-  EndAtLostXConnection();
+  EndAtLostXConnection(window_);
   return base::Ok();
 }
 
