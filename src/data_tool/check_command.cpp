@@ -48,24 +48,6 @@ bool IsConflictCopy(const std::string& name, const std::string& data_name) {
          lower.find("conflict") != std::string::npos;
 }
 
-// Conflict copies beside the data file, with the command that folds them back in; they are
-// whole catalogues, so they are no problem of the data file's.
-void MentionConflictCopies(const DataFile& file, Io& io) {
-  const std::filesystem::path path(file.path);
-  std::error_code error;
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    if (IsConflictCopy(entry->path().filename().string(), path.filename().string())) {
-      const std::string copy = (path.parent_path() / entry->path().filename()).string();
-      io.out << copy
-             << ": a conflict copy of the data file, made by a sync folder; fold it in with "
-                "zandrel-data merge --union '"
-             << copy << "'\n";
-    }
-  }
-}
-
 // `text` as one word of the shell, whatever it holds.
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -81,6 +63,27 @@ std::string FullFolder(const CommandLine& line) {
   const std::filesystem::path full =
       std::filesystem::absolute(line.folder.empty() ? "." : line.folder, error);
   return error ? line.folder : full.lexically_normal().string();
+}
+
+// Conflict copies beside the data file, with the command that folds them back in, valid
+// shell from any folder; they are whole catalogues, so they are no problem of the data file's.
+void MentionConflictCopies(const CommandLine& line, const DataFile& file, Io& io) {
+  const std::filesystem::path path(file.path);
+  std::error_code error;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (IsConflictCopy(entry->path().filename().string(), path.filename().string())) {
+      const std::filesystem::path copy = path.parent_path() / entry->path().filename();
+      std::error_code unknown;
+      const std::filesystem::path full = std::filesystem::absolute(copy, unknown);
+      io.out << copy.string()
+             << ": a conflict copy of the data file, made by a sync folder; fold it in with "
+                "zandrel-data -C "
+             << ShellQuoted(FullFolder(line)) << " merge --union "
+             << ShellQuoted((unknown ? copy : full.lexically_normal()).string()) << "\n";
+    }
+  }
 }
 
 // Copies of unsaved changes in the state folder that no start offers, since nothing says
@@ -177,7 +180,7 @@ int RunCheck(const CommandLine& line, Io& io) {
                  std::to_string(store::kRecordSize) + "-byte records");
   }
   MentionLeftoverNewFiles(file, io);
-  MentionConflictCopies(file, io);
+  MentionConflictCopies(line, file, io);
   MentionSetAsideCopies(file, io);
   MentionUnplacedCopies(line, io);
   MentionStaleCopyTemporaries(file, io);

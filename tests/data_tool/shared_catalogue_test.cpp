@@ -121,6 +121,16 @@ TEST(Merge, FoldsSyncFolderConflictCopiesBackIn) {
     EXPECT_NE(checked.out.find(copy + ": a conflict copy of the data file"), std::string::npos)
         << checked.out;
   }
+  // The command check gives, run by a real shell from another folder, folds the copy in.
+  const std::string said = checked.out.substr(checked.out.find(nextcloud + ": a conflict"));
+  const std::size_t command = said.find("zandrel-data -C ");
+  ASSERT_NE(command, std::string::npos) << said;
+  const std::string arguments =
+      said.substr(command + 13, said.find('\n') - command - 13);  // after "zandrel-data "
+  WriteCatalogue({kAlpha, kBeta});
+  EXPECT_EQ(RunShell("cd / && " + kTool + " " + arguments).status, 0) << arguments;
+  EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes({kAlpha, kBeta, kTheirs, kTheirs}));
+  WriteCatalogue({kAlpha, kBeta, kMine, kTheirs, kTheirs});
 
   const ToolRun again = RunTool({"merge", "--union", syncthing, nextcloud});
   EXPECT_EQ(again.status, 0);
