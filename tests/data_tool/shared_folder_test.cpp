@@ -219,7 +219,12 @@ TEST(SharedFolder, TwoUsersOfOneGroupTakeTurnsAtImporting) {
     ASSERT_EQ(::chmod((shelf + "/" + input).c_str(), 0644), 0);
   }
 
-  const std::string tool = "\"" + kTool + "\"";
+  // The users may not reach the build tree (a home folder is often private): they run a copy
+  // of the tool beside the shelf.
+  const std::string copied = folder.path() + "/zandrel-data";
+  std::filesystem::copy_file(kTool, copied);
+  ASSERT_EQ(::chmod(copied.c_str(), 0755), 0);
+  const std::string tool = "\"" + copied + "\"";
   ToolRun made = users.Run(
       0, shelf, tool + " import first.csv && chmod 2770 data && chmod 660 data/program.dat");
   ASSERT_EQ(made.status, 0) << made.out;
