@@ -9,6 +9,7 @@
 // Cancel then a signal, 3 a signal), byte 2 how many of the data file's records the copy
 // started from, bytes 3-4 the copy's length (little-endian), then the copy's bytes and the
 // data file's.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "store/catalogue_merge.h"
 #include "store/context.h"
 #include "store/record_digest.h"
+#include "store/record_fields.h"
 #include "store/unsaved_changes.h"
 
 namespace {
@@ -45,6 +47,23 @@ struct Input {
   std::vector<char> data;
 };
 
+// A copy as a run writes it: every field ends within its width. (A damaged copy is never
+// merged, only added to; its cases are a table of the session's tests.)
+void EndEveryField(std::vector<char>& copy) {
+  for (std::size_t record = 0; record + store::kRecordSize <= copy.size();
+       record += store::kRecordSize) {
+    for (std::size_t field = 0; field < store::kFieldCount; ++field) {
+      const std::size_t start = record + store::FieldOffset(field);
+      const std::size_t end = start + store::kRecordFields[field].width;
+      if (std::find(copy.begin() + static_cast<std::ptrdiff_t>(start),
+                    copy.begin() + static_cast<std::ptrdiff_t>(end),
+                    '\0') == copy.begin() + static_cast<std::ptrdiff_t>(end)) {
+        copy[end - 1] = '\0';
+      }
+    }
+  }
+}
+
 Input Parse(const std::uint8_t* data, std::size_t size) {
   Input input;
   auto at = [&](std::size_t i) { return i < size ? data[i] : std::uint8_t{0}; };
@@ -56,6 +75,7 @@ Input Parse(const std::uint8_t* data, std::size_t size) {
       std::min<std::size_t>(std::size_t{at(3)} | (std::size_t{at(4)} << 8), rest);
   const char* bytes = reinterpret_cast<const char*>(data) + std::min<std::size_t>(size, 5);
   input.copy.assign(bytes, bytes + copy_size);
+  EndEveryField(input.copy);
   input.data.assign(bytes + copy_size, bytes + rest);
   return input;
 }

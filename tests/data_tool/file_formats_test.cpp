@@ -538,6 +538,13 @@ void MakeFile(const BadFile& bad, const std::string& path) {
 
 // A refusal needs far less than this; a reader that copies a file's repeats fails at it.
 constexpr std::size_t kChildMemory = std::size_t{256} << 20;
+// The peak resident memory a refusal may reach: AddressSanitizer's shadow and quarantine
+// take a few times what the tool itself does, still far below a copied bomb's gigabytes.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t kChildPeak = 4 * kChildMemory;
+#else
+constexpr std::size_t kChildPeak = kChildMemory;
+#endif
 
 struct BoundedRun {
   int status = -1;  // the exit status, -1 when a signal ended it
@@ -611,7 +618,7 @@ TEST_P(BadFileImport, IsRefusedAndTheDataFileIsUntouched) {
   args.push_back("in.file");
   const BoundedRun bounded = RunToolBounded(args);
   EXPECT_EQ(bounded.status, 1) << "exit " << bounded.status << ", signal " << bounded.signal;
-  EXPECT_LT(bounded.peak_kib, kChildMemory >> 10);
+  EXPECT_LT(bounded.peak_kib, kChildPeak >> 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileImport, ::testing::ValuesIn(kBadFiles),
@@ -638,7 +645,7 @@ TEST(FileImport, EmptyRowsAndCellsRepeatedToTheEdgesOfASheetCostNothing) {
            "in.ods");
   const BoundedRun bounded = RunToolBounded({"import", "in.ods"});
   EXPECT_EQ(bounded.status, 0) << "signal " << bounded.signal;
-  EXPECT_LT(bounded.peak_kib, kChildMemory >> 10);
+  EXPECT_LT(bounded.peak_kib, kChildPeak >> 10);
   EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes({MakeRecord("A")}));
 }
 
