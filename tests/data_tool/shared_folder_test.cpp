@@ -233,14 +233,22 @@ TEST(SharedFolder, TwoUsersOfOneGroupTakeTurnsAtImporting) {
   ToolRun third = users.Run(0, shelf, tool + " import third.csv");
   EXPECT_EQ(third.status, 0) << third.out;
 
-  EXPECT_EQ(ReadFileBytes(shelf + "/" + kDataFile).size(), 3 * store::kRecordSize);
+  // The folder is the group's alone, so a member looks at its files: each 0660 in the group,
+  // the data file with the three records.
   const group* shared = ::getgrnam(users.group().c_str());
   ASSERT_NE(shared, nullptr);
-  for (const std::string name : {"program.dat", "program.dat.bak", "program.dat.lock"}) {
-    SCOPED_TRACE(name);
-    const Access access = AccessOf(shelf + "/data/" + name);
-    EXPECT_EQ(access.mode, 0660u);
-    EXPECT_EQ(access.group, shared->gr_gid);
+  const ToolRun looked = users.Run(
+      0, shelf,
+      "stat -c \"%n %a %g %s\" data/program.dat data/program.dat.bak data/program.dat.lock");
+  ASSERT_EQ(looked.status, 0) << looked.out;
+  const std::string group_id = std::to_string(shared->gr_gid);
+  EXPECT_NE(looked.out.find("data/program.dat 660 " + group_id + " " +
+                            std::to_string(3 * store::kRecordSize) + "\n"),
+            std::string::npos)
+      << looked.out;
+  for (const std::string name : {"program.dat.bak", "program.dat.lock"}) {
+    EXPECT_NE(looked.out.find("data/" + name + " 660 " + group_id + " "), std::string::npos)
+        << looked.out;
   }
 }
 
