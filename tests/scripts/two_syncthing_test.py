@@ -20,6 +20,7 @@ import csv
 import io
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -34,6 +35,8 @@ import xml.etree.ElementTree as ElementTree
 
 FOLDER_ID = "zandrel"
 DATA_FILE = "data/program.dat"
+# Syncthing's name for the version of data/program.dat that lost a conflict, beside it.
+CONFLICT_COPY = re.compile(r"program\.sync-conflict-[0-9]{8}-[0-9]{6}-[A-Z0-9]{7}\.dat")
 FIELDS = ["title", "publisher", "type", "computer", "version", "media", "copyright", "cost"]
 # What a machine keeps to itself, as the user documentation tells a sync folder to ignore:
 # the writers' lock (a lock holds on one machine only, and Syncthing must never replace it),
@@ -286,7 +289,7 @@ class Machine:
         return files
 
     def conflict_copies(self):
-        return sorted(name for name in self.data_files() if ".sync-conflict-" in name)
+        return sorted(name for name in self.data_files() if CONFLICT_COPY.fullmatch(name))
 
     def tool(self, *arguments, expect_status=0):
         """Runs the data tool on this machine's folder; answers what it printed."""
@@ -474,9 +477,8 @@ def play(machines, merging):
     wait_in_sync(machines, "the two edits exchanged")
     copies = wait_for("Syncthing's conflict copy of data/program.dat on both machines",
                       lambda: conflict_copies_on_both(machines))
-    if len(copies) != 1 or not copies[0].startswith("program.sync-conflict-") \
-            or not copies[0].endswith(".dat"):
-        raise Failure(f"expected one conflict copy program.sync-conflict-*.dat, found {copies}")
+    if len(copies) != 1:
+        raise Failure(f"expected one conflict copy of the data file, found {copies}")
 
     merging.tool("merge", "--sync")
     merging.scan()
@@ -486,6 +488,10 @@ def play(machines, merging):
             raise Failure(f"{machine.name} still holds conflict copies after {merging.name}'s "
                           f"merge: {machine.conflict_copies()}")
         check_every_change(machine)
+        # What a start on this machine would find: a sound file and nothing left to fold in.
+        report = machine.tool("check")
+        if not report.endswith("sound\n"):
+            raise Failure(f"check on {machine.name} after the merge says:\n{report}")
 
 
 def main():
