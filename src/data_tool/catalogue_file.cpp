@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "store/catalogue.h"
+#include "store/common_ancestor.h"
+#include "store/record_digest_array.h"
 
 namespace data_tool {
 
@@ -65,7 +67,8 @@ std::string SaveFailure(const base::Failure& failure, bool replaced) {
 
 DataFile::DataFile(const std::string& folder)
     : path(InFolder(folder, store::kDataFilePath)),
-      backup(InFolder(folder, store::kDataBackupPath)) {}
+      backup(InFolder(folder, store::kDataBackupPath)),
+      of_catalogue(true) {}
 
 DataFile::DataFile(std::string file_path, std::string backup_path)
     : path(std::move(file_path)), backup(std::move(backup_path)) {}
@@ -157,11 +160,15 @@ base::Result<SavedCatalogue> SaveCatalogue(const DataFile& file,
   const auto before = FileIdentity(file.path);
   struct stat old_file;
   const bool had_file = ::stat(file.path.c_str(), &old_file) == 0;
-  base::Result<void> result =
-      store::WriteDataFile(records.empty() ? nullptr : records.data(), file.path.c_str(),
-                           file.backup.empty() ? nullptr : file.backup.c_str());
+  const char* backup_path = file.backup.empty() ? nullptr : file.backup.c_str();
+  store::RecordDigestArray written;
+  base::Result<void> result = store::WriteDataFile(records.empty() ? nullptr : records.data(),
+                                                   written, file.path.c_str(), backup_path);
   if (!result.ok()) {
     return base::Fail(SaveFailure(result.failure(), FileIdentity(file.path) != before));
+  }
+  if (file.of_catalogue) {
+    store::NoteOwnWrite(file.path, backup_path, written.view());
   }
   // The backup is the old file under a second name, or a copy of it when no second name
   // could be made.

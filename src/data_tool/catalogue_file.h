@@ -21,6 +21,9 @@ struct DataFile {
   DataFile(std::string file_path, std::string backup_path);
   std::string path;
   std::string backup;
+  // A catalogue's own data file: its writes are this machine's versions of the catalogue
+  // (see store/common_ancestor.h), which a file given by its path is not.
+  bool of_catalogue = false;
 };
 
 struct LoadedCatalogue {

@@ -10,6 +10,7 @@
 #include "data_tool/commands.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
+#include "store/conflict_copies.h"
 #include "store/unsaved_changes.h"
 
 namespace data_tool {
@@ -33,21 +34,6 @@ void MentionLeftoverNewFiles(const DataFile& file, Io& io) {
   }
 }
 
-// Whether `name` is a copy of the data file `data_name` that a sync folder made when two
-// machines saved it while apart: "program.sync-conflict-<date>-<id>.dat",
-// "program (conflicted copy <date>).dat", "program (Name's conflicted copy <date>).dat".
-bool IsConflictCopy(const std::string& name, const std::string& data_name) {
-  const std::size_t dot = data_name.rfind('.');
-  const std::string stem = data_name.substr(0, dot);
-  const std::string extension = dot == std::string::npos ? "" : data_name.substr(dot);
-  std::string lower;
-  for (char c : name) {
-    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-  }
-  return name != data_name && name.starts_with(stem) && name.ends_with(extension) &&
-         lower.find("conflict") != std::string::npos;
-}
-
 // `text` as one word of the shell, whatever it holds.
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -68,21 +54,11 @@ std::string FullFolder(const CommandLine& line) {
 // Conflict copies beside the data file, with the command that folds them back in, valid
 // shell from any folder; they are whole catalogues, so they are no problem of the data file's.
 void MentionConflictCopies(const CommandLine& line, const DataFile& file, Io& io) {
-  const std::filesystem::path path(file.path);
-  std::error_code error;
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    if (IsConflictCopy(entry->path().filename().string(), path.filename().string())) {
-      const std::filesystem::path copy = path.parent_path() / entry->path().filename();
-      std::error_code unknown;
-      const std::filesystem::path full = std::filesystem::absolute(copy, unknown);
-      io.out << copy.string()
-             << ": a conflict copy of the data file, made by a sync folder; fold it in with "
-                "zandrel-data -C "
-             << ShellQuoted(FullFolder(line)) << " merge --union "
-             << ShellQuoted((unknown ? copy : full.lexically_normal()).string()) << "\n";
-    }
+  for (const std::string& copy : store::FindConflictCopies(file.path)) {
+    io.out << copy
+           << ": a conflict copy of the data file, made by a sync folder; fold it in with "
+              "zandrel-data -C "
+           << ShellQuoted(FullFolder(line)) << " merge --sync\n";
   }
 }
 

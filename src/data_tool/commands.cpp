@@ -24,7 +24,7 @@ constexpr KnownOption kImportOptions[] = {
     {"--quiet", false}, {"--strict", false}, {"--skip-duplicates", false}, {"--max-records", true}};
 constexpr KnownOption kReportOptions[] = {{"--format", true}, {"--by", true}};
 constexpr KnownOption kDiffOptions[] = {{"--format", true}};
-constexpr KnownOption kMergeOptions[] = {{"-o", true}, {"--union", false}};
+constexpr KnownOption kMergeOptions[] = {{"-o", true}, {"--union", false}, {"--sync", false}};
 
 constexpr std::string_view kListHelp =
     R"(Usage: zandrel-data [-C DIR] list [--format table|csv|tsv|json|jsonl]
@@ -147,6 +147,7 @@ differ, 2 trouble.
 
 constexpr std::string_view kMergeHelp =
     R"(Usage: zandrel-data merge MINE BASE THEIRS [-o FILE]
+       zandrel-data [-C DIR] merge --sync
        zandrel-data [-C DIR] merge --union COPY...
 
 The first form merges two versions of a data file, MINE and THEIRS, that both
@@ -158,11 +159,17 @@ replaces MINE, or goes to FILE. Exit status: 0 merged, 1 merged with records
 kept in both versions, 2 trouble. As a git merge driver:
   zandrel-data merge %A %O %B -o %A
 
-The second form folds copies of the catalogue (the conflict copies that sync
-folders make) into the catalogue of DIR: each record of a copy that the
-catalogue does not hold yet is appended, in order. The copies are left in place.
-Exit status: as import, 0 done, 1 a file could not be read or written (or the
-writers' lock was not had in time).
+The second form folds the conflict copies a sync folder left beside the data
+file of DIR into it, as Zandrel offers at a start: each three ways against the
+version this machine last took in from another machine, so that the edits and
+removals of both machines carry; then it sets each copy aside as COPY.merged.
+Where this machine knows no such version, a copy's records that the catalogue
+does not hold are added and none removed. Exit status: as the first form.
+
+The third form folds copies of the catalogue into the catalogue of DIR: each
+record of a copy that the catalogue does not hold yet is appended, in order. The
+copies are left in place. Exit status: as import, 0 done, 1 a file could not be
+read or written (or the writers' lock was not had in time).
 )";
 
 // The columns help lines fill before they break.

@@ -1,10 +1,13 @@
 // merge: the three-way merge of data files that the program does when another writer saved
-// the catalogue meanwhile (so that it serves as a merge driver for version control), and the
-// union that folds the conflict copies of sync folders back into the catalogue.
+// the catalogue meanwhile (so that it serves as a merge driver for version control); the
+// fold of a sync folder's conflict copies the program offers at a start (three ways against
+// the version this machine last took in from elsewhere); and the union that adds a copy's
+// records when nobody knows what it started from.
 #include <unordered_map>
 
 #include "data_tool/commands.h"
 #include "store/catalogue_merge.h"
+#include "store/conflict_copies.h"
 
 namespace data_tool {
 
@@ -102,11 +105,59 @@ base::Result<void> MergeUnion(const CommandLine& line, Io& io) {
   return base::Ok();
 }
 
+// What the fold of one conflict copy did, in one line.
+std::string FoldSaid(const std::string& copy, const store::ConflictFold& fold) {
+  if (fold.as_union) {
+    return "Added " + Count(fold.changes_in, "record", "records") + " from " + copy +
+           " (no version common to both is known here, so none was removed); set aside as " +
+           fold.set_aside_as + "\n";
+  }
+  return "Merged " + copy + ": " + Count(fold.changes_in, "change", "changes") + " came in; " +
+         Count(fold.kept_both, "record was", "records were") +
+         " kept in both versions; set aside as " + fold.set_aside_as + "\n";
+}
+
+// The sync fold answers as the three-way merge does: 1 when records were kept twice.
+base::Result<int> MergeSync(const CommandLine& line, Io& io) {
+  if (!line.operands.empty()) {
+    return ReportedUsage(io, "merge --sync takes no operands: it folds every conflict copy",
+                         line.command);
+  }
+  const DataFile file(line.folder);
+  store::CatalogueLock lock;
+  if (const base::Result<void> locked = LockForWriting(file, lock); !locked.ok()) {
+    return AsTrouble(
+        ReportedError(io, file.path + ": " + locked.failure().message + "; nothing was merged"));
+  }
+  const std::vector<std::string> copies = store::FindConflictCopies(file.path);
+  if (copies.empty()) {
+    io.out << "No conflict copy stands beside " << file.path << "; nothing was merged\n";
+    return kExitDone;
+  }
+  const std::optional<store::KnownVersion> ancestor = store::CommonAncestor(file.path);
+  std::size_t kept_both = 0;
+  for (const std::string& copy : copies) {
+    base::Result<store::ConflictFold> fold =
+        store::FoldConflictCopy(file.path, file.backup.c_str(), copy, ancestor);
+    if (!fold.ok()) {
+      return AsTrouble(ReportedError(io, file.path + ": " + fold.failure().message));
+    }
+    io.out << FoldSaid(copy, fold.value());
+    kept_both += fold.value().kept_both;
+  }
+  const LoadedCatalogue merged = TRY(AsTrouble(LoadDataFileAt(file.path, io)));
+  io.out << file.path << " holds " << Count(merged.records.size(), "record", "records")
+         << " now; the previous file is kept as " << file.backup << "\n";
+  return kept_both > 0 ? kExitDifferent : kExitDone;
+}
+
 }  // namespace
 
 int RunMerge(const CommandLine& line, Io& io) {
-  return line.Has("--union") ? ExitStatus(MergeUnion(line, io))
-                             : ExitStatus(MergeThreeWay(line, io));
+  if (line.Has("--union")) {
+    return ExitStatus(MergeUnion(line, io));
+  }
+  return line.Has("--sync") ? ExitStatus(MergeSync(line, io)) : ExitStatus(MergeThreeWay(line, io));
 }
 
 }  // namespace data_tool

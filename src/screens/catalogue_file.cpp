@@ -8,6 +8,8 @@
 #include "platform/backend.h"
 #include "screens/file_error.h"
 #include "store/catalogue.h"
+#include "store/common_ancestor.h"
+#include "store/record_digest_array.h"
 #include "toolkit/message_boxes.h"
 
 namespace screens {
@@ -44,7 +46,12 @@ void LoadAll(store::program_info*& first) {
 }
 
 void SaveAll(store::program_info* first) {
-  ShowSaveResult(store::WriteDataFile(first));
+  store::RecordDigestArray written;
+  const base::Result<void> result = store::WriteDataFile(first, written);
+  ShowSaveResult(result);
+  if (result.ok()) {
+    store::NoteOwnWrite(store::kDataFilePath, store::kDataBackupPath, written.view());
+  }
 }
 
 void ShowLoadResult(const base::Result<void>& result) {

@@ -22,14 +22,18 @@
 #include "screens/catalogue_file.h"
 #include "screens/create.h"
 #include "screens/file_error.h"
+#include "session/conflict_copy_offer.h"
 #include "session/disk_notice.h"
 #include "session/early_load.h"
+#include "session/session_steps.h"
 #include "store/atomic_file.h"
 #include "store/catalogue.h"
 #include "store/catalogue_lock.h"
 #include "store/checked_save.h"
+#include "store/common_ancestor.h"
 #include "store/data_file_digests.h"
 #include "store/file_ops.h"
+#include "store/list_merge.h"
 #include "store/list_notes.h"
 #include "store/record_digest_array.h"
 #include "store/shared_folder.h"
@@ -41,50 +45,9 @@ namespace session {
 
 namespace {
 
-// A question the user answers Yes or No; Escape counts as No.
-bool AnsweredYes(const char* caption, const char* line1, const char* line2) {
-  toolkit::YesNoWindw box(caption, line1, line2);
-  box.DrawWindow();
-  box.RunWindow();
-  return box.GetButton() == toolkit::kButtonYes;
-}
-
-// Takes the writers' lock of the data file. When another writer holds it, waits for it with
-// the disk notice on the screen; when it is not let go in time, the save cannot open the
-// data file.
-void TakeLock(store::CatalogueLock& lock) {
-  if (lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(0)).ok()) {
-    return;
-  }
-  base::Result<void> waited;
-  {
-    const input::ScopedHiddenPointer hidden;  // until the notice has put back what it covered
-    toolkit::CapTWindw notice("Accessing Disk", "Please wait...", "");
-    notice.DrawWindow();
-    platform::PresentNow();
-    waited = lock.Acquire(store::kDataFilePath);
-  }
-  if (!waited.ok()) {
-    screens::FileError(waited, store::kDataFilePath);
-  }
-}
-
-std::vector<store::program_info*> NodesOf(store::program_info* first) {
-  std::vector<store::program_info*> nodes;
-  for (store::program_info* node = first; node != nullptr; node = node->next) {
-    nodes.push_back(node);
-  }
-  return nodes;
-}
-
-std::vector<store::RecordDigest> DigestsOf(const std::vector<store::program_info*>& nodes,
-                                           const store::DigestKey& key) {
-  std::vector<store::RecordDigest> digests;
-  digests.reserve(nodes.size());
-  for (const store::program_info* node : nodes) {
-    digests.push_back(store::DigestRecord(*node, key));
-  }
-  return digests;
+// This machine wrote the data file: what it replaced may have come from another machine.
+void NoteOwnWrite(const store::RecordDigestArray& written) {
+  store::NoteOwnWrite(store::kDataFilePath, store::kDataBackupPath, written.view());
 }
 
 std::string Counted(std::size_t count, const char* one, const char* many) {
@@ -197,6 +160,9 @@ bool CatalogueSession::Save() {
     RunWithDiskNotice([&] { save = store::SaveUnlessChanged(first_, MatchedBase(), lock); });
     if (!save.refused) {
       screens::ShowSaveResult(save.result);
+      if (save.result.ok()) {
+        NoteOwnWrite(save.digests);
+      }
       return Saved(std::move(save.digests));
     }
   }
@@ -231,6 +197,9 @@ store::RecordDigestArray CatalogueSession::WriteCatalogue() {
   base::Result<void> result;
   RunWithDiskNotice([&] { result = store::WriteDataFile(first_, written); });
   screens::ShowSaveResult(result);
+  if (result.ok()) {
+    NoteOwnWrite(written);
+  }
   return written;
 }
 
@@ -262,6 +231,7 @@ void CatalogueSession::Create() {
 
 int CatalogueSession::Open(EarlyLoad* early) {
   store::RemoveStaleCopyTemporaries();
+  OfferConflictCopies();
   bool restored = false;
   for (const store::FoundCopy& copy : store::FindKeptChanges()) {
     restored = RestoreKeptChanges(copy, !restored) || restored;
@@ -326,26 +296,7 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
 
 std::size_t CatalogueSession::FoldIn(store::program_info* kept) {
   segments_.Clear();
-  // Counted, so a record the copy holds more often than the catalogue is added as often.
-  std::unordered_map<store::RecordDigest, std::size_t, store::RecordDigestHash> held;
-  store::program_info* last = nullptr;
-  for (store::program_info* node = first_; node != nullptr; node = node->next) {
-    ++held[store::DigestRecord(*node)];
-    last = node;
-  }
-  store::ListBuilder list(first_, last);
-  std::size_t added = 0;
-  for (store::program_info* node : NodesOf(kept)) {
-    node->next = nullptr;
-    if (std::size_t& count = held[store::DigestRecord(*node)]; count > 0) {
-      --count;
-      delete node;
-    } else {
-      list.Append(node);
-      ++added;
-    }
-  }
-  return added;
+  return store::FoldInList(first_, kept);
 }
 
 void CatalogueSession::LoadDataFile() {
@@ -385,31 +336,7 @@ store::CatalogueMerge CatalogueSession::MergeWith(std::span<const store::RecordD
                                                   const store::DigestKey& key) {
   // The list is rebuilt: the segments a search walks are found again.
   segments_.Clear();
-  const std::vector<store::program_info*> mine = NodesOf(first_);
-  const std::vector<store::program_info*> theirs = NodesOf(theirs_first);
-  const store::CatalogueMerge merge =
-      store::MergeCatalogues(base, DigestsOf(mine, key), DigestsOf(theirs, key));
-  // The merged list is made of the nodes of both lists; those it leaves out are freed.
-  std::vector<bool> mine_kept(mine.size());
-  std::vector<bool> theirs_kept(theirs.size());
-  first_ = nullptr;
-  store::ListBuilder merged(first_, nullptr);
-  for (const store::MergedRecord& record : merge.records) {
-    const bool is_mine = record.side == store::MergeSide::kMine;
-    (is_mine ? mine_kept : theirs_kept)[record.index] = true;
-    merged.Append(is_mine ? mine[record.index] : theirs[record.index]);
-  }
-  for (std::size_t i = 0; i < mine.size(); ++i) {
-    if (!mine_kept[i]) {
-      delete mine[i];
-    }
-  }
-  for (std::size_t i = 0; i < theirs.size(); ++i) {
-    if (!theirs_kept[i]) {
-      delete theirs[i];
-    }
-  }
-  return merge;
+  return store::MergeLists(first_, theirs_first, base, key);
 }
 
 bool CatalogueSession::KeepWhatIsUnsaved() const {

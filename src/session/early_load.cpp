@@ -2,11 +2,14 @@
 // it found is shown by the session, at the moment a load of its own would show it.
 #include "session/early_load.h"
 
+#include "session/conflict_copy_offer.h"
+
 #include <chrono>
 #include <system_error>
 #include <utility>
 
 #include "screens/catalogue_file.h"
+#include "session/conflict_copy_offer.h"
 #include "session/disk_notice.h"
 #include "store/catalogue.h"
 #include "store/file_ops.h"
@@ -17,7 +20,7 @@ namespace session {
 
 EarlyLoad::EarlyLoad()
     : prepared_(store::kThreadsAvailable && store::FindKeptChanges().empty() &&
-                store::exist_file(store::kDataFilePath) == 1) {}
+                !ConflictCopiesWaiting() && store::exist_file(store::kDataFilePath) == 1) {}
 
 void EarlyLoad::Start() {
   if (!prepared_ || taken_ || done_.valid()) {

@@ -103,38 +103,46 @@ TEST(Merge, RepeatedRecordsAreEditedWhereTheyStand) {
   EXPECT_EQ(ReadFileBytes("mine.dat"), CatalogueBytes(mine));
 }
 
-TEST(Merge, FoldsSyncFolderConflictCopiesBackIn) {
+TEST(Merge, FoldsCopiesBackInAsAUnion) {
+  TempFolder folder;
+  WriteCatalogue({kAlpha, kBeta});
+  WriteFileBytes("copies/one.dat", CatalogueBytes({kAlpha, kBeta, kMine}));
+  WriteFileBytes("copies/two.dat", CatalogueBytes({kAlpha, kTheirs, kTheirs}));
+  const ToolRun run = RunTool({"merge", "--union", "copies/one.dat", "copies/two.dat"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes({kAlpha, kBeta, kMine, kTheirs, kTheirs}));
+  EXPECT_EQ(ReadFileBytes("copies/one.dat"), CatalogueBytes({kAlpha, kBeta, kMine}));
+  EXPECT_NE(run.out.find("Added 2 records from copies/two.dat"), std::string::npos) << run.out;
+
+  const ToolRun again = RunTool({"merge", "--union", "copies/one.dat", "copies/two.dat"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("nothing changed"), std::string::npos) << again.out;
+}
+
+// check names the conflict copies of every sync folder's kind, with a command that folds
+// them in, valid shell from any folder.
+TEST(Merge, CheckNamesSyncFolderConflictCopiesWithTheCommandThatFoldsThem) {
   TempFolder folder;
   WriteCatalogue({kAlpha, kBeta});
   const std::string syncthing = "data/program.sync-conflict-20261225-101010-ABCDEFG.dat";
   const std::string nextcloud = "data/program (conflicted copy 2026-12-25 101010).dat";
   WriteFileBytes(syncthing, CatalogueBytes({kAlpha, kBeta, kMine}));
   WriteFileBytes(nextcloud, CatalogueBytes({kAlpha, kTheirs, kTheirs}));
-  const ToolRun run = RunTool({"merge", "--union", syncthing, nextcloud});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes({kAlpha, kBeta, kMine, kTheirs, kTheirs}));
-  EXPECT_EQ(ReadFileBytes(syncthing), CatalogueBytes({kAlpha, kBeta, kMine}));
-  EXPECT_NE(run.out.find("Added 2 records from " + nextcloud), std::string::npos) << run.out;
 
   const ToolRun checked = RunTool({"check"});
   for (const std::string& copy : {syncthing, nextcloud}) {
     EXPECT_NE(checked.out.find(copy + ": a conflict copy of the data file"), std::string::npos)
         << checked.out;
   }
-  // The command check gives, run by a real shell from another folder, folds the copy in.
   const std::string said = checked.out.substr(checked.out.find(nextcloud + ": a conflict"));
   const std::size_t command = said.find("zandrel-data -C ");
   ASSERT_NE(command, std::string::npos) << said;
   const std::string arguments =
       said.substr(command + 13, said.find('\n') - command - 13);  // after "zandrel-data "
-  WriteCatalogue({kAlpha, kBeta});
   EXPECT_EQ(RunShell("cd / && " + kTool + " " + arguments).status, 0) << arguments;
-  EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes({kAlpha, kBeta, kTheirs, kTheirs}));
-  WriteCatalogue({kAlpha, kBeta, kMine, kTheirs, kTheirs});
-
-  const ToolRun again = RunTool({"merge", "--union", syncthing, nextcloud});
-  EXPECT_EQ(again.status, 0);
-  EXPECT_NE(again.out.find("nothing changed"), std::string::npos) << again.out;
+  // This machine never wrote the catalogue, so nothing is removed: both copies join it.
+  EXPECT_EQ(ReadFileBytes(kDataFile), CatalogueBytes({kAlpha, kBeta, kTheirs, kTheirs, kMine}));
+  EXPECT_EQ(RunTool({"check"}).out.find("conflict copy"), std::string::npos);
 }
 
 // Another writer holds the writers' lock past the tool's patience: the union and import,
