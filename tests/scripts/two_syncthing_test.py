@@ -8,9 +8,11 @@ data/program.dat, and its own Syncthing daemon, which listens on 127.0.0.1 only,
 discovery, relays, NAT, usage reports, crash reports and upgrades off. A catalogue is copied
 into machine A's folder and Syncthing carries it to B. With the link paused, A removes a
 record and adds one and B edits one and adds one, each with the data tool; the link resumes
-and Syncthing makes its conflict copy. One machine then runs `merge --sync`, and once
-Syncthing has carried the result both machines must list every change of both and no record
-twice. That runs twice, with A and then B as the machine that merges.
+and Syncthing makes its conflict copy of the older version. One machine then runs
+`merge --sync`, and once Syncthing has carried the result both machines must list every
+change of both and no record twice, and `check` must find nothing left to fold in. That runs
+four times: with either machine editing second (so either one's version becomes the conflict
+copy) and either machine merging (so the data file it merges into is its own write or not).
 
 Everything that waits polls a condition (through Syncthing's REST API, and the files on
 disk) up to a deadline, and says what it waited for when the deadline passes. Both daemons
@@ -125,19 +127,9 @@ class Machine:
         self.opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
 
     def environment(self):
-        """The environment every command of this machine runs in."""
-        return {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "LANG": "C.UTF-8",
-            "HOME": self.home,
-            "XDG_STATE_HOME": self.state,
-            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
-            # One process, never restarted nor upgraded, with no folder of its own making.
-            "STNORESTART": "1",
-            "STNOUPGRADE": "1",
-            "STNODEFAULTFOLDER": "1",
-        }
+        """The environment every command of this machine runs in: the test's own (a
+        sanitizer's options pass through), with this machine's folders."""
+        return machine_environment(self.home, self.state)
 
     def _generate_identity(self):
         """Makes this machine's key, certificate and first configuration; answers its ID."""
@@ -324,6 +316,23 @@ class Machine:
             return "(no log)"
 
 
+def machine_environment(home, state):
+    """The test's environment with `home` and the state folder `state` in place of the user's,
+    no proxy (everything goes to 127.0.0.1) and none of Syncthing's own settings but these."""
+    environment = {name: value for name, value in os.environ.items()
+                   if not name.startswith(("XDG_", "ST")) and "proxy" not in name.lower()}
+    environment.update({
+        "LANG": "C.UTF-8",
+        "HOME": home,
+        "XDG_STATE_HOME": state,
+        # One process, never restarted nor upgraded, with no folder of its own making.
+        "STNORESTART": "1",
+        "STNOUPGRADE": "1",
+        "STNODEFAULTFOLDER": "1",
+    })
+    return environment
+
+
 def read_records(text, delimiter):
     """The records of a CSV or TSV listing, after its header row. TSV has no quoting."""
     quoting = csv.QUOTE_NONE if delimiter == "\t" else csv.QUOTE_MINIMAL
@@ -412,8 +421,10 @@ def check_every_change(machine):
                       "\n  ".join(problems))
 
 
-def run_case(data_tool, merging):
-    """One case, in a folder of its own: `merging` names the machine that runs merge --sync."""
+def run_case(data_tool, merging, last_editor):
+    """One case, in a folder of its own: `merging` names the machine that runs merge --sync,
+    `last_editor` the one that edits second (whose version, the newer, Syncthing keeps as the
+    data file, the other's becoming the conflict copy)."""
     with tempfile.TemporaryDirectory(prefix="zandrel-two-syncthing-") as root:
         ports = free_ports(4)
         a = Machine("A", root, data_tool, *ports[:2])
@@ -426,7 +437,8 @@ def run_case(data_tool, merging):
             # The listener first, for the same reason as at a resume.
             b.start()
             a.start()
-            play(machines, a if merging == "A" else b)
+            by_name = {machine.name: machine for machine in machines}
+            play(machines, by_name[merging], by_name[last_editor])
         except Failure:
             for machine in machines:
                 print(f"--- the end of {machine.name}'s Syncthing log:\n{machine.log_tail()}")
@@ -451,7 +463,7 @@ def b_edits_and_adds(records):
     return edited
 
 
-def play(machines, merging):
+def play(machines, merging, last_editor):
     a, b = machines
     # The catalogue a user brings into the sync folder: made elsewhere, copied in with cp.
     source = os.path.join(os.path.dirname(a.root), "source")
@@ -459,8 +471,7 @@ def play(machines, merging):
     write_csv(os.path.join(source, "initial.csv"), INITIAL)
     subprocess.run([a.data_tool, "-C", source, "import", "--quiet",
                     os.path.join(source, "initial.csv")], check=True, stdout=subprocess.DEVNULL,
-                   env={"PATH": os.environ.get("PATH", ""), "HOME": source,
-                        "XDG_STATE_HOME": os.path.join(source, "state")}, timeout=120)
+                   env=machine_environment(source, os.path.join(source, "state")), timeout=120)
     shutil.copyfile(os.path.join(source, DATA_FILE), os.path.join(a.folder, DATA_FILE))
     a.scan()
     wait_in_sync(machines, "the copied-in catalogue carried to B")
@@ -468,8 +479,11 @@ def play(machines, merging):
         raise Failure("B does not list the catalogue copied into A's folder")
 
     set_link(machines, paused=True)
-    a.edit(a_removes_and_adds)
-    b.edit(b_edits_and_adds)
+    edits = [(a, a_removes_and_adds), (b, b_edits_and_adds)]
+    if last_editor is a:
+        edits.reverse()
+    for machine, change in edits:
+        machine.edit(change)
     for machine in machines:
         machine.scan()
     set_link(machines, paused=False)
@@ -502,14 +516,16 @@ def main():
         raise SystemExit("syncthing is not installed (scripts/install-deps --test installs it)")
     failures = 0
     for merging in ("A", "B"):
-        start = time.monotonic()
-        try:
-            run_case(data_tool, merging)
-            outcome = "passed"
-        except Failure as failure:
-            failures += 1
-            outcome = f"FAILED: {failure}"
-        print(f"merge on {merging}: {outcome} ({time.monotonic() - start:.1f} s)", flush=True)
+        for last_editor in ("A", "B"):
+            start = time.monotonic()
+            try:
+                run_case(data_tool, merging, last_editor)
+                outcome = "passed"
+            except Failure as failure:
+                failures += 1
+                outcome = f"FAILED: {failure}"
+            print(f"{last_editor} edits last, merge on {merging}: {outcome} "
+                  f"({time.monotonic() - start:.1f} s)", flush=True)
     return 1 if failures else 0
 
 
