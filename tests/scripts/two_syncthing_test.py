@@ -444,8 +444,13 @@ def run_case(data_tool, merging, last_editor):
                 print(f"--- the end of {machine.name}'s Syncthing log:\n{machine.log_tail()}")
             raise
         finally:
-            for machine in machines:
-                machine.stop()
+            # A termination that comes now waits until both daemons are stopped.
+            signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM})
+            try:
+                for machine in machines:
+                    machine.stop()
+            finally:
+                signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGTERM})
 
 
 def a_removes_and_adds(records):
@@ -512,6 +517,9 @@ def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: two_syncthing_test.py <zandrel-data>")
     data_tool = os.path.abspath(sys.argv[1])
+    # The daemons run in sessions of their own, which a timeout's kill of this process does
+    # not reach: a termination ends the test through its clean-up, which stops them.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     if shutil.which("syncthing") is None:
         raise SystemExit("syncthing is not installed (scripts/install-deps --test installs it)")
     failures = 0
