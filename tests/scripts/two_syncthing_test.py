@@ -40,9 +40,9 @@ DATA_FILE = "data/program.dat"
 # Syncthing's name for the version of data/program.dat that lost a conflict, beside it.
 CONFLICT_COPY = re.compile(r"program\.sync-conflict-[0-9]{8}-[0-9]{6}-[A-Z0-9]{7}\.dat")
 FIELDS = ["title", "publisher", "type", "computer", "version", "media", "copyright", "cost"]
-# What a machine keeps to itself, as the user documentation tells a sync folder to ignore:
-# the writers' lock (a lock holds on one machine only, and Syncthing must never replace it),
-# the backup and the new files of a save, and the copies a run leaves of unsaved changes.
+# What a machine keeps to itself, which the sync folder is told to ignore: the writers' lock
+# (a lock holds on one machine only, and Syncthing must never replace it), the backup and the
+# new files of a save, and the copies a run leaves of unsaved changes.
 STIGNORE = """\
 /data/program.dat.lock
 /data/program.dat.bak
