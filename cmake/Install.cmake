@@ -9,11 +9,9 @@
 # `cpack -G DEB` in the build folder makes the package of the same files under /usr.
 include(GNUInstallDirs)
 
-# The project publishes no home page yet; the package's control and copyright files name
-# this placeholder (lintian asks for one). The AppStream metadata names no address at all,
-# nor screenshots, since a software centre would fetch them and find nothing.
-set(ZANDREL_HOMEPAGE "https://zandrel.example.org"
-    CACHE STRING "The project's home page, named in the package's control and copyright files")
+# The project publishes no web page of its own, so nothing names one: the package has no
+# Homepage field (its lintian override says why), the copyright file no Source, and the
+# AppStream metadata no address nor screenshots, which a software centre would fetch.
 set(ZANDREL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zandrel)
 set(ZANDREL_SHIPPED_DIR ${CMAKE_INSTALL_DATADIR}/${ZANDREL_APP_ID})
 set(ZANDREL_PICTURE_DIR ${ZANDREL_SHIPPED_DIR}/grafx)
@@ -124,7 +122,8 @@ set(ZANDREL_INSTALL_RECORD ${ZANDREL_SHIPPED_DIR}/install-record)
 set(install_destinations
     ${ZANDREL_PROGRAM_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
     ${ZANDREL_PICTURE_DIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DATADIR}/applications
-    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_DOCDIR})
+    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_DOCDIR}
+    ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 foreach(size ${ZANDREL_ICON_SIZES})
   list(APPEND install_destinations ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -168,6 +167,8 @@ install(FILES ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.metainfo.xml
 install(DIRECTORY ${ZANDREL_ICON_FOLDER}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_BINARY_DIR}/install/copyright ${CMAKE_BINARY_DIR}/install/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/dist/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zandrel)
 # Last, once every file is in place.
 install(CODE "zandrel_write_install_record()")
 
@@ -188,6 +189,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZANDREL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
