@@ -305,8 +305,10 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
   } else if (first_copy) {
     first_ = kept;
     // The data file gained other changes since the copy was made: they join it.
-    if (store::DataFileDiffers(store::kDataFilePath,
-                               store::DataFileBase{true, base->records, base->size, &base->key})) {
+    // A data file that cannot be read counts as changed: its load then says why.
+    const base::Result<bool> differs = store::DataFileDiffers(
+        store::kDataFilePath, store::DataFileBase{true, base->records, base->size, &base->key});
+    if (!differs.ok() || differs.value()) {
       store::program_info* theirs_first = nullptr;
       screens::LoadAll(theirs_first);
       TellMerge(MergeWith(base->records, theirs_first, base->key));
