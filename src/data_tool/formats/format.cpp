@@ -1,5 +1,5 @@
 // The table of formats and the look-ups over it.
-#include "data_tool/formats.h"
+#include "data_tool/formats/format.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The zip reader and writer over libzip.
-#include "data_tool/zip_archive.h"
+#include "data_tool/formats/zip_archive.h"
 
 #include <zip.h>
 

@@ -6,9 +6,9 @@
 
 #include "data_tool/commands.h"
 #include "data_tool/fields.h"
-#include "data_tool/html_catalogue.h"
-#include "data_tool/spreadsheet_export.h"
-#include "data_tool/sqlite_export.h"
+#include "data_tool/formats/html_catalogue.h"
+#include "data_tool/formats/spreadsheet_export.h"
+#include "data_tool/formats/sqlite_export.h"
 
 namespace data_tool {
 

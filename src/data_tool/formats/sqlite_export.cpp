@@ -1,6 +1,6 @@
 // The SQLite export. The database is built in a private file, every value passed as a bound
 // parameter, in one transaction; then it is put in place as every export is.
-#include "data_tool/sqlite_export.h"
+#include "data_tool/formats/sqlite_export.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +10,7 @@
 #include "data_tool/fields.h"
 #include "data_tool/record_values.h"
 
-#include "data_tool/sqlite_handles.h"
+#include "data_tool/formats/sqlite_handles.h"
 
 namespace data_tool {
 

@@ -1,5 +1,5 @@
 // Building the imported table from a sheet's rows, within its bounds.
-#include "data_tool/sheet_grid.h"
+#include "data_tool/formats/sheet_grid.h"
 
 #include <algorithm>
 

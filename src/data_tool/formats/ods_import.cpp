@@ -2,16 +2,16 @@
 // paragraphs (joined by line ends), with the spaces, tabs and line breaks they mark, and
 // without any annotation; cells and rows repeated by a count are repeated, within the
 // bounds of the grid, which counts a repeat before it copies it.
-#include "data_tool/ods_import.h"
+#include "data_tool/formats/ods_import.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 #include <vector>
 
-#include "data_tool/sheet_grid.h"
+#include "data_tool/formats/sheet_grid.h"
+#include "data_tool/formats/xml_stream.h"
 #include "data_tool/typed_value.h"
-#include "data_tool/xml_stream.h"
 
 namespace data_tool {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data_tool/commands.h"
-#include "data_tool/json.h"
+#include "data_tool/formats/json.h"
 #include "data_tool/record_values.h"
 #include "store/catalogue_diff.h"
 

@@ -1,13 +1,13 @@
 // The report page. Each chart is a horizontal bar a value of the grouping, as long as its
 // cost total against the largest, labelled on the left with the value and on the right
 // with the total; the table under it holds the same numbers for those who cannot see it.
-#include "data_tool/html_report.h"
+#include "data_tool/formats/html_report.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "base/code_page.h"
-#include "data_tool/html_page.h"
+#include "data_tool/formats/html_page.h"
 
 namespace data_tool {
 

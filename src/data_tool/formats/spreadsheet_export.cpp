@@ -1,11 +1,11 @@
 // The spreadsheet export: the values and column widths worked out once, then written by
 // the writer of the kind asked for into a private file that is put in place at the end.
-#include "data_tool/spreadsheet_export.h"
+#include "data_tool/formats/spreadsheet_export.h"
 
 #include <algorithm>
 
 #include "data_tool/built_file.h"
-#include "data_tool/sheet_writers.h"
+#include "data_tool/formats/sheet_writers.h"
 
 namespace data_tool {
 

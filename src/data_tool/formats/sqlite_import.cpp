@@ -3,7 +3,7 @@
 // table is read: a view is a query of the file's own, which may never end. Every statement
 // runs within a budget of the library's steps, and the rows within the bounds of a table,
 // counted as they come.
-#include "data_tool/sqlite_import.h"
+#include "data_tool/formats/sqlite_import.h"
 
 #include <sqlite3.h>
 
@@ -13,7 +13,7 @@
 
 #include "data_tool/excerpt.h"
 
-#include "data_tool/sqlite_handles.h"
+#include "data_tool/formats/sqlite_handles.h"
 
 namespace data_tool {
 

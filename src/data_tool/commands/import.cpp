@@ -17,13 +17,13 @@
 
 #include "base/code_page.h"
 #include "data_tool/commands.h"
-#include "data_tool/csv.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
-#include "data_tool/json.h"
+#include "data_tool/formats/csv.h"
+#include "data_tool/formats/json.h"
+#include "data_tool/formats/spreadsheet_import.h"
+#include "data_tool/formats/sqlite_import.h"
 #include "data_tool/record_values.h"
-#include "data_tool/spreadsheet_import.h"
-#include "data_tool/sqlite_import.h"
 #include "store/catalogue_lock.h"
 #include "store/regular_file.h"
 

@@ -1,5 +1,5 @@
 // The JSON string writer and the reader of an array of flat objects.
-#include "data_tool/json.h"
+#include "data_tool/formats/json.h"
 
 #include <cstdio>
 

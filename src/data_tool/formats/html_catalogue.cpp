@@ -2,10 +2,10 @@
 // is a block of "field: value" lines, labelled by style rules made from the field list, so
 // the cells carry no label of their own. The controls are hidden until the script shows
 // them, so a page read without script offers nothing that does not work.
-#include "data_tool/html_catalogue.h"
+#include "data_tool/formats/html_catalogue.h"
 
 #include "data_tool/fields.h"
-#include "data_tool/html_page.h"
+#include "data_tool/formats/html_page.h"
 #include "data_tool/record_values.h"
 
 namespace data_tool {

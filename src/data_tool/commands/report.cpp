@@ -5,8 +5,8 @@
 #include "data_tool/commands.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
-#include "data_tool/html_report.h"
-#include "data_tool/json.h"
+#include "data_tool/formats/html_report.h"
+#include "data_tool/formats/json.h"
 #include "data_tool/report_totals.h"
 
 namespace data_tool {

@@ -1,5 +1,5 @@
 // The expat wrapper.
-#include "data_tool/xml_stream.h"
+#include "data_tool/formats/xml_stream.h"
 
 #include <expat.h>
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "data_tool/built_file.h"
-#include "data_tool/sheet_writers.h"
-#include "data_tool/zip_archive.h"
+#include "data_tool/formats/sheet_writers.h"
+#include "data_tool/formats/zip_archive.h"
 
 namespace data_tool {
 

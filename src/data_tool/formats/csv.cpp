@@ -1,5 +1,5 @@
 // The CSV writer and the streaming reader.
-#include "data_tool/csv.h"
+#include "data_tool/formats/csv.h"
 
 namespace data_tool {
 

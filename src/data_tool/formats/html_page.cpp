@@ -1,6 +1,6 @@
 // The frame and the shared parts of the HTML pages. The styles take the program's colours
 // (blue title bar, cyan headings) for the screen and plain black on white for print.
-#include "data_tool/html_page.h"
+#include "data_tool/formats/html_page.h"
 
 #include "base/code_page.h"
 

@@ -4,7 +4,7 @@
 // would take for a number, a date or a formula stays text, and text typed in later too.
 #include <xlsxwriter.h>
 
-#include "data_tool/sheet_writers.h"
+#include "data_tool/formats/sheet_writers.h"
 
 namespace data_tool {
 

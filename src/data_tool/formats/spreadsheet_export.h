@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "data_tool/spreadsheet_import.h"
+#include "data_tool/formats/spreadsheet_import.h"
 #include "store/program_info.h"
 
 namespace data_tool {

@@ -1,14 +1,14 @@
 // The XLSX reader. The workbook names its first sheet by a relationship id, which the
 // workbook's relationships map to the sheet's part; the shared strings are read whole
 // first (bounded), then the sheet is parsed as a stream, row by row.
-#include "data_tool/xlsx_import.h"
+#include "data_tool/formats/xlsx_import.h"
 
 #include <charconv>
 #include <vector>
 
-#include "data_tool/sheet_grid.h"
+#include "data_tool/formats/sheet_grid.h"
+#include "data_tool/formats/xml_stream.h"
 #include "data_tool/typed_value.h"
-#include "data_tool/xml_stream.h"
 
 namespace data_tool {
 

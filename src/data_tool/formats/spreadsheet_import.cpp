@@ -1,10 +1,10 @@
 // Opening a spreadsheet's archive and handing it to the reader of its kind.
-#include "data_tool/spreadsheet_import.h"
+#include "data_tool/formats/spreadsheet_import.h"
 
 #include <cstring>
 
-#include "data_tool/ods_import.h"
-#include "data_tool/xlsx_import.h"
+#include "data_tool/formats/ods_import.h"
+#include "data_tool/formats/xlsx_import.h"
 
 namespace data_tool {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "base/result.h"
+#include "data_tool/formats/zip_archive.h"
 #include "data_tool/imported_table.h"
-#include "data_tool/zip_archive.h"
 
 namespace data_tool {
 
