@@ -33,14 +33,14 @@ int Dispatch(const CommandLine& line, Io& io) {
   }
   if (line.command.empty()) {
     if (line.help) {
-      io.out << kToolHelp;
+      io.out << ToolHelp();
       return kExitDone;
     }
     return ReportUsage(io, "no command given", "");
   }
   const Command* command = CommandNamed(line.command);
   if (line.help) {
-    io.out << command->help;
+    io.out << CommandHelp(*command);
     return kExitDone;
   }
   if (!line.folder.empty() && !IsFolder(line.folder)) {

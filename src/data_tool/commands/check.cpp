@@ -195,4 +195,33 @@ int RunCheck(const CommandLine& line, Io& io) {
   return kExitUnsound;
 }
 
+namespace {
+
+constexpr CommandForm kForms[] = {
+    {true, "", R"(Checks the data file without changing it: that its size is a whole number of
+115-byte records (or how many bytes are left over), that every field ends with a
+NUL within its width, that every media name is one of the six known ones, and
+that every record can be read.
+Each problem is shown with its record and byte offset.
+A new data file left beside it by a save that was killed is mentioned (the next
+import removes it).
+Exits with status 0 only for a sound file.)"},
+};
+constexpr std::string_view kDescription =
+    R"(Checks the data file without changing it: that its size is a whole number of
+115-byte records (or how many bytes are left over), that every field ends with a
+NUL within its width, that every media name is one of the six the program knows,
+and that every record can be read. Exits with status 0 only for a sound file.
+)";
+
+}  // namespace
+
+const Command& CheckCommand() {
+  static const Command command{
+      "check",  "check that the data file is sound", {}, {}, kForms, kDescription, Offer::kNothing,
+      RunCheck,
+  };
+  return command;
+}
+
 }  // namespace data_tool

@@ -11,6 +11,11 @@ namespace data_tool {
 
 namespace {
 
+// The options and formats of the command, which its help, the manual and the completion
+// name too.
+constexpr KnownOption kOptions[] = {{"--format", "FORMAT", Offer::kFormat}};
+constexpr std::string_view kFormats[] = {"text", "json"};
+
 struct Versions {
   LoadedCatalogue left;
   LoadedCatalogue right;
@@ -172,6 +177,37 @@ base::Result<LoadedCatalogue> LoadDataFileAt(const std::string& path, Io& io) {
 
 int RunDiff(const CommandLine& line, Io& io) {
   return ExitStatus(Diff(line, io));
+}
+
+namespace {
+
+constexpr CommandForm kForms[] = {
+    {false, "[--format FORMATS] FILE1 FILE2",
+     R"(Lists the records added, removed and changed between two data files: each by
+its place in each file, counted from 1, with its fields; for a changed record,
+the fields that changed.
+Exits as
+.BR diff (1)
+does: 0 when both files hold the same records, 1 when they differ, 2 on trouble.)"},
+};
+constexpr std::string_view kDescription =
+    R"(Lists the records added, removed and changed between two data files (the
+catalogue as it was and as it is, two copies, two versions from git): a record
+by its place in each file from 1, with its fields, and for a changed record the
+fields that changed. Exit status: 0 the files hold the same records, 1 they
+differ, 2 trouble.
+)";
+
+}  // namespace
+
+const Command& DiffCommand() {
+  static const Command command{
+      "diff",       "list the records added, removed and changed between two data files",
+      kOptions,     kFormats,
+      kForms,       kDescription,
+      Offer::kFile, RunDiff,
+  };
+  return command;
 }
 
 }  // namespace data_tool

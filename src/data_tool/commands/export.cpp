@@ -9,10 +9,20 @@
 #include "data_tool/formats/html_catalogue.h"
 #include "data_tool/formats/spreadsheet_export.h"
 #include "data_tool/formats/sqlite_export.h"
+#include "data_tool/help_text.h"
 
 namespace data_tool {
 
 namespace {
+
+// The options and formats of the command, which its help, the manual and the completion
+// name too.
+constexpr KnownOption kOptions[] = {{"--format", "FORMAT", Offer::kFormat},
+                                    {"-o", "FILE", Offer::kFile},
+                                    {"--fields", "NAMES", Offer::kFieldList},
+                                    {"--sort", "FIELD", Offer::kField}};
+constexpr std::string_view kFormats[] = {"csv",    "tsv",  "json", "jsonl",
+                                         "sqlite", "xlsx", "ods",  "html"};
 
 // Whether `path` names the same file as `other` (both existing).
 bool SameFile(const std::string& path, const std::string& other) {
@@ -89,11 +99,9 @@ base::Result<ExportTarget> ChosenTarget(const CommandLine& line, Io& io) {
   // --format says otherwise; a file is named for its format.
   const bool like_standard_output =
       target.empty() || (WritesDirectly(target) && !FormatOfExtension(target));
-  const Format format = TRY(
-      like_standard_output
-          ? ChosenFormat(line, io, {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods", "html"},
-                         Format::kCsv)
-          : ChosenFileFormat(line, io, kExportFormats, target));
+  const Format format =
+      TRY(like_standard_output ? ChosenFormat(line, io, kFormats, Format::kCsv)
+                               : ChosenFileFormat(line, io, kExportFormats, target));
   if (target.empty()) {
     if (IsFileFormat(format)) {
       return ReportedUsage(io, FileKind(format) + " export needs a file: -o FILE", line.command);
@@ -145,6 +153,86 @@ base::Result<void> Export(const CommandLine& line, Io& io) {
 
 int RunExport(const CommandLine& line, Io& io) {
   return ExitStatus(Export(line, io));
+}
+
+namespace {
+
+// The help's line on CSV names the fields of the header row, in the table's order; its
+// continuation starts under its description, as the other formats' do.
+std::string_view ExportDescription() {
+  static const std::string text = [] {
+    constexpr std::string_view kCsvFormat = "  csv      .csv      ";
+    return R"(Writes the whole catalogue (or the data file DATAFILE) to standard output (CSV
+unless --format says otherwise), or to FILE in the format --format names or else
+FILE's extension names, in any case of letters; any other name is refused.
+)" +
+           Wrapped(std::string(kCsvFormat) + "RFC 4180, UTF-8, a header row " + FieldNameList(",") +
+                       " and a row a record",
+                   kCsvFormat.size()) +
+           R"(  tsv      .tsv .tab the same between tabs; a backslash is written as \\
+  json     .json     an array of objects with the same keys
+  jsonl    .jsonl .ndjson   JSON Lines: one such object a line
+  sqlite   .sqlite .sqlite3 .db   a database with one table, programs: a column
+                     a field and position, the record's place from 1 (needs -o)
+  xlsx     .xlsx     a spreadsheet (needs -o): the header row frozen, a record a
+  ods      .ods      row, every cell text (3.10, 007 and =1+1 stay as they are)
+  html     .html .htm   one page to read, print or publish, needing nothing
+                     from the network: the totals by media as report counts
+                     them, then the records as a table headed by the names
+                     above (on a phone a block a record); a small script sorts
+                     and filters it
+  --fields, --sort   as for list (not for a database or a spreadsheet)
+The catalogue's 8-bit characters (code page 437) are written as UTF-8. A regular
+FILE is replaced only once the new one is complete; a pipe, a device or
+/dev/stdout is written in place.
+)";
+  }();
+  return text;
+}
+
+constexpr CommandForm kForms[] = {
+    {true, "[--format FORMATS] [-o FILE] [--fields NAMES] [--sort FIELD] [DATAFILE]",
+     R"(Writes the whole catalogue to standard output (CSV unless
+.B \-\-format
+says otherwise), or to
+.I file
+with
+.BR \-o ,
+in the format its name gives (see FORMATS).
+SQLite needs
+.BR \-o .
+XLSX and ODS (which need
+.BR \-o )
+are spreadsheets of one sheet: a header row of the field names, frozen so that it
+stays in view, then a record a row, each column as wide as its longest value.
+Every cell is typed as text, so a spreadsheet shows
+.BR 3.10 ,
+.B 007
+and
+.B =1+1
+as they are, and keeps what is typed into the cells later as text too.
+.IP
+A regular file named by
+.B \-o
+is replaced only once the new one is complete, in one step; it keeps its mode,
+a symbolic link keeps leading to it, and a file the user may not write is
+refused.
+An output that is not a regular file
+.RB ( /dev/stdout ,
+a pipe, a device) is written in place, never replaced, and without an extension
+takes CSV.)"},
+};
+
+}  // namespace
+
+const Command& ExportCommand() {
+  static const Command command{
+      "export",     "write the catalogue as CSV, JSON, SQLite, a spreadsheet or HTML",
+      kOptions,     kFormats,
+      kForms,       ExportDescription(),
+      Offer::kFile, RunExport,
+  };
+  return command;
 }
 
 }  // namespace data_tool

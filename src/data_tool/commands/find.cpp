@@ -14,10 +14,22 @@
 #include "data_tool/commands.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
+#include "data_tool/help_text.h"
 
 namespace data_tool {
 
 namespace {
+
+// The options and formats of the command, which its help, the manual and the completion
+// name too.
+constexpr KnownOption kOptions[] = {{"--format", "FORMAT", Offer::kFormat},
+                                    {"--field", "NAME", Offer::kField},
+                                    {"--contains", ""},
+                                    {"--regex", ""},
+                                    {"--fields", "NAMES", Offer::kFieldList},
+                                    {"--sort", "FIELD", Offer::kField},
+                                    {"--case-sensitive", ""}};
+constexpr std::string_view kFormats[] = {"table", "csv", "tsv", "json", "jsonl"};
 
 enum class Match { kEquals, kContains, kRegex };
 
@@ -104,8 +116,7 @@ std::vector<std::size_t> MatchingPositions(const Search& search,
 }
 
 base::Result<int> Find(const CommandLine& line, Io& io) {
-  const Format format =
-      TRY(ChosenFormat(line, io, {"table", "csv", "tsv", "json", "jsonl"}, Format::kTable));
+  const Format format = TRY(ChosenFormat(line, io, kFormats, Format::kTable));
   if (line.operands.size() != 1) {
     return ReportedUsage(io, "find needs one text to look for", line.command);
   }
@@ -147,6 +158,78 @@ base::Result<int> Find(const CommandLine& line, Io& io) {
 
 int RunFind(const CommandLine& line, Io& io) {
   return ExitStatus(Find(line, io));
+}
+
+namespace {
+
+// The help's line on --field names every field of the table, in its order.
+std::string_view FindDescription() {
+  static const std::string text = [] {
+    constexpr std::string_view kFieldOption = "  --field NAME       ";
+    std::string names = FieldNameList(", ");
+    names.replace(names.rfind(", "), 2, " or ");
+    return "Shows the records whose field equals TEXT, ignoring the case of letters.\n" +
+           Wrapped(
+               std::string(kFieldOption) + "look in one field only: " + names + " (default: all)",
+               kFieldOption.size()) +
+           R"(  --contains         the field contains TEXT somewhere
+  --regex            the field matches the regular expression TEXT (RE2
+                     syntax, by UTF-8 characters, anywhere in the field)
+  --case-sensitive   tell capital letters from small ones
+  --format, --fields, --sort   as for list
+Exits as grep: 0 when a record matched, 1 when none did, 2 for any trouble.
+)";
+  }();
+  return text;
+}
+
+constexpr CommandForm kForms[] = {
+    {true,
+     "[--field NAME] [--contains | --regex] [--case-sensitive] [--format FORMATS] [--fields NAMES] "
+     "[--sort FIELD] TEXT",
+     R"(Shows the records whose field equals
+.IR text ,
+ignoring the case of the letters A to Z.
+.B \-\-field
+names the one field to look in:
+.BR title ,
+.BR publisher ,
+.BR computer ,
+.BR version ,
+.BR type ,
+.BR media ,
+.B copyright
+or
+.B cost
+(default: any field,
+.BR all ).
+.B \-\-contains
+finds the text anywhere in the field;
+.B \-\-regex
+takes
+.I text
+as a regular expression in RE2's syntax that may match anywhere in the field.
+It is matched by UTF-8 characters (so
+.B .
+matches one character, an accented letter too) and in time linear in the text whatever the pattern; a pattern RE2 cannot
+take is refused with its reason.
+.B \-\-case\-sensitive
+tells capital letters from small ones.
+Exits as
+.BR grep (1)
+does: 0 when a record matched, 1 when none did, 2 for any trouble.)"},
+};
+
+}  // namespace
+
+const Command& FindCommand() {
+  static const Command command{
+      "find",          "show the records whose field equals, contains or matches a text",
+      kOptions,        kFormats,
+      kForms,          FindDescription(),
+      Offer::kNothing, RunFind,
+  };
+  return command;
 }
 
 }  // namespace data_tool

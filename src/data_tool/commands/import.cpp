@@ -31,6 +31,18 @@ namespace data_tool {
 
 namespace {
 
+// The options and formats of the command, which its help, the manual and the completion
+// name too.
+constexpr KnownOption kOptions[] = {{"--format", "FORMAT", Offer::kFormat},
+                                    {"--append", ""},
+                                    {"--replace", ""},
+                                    {"--dry-run", ""},
+                                    {"--quiet", ""},
+                                    {"--strict", ""},
+                                    {"--skip-duplicates", ""},
+                                    {"--max-records", "N"}};
+constexpr std::string_view kFormats[] = {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"};
+
 using Values = std::array<std::optional<std::string>, kFieldCount>;
 
 // The name of the column or key that gives a record's place, as a database export writes
@@ -635,6 +647,136 @@ base::Result<void> Import(const CommandLine& line, Io& io) {
 
 int RunImport(const CommandLine& line, Io& io) {
   return ExitStatus(Import(line, io));
+}
+
+namespace {
+
+constexpr CommandForm kForms[] = {
+    {true,
+     "[--format FORMATS] [--append | --replace] [--dry-run] [--skip-duplicates] [--quiet] "
+     "[--strict] [--max-records N] FILE",
+     R"(Reads records from
+.I file
+.RB ( \-
+for standard input) in CSV, TSV, JSON, JSON Lines, SQLite, XLSX or ODS as
+.B export
+writes them, the format from
+.B \-\-format
+or the file's name (standard input needs
+.BR \-\-format ).
+An SQLite database and an XLSX or ODS spreadsheet are known by what the file
+holds, whatever its name; they are read from a file, not from standard input.
+CSV and TSV need a header row naming the fields they hold, in any order; JSON an
+array of objects; JSON Lines an object a line.
+In JSON a value is a string, or a number taken as written (12.5 gives 12.5, 1e3
+gives 1e3), true or false (given as those words, as a spreadsheet's truth values
+are too), or null (an empty field).
+SQLite needs a table
+.B programs
+(a view is refused),
+a column a field, read in the order of its
+.B position
+column when it has one (the column's type does not matter: a number shows as
+.BR sqlite3 (1)
+shows it).
+A spreadsheet's first sheet is read; its first row with text names the fields,
+and every later row is a record.
+A text cell gives its text; a cell typed in as a number gives the number as the
+file holds it: an ODS file as the sheet shows it, an XLSX file without its number
+format (so a date there comes as a count of days).
+Empty rows between records are records with every field empty; empty rows at the
+end of the sheet are not records, as a sheet cannot tell them from the rows it
+does not use.
+Rows and cells a sheet repeats by a count cost nothing while empty; a sheet whose
+records would take more than 48 MiB of memory, or 32 times the file's size if that
+is more (its cells' text, with what each cell and row takes to keep), or whose
+records are more than
+.B \-\-max\-records
+allows, is refused as its rows arrive, and so is a database table that does.
+A field that is not given stays empty.
+A
+.B position
+column or key, as an SQLite export has (in JSON a string or a number), orders
+the records and is not stored.
+.B \-\-append
+(the default) adds the records after those of the catalogue;
+.B \-\-replace
+puts them in its place;
+.B \-\-dry\-run
+lists the records it would add and those the catalogue holds already, and
+writes nothing;
+.B \-\-skip\-duplicates
+leaves out records equal in every field to one of the catalogue (an import
+that adds them again says how many there were).
+An import that would leave the catalogue as it is writes nothing, so the backup
+stays.
+.IP
+The input is read as a stream, a record at a time.
+A value over 16 MiB, a record over 32 MiB, a row of more than 1000 values or
+more than 1,000,000 records is an error naming its line;
+.B \-\-max\-records
+.I n
+allows
+.I n
+records.
+.IP
+A value longer than its field is cut to the characters the field keeps, as the
+program's entry windows cut it, and reported with its record and field, shown by
+its first 40 characters and its length.
+A media name that is not one of the six the program offers is reported and kept.
+The first ten warnings of each kind are shown and the rest counted.
+.B \-\-quiet
+shows none;
+.B \-\-strict
+makes any of them an error, so nothing is imported.
+A character that code page 437 cannot hold, malformed CSV or JSON, an unknown
+field or a missing header is an error that names the line or record: then nothing
+is imported.
+The data file is replaced the way
+.BR zandrel (1)
+saves it: a new file beside the old one takes its place in one step, and the old
+one is kept as
+.I data/program.dat.bak
+(when the backup cannot be made the import says so).
+After any failure, a full disk included, the data file is as it was; an import
+stopped by a signal removes its new file.)"},
+};
+constexpr std::string_view kDescription =
+    R"(Reads records from FILE (- for standard input, which needs --format) as export
+writes them, the format from --format or FILE's extension; an SQLite database,
+an XLSX or an ODS spreadsheet is known by what the file holds, whatever its name
+(these need a FILE). CSV and TSV need a header row naming the fields; JSON an
+array of objects; JSON Lines an object a line; SQLite a table programs; a
+spreadsheet its first sheet, whose first row names the fields (a number typed
+into an XLSX cell comes without its number format). A field that is not given
+stays empty; a position column or key orders the records and is not stored.
+  --append            add the records after those of the catalogue (default)
+  --replace           the records take the place of the whole catalogue
+  --dry-run           list the records it would add and those already in the
+                      catalogue, and write nothing
+  --skip-duplicates   leave out records the catalogue already holds
+  --quiet             show no warnings
+  --strict            refuse the import when a value would be cut or a media
+                      name is unknown
+  --max-records N     read up to N records (default 1000000)
+A value longer than its field is cut as the program's entry windows cut it, and
+reported; so is a media name that is not one of the six the program knows (it is
+kept); after ten of a kind the rest are counted. A character that code page 437
+cannot hold is an error. The data file is replaced in one step, and the one
+before is kept as data/program.dat.bak; after any error it is left as it was,
+and an import that changes nothing writes nothing.
+)";
+
+}  // namespace
+
+const Command& ImportCommand() {
+  static const Command command{
+      "import",     "add or replace records from CSV, TSV, JSON, SQLite or a spreadsheet",
+      kOptions,     kFormats,
+      kForms,       kDescription,
+      Offer::kFile, RunImport,
+  };
+  return command;
 }
 
 }  // namespace data_tool

@@ -10,6 +10,10 @@ namespace data_tool {
 
 namespace {
 
+// The options and formats of the command, which its help, the manual and the completion
+// name too.
+constexpr KnownOption kOptions[] = {{"-o", "FILE", Offer::kFile}, {"--union", ""}};
+
 std::string Count(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -107,6 +111,63 @@ base::Result<void> MergeUnion(const CommandLine& line, Io& io) {
 int RunMerge(const CommandLine& line, Io& io) {
   return line.Has("--union") ? ExitStatus(MergeUnion(line, io))
                              : ExitStatus(MergeThreeWay(line, io));
+}
+
+namespace {
+
+constexpr CommandForm kForms[] = {
+    {false, "MINE BASE THEIRS [-o FILE]", R"(Merges two versions of a data file that both came from
+.IR base ,
+as
+.BR zandrel (1)
+merges at Quit when another program saved the catalogue meanwhile.
+Records are compared whole.
+A stretch of records changed on one side takes that side; a stretch changed
+alike on both is kept once; a stretch changed differently on both keeps both
+versions, theirs then mine, so that no record is lost.
+The result replaces
+.IR mine ,
+or goes to
+.IR file .
+Exits with 0 when merged, 1 when records were kept in both versions, 2 on
+trouble, so that it serves as a git merge driver:
+.B zandrel\-data merge %A %O %B \-o %A)"},
+    {true, "--union COPY...",
+     R"(Folds copies of the catalogue, such as the conflict copies that sync folders
+make, into the data file: each record of a copy that the catalogue does not hold
+yet is appended, in order (a record a copy holds twice and the catalogue once is
+appended once).
+The copies are left in place; nothing is written when no record is new.
+Exits as import does: 0 when done, 1 when a file could not be read or written
+or the writers' lock was not had in time.)"},
+};
+constexpr std::string_view kDescription =
+    R"(The first form merges two versions of a data file, MINE and THEIRS, that both
+came from BASE, the way Zandrel merges at Quit when another program saved the
+catalogue meanwhile: a stretch of records changed on one side takes that side, a
+stretch changed alike on both is kept once, and a stretch changed differently on
+both keeps both versions, theirs then mine, so no record is lost. The result
+replaces MINE, or goes to FILE. Exit status: 0 merged, 1 merged with records
+kept in both versions, 2 trouble. As a git merge driver:
+  zandrel-data merge %A %O %B -o %A
+
+The second form folds copies of the catalogue (the conflict copies that sync
+folders make) into the catalogue of DIR: each record of a copy that the
+catalogue does not hold yet is appended, in order. The copies are left in place.
+Exit status: as import, 0 done, 1 a file could not be read or written (or the
+writers' lock was not had in time).
+)";
+
+}  // namespace
+
+const Command& MergeCommand() {
+  static const Command command{
+      "merge",      "merge two versions of a data file, or fold conflict copies back in",
+      kOptions,     {},
+      kForms,       kDescription,
+      Offer::kFile, RunMerge,
+  };
+  return command;
 }
 
 }  // namespace data_tool

@@ -13,6 +13,12 @@ namespace data_tool {
 
 namespace {
 
+// The options and formats of the command, which its help, the manual and the completion
+// name too.
+constexpr KnownOption kOptions[] = {{"--format", "FORMAT", Offer::kFormat},
+                                    {"--by", "FIELD", Offer::kField}};
+constexpr std::string_view kFormats[] = {"table", "json", "html"};
+
 std::string Padded(std::string text, std::size_t width, bool right) {
   // Widths count characters; the UTF-8 bytes after the first of each do not show.
   std::size_t shown = 0;
@@ -111,7 +117,7 @@ base::Result<std::vector<Grouping>> ChosenGroupings(const CommandLine& line, Io&
 }
 
 base::Result<void> Report(const CommandLine& line, Io& io) {
-  const Format format = TRY(ChosenFormat(line, io, {"table", "json", "html"}, Format::kTable));
+  const Format format = TRY(ChosenFormat(line, io, kFormats, Format::kTable));
   if (!line.operands.empty()) {
     return ReportedUsage(io, "report takes no operands", line.command);
   }
@@ -132,6 +138,43 @@ base::Result<void> Report(const CommandLine& line, Io& io) {
 
 int RunReport(const CommandLine& line, Io& io) {
   return ExitStatus(Report(line, io));
+}
+
+namespace {
+
+constexpr CommandForm kForms[] = {
+    {true, "[--format FORMATS] [--by FIELD]...",
+     R"(Shows the number of records and the total of their costs, for the whole
+catalogue and by media, by computer type and by publisher (or by each field
+.B \-\-by
+names), with how many records
+each group has and how many of them have a cost that was added up.
+Only costs that are plain numbers (digits with at most one decimal point) are
+added up, exactly; the others are listed with their records, never guessed.
+.B \-\-format json
+gives the same as a JSON object;
+.B \-\-format html
+as a page with a bar chart of each grouping's cost totals, drawn as inline SVG,
+beside its table.)"},
+};
+constexpr std::string_view kDescription =
+    R"(Counts the records and totals their costs, for the whole catalogue and by media,
+by computer type and by publisher, or by each field --by names. Only costs that
+are plain numbers (digits with at most one decimal point) are added up; the
+others are listed, never guessed. The html format is a page with a bar chart of
+the cost totals of each grouping beside its table.
+)";
+
+}  // namespace
+
+const Command& ReportCommand() {
+  static const Command command{
+      "report",        "count the records and total their costs by media, computer, publisher",
+      kOptions,        kFormats,
+      kForms,          kDescription,
+      Offer::kNothing, RunReport,
+  };
+  return command;
 }
 
 }  // namespace data_tool
