@@ -8,15 +8,49 @@ namespace data_tool {
 namespace {
 
 constexpr FormatEntry kFormats[] = {
-    {Format::kTable, "table", {}},
-    {Format::kCsv, "csv", {"csv"}},
-    {Format::kTsv, "tsv", {"tsv", "tab"}},
-    {Format::kJson, "json", {"json"}},
-    {Format::kJsonLines, "jsonl", {"jsonl", "ndjson"}},
-    {Format::kSqlite, "sqlite", {"sqlite", "sqlite3", "db"}},
-    {Format::kXlsx, "xlsx", {"xlsx"}},
-    {Format::kOds, "ods", {"ods"}},
-    {Format::kHtml, "html", {"html", "htm"}},
+    {Format::kTable, "table", {}, R"(For people: columns fitted to the terminal.)"},
+    {Format::kCsv,
+     "csv",
+     {"csv"},
+     R"(RFC 4180: UTF-8, CR LF line ends, values quoted where they hold a comma, a quote
+or a line end, and the header row
+.BR FIELDS .)"},
+    {Format::kTsv,
+     "tsv",
+     {"tsv", "tab"},
+     R"(The same names and values separated by tabs, a line a record.
+The catalogue's texts never hold tabs or line ends (its control codes are written
+as the symbols code page 437 shows for them), so the only escape written is \e\e
+for a backslash; on reading, \et, \en, \er and \e\e stand for a tab, a line end,
+a carriage return and a backslash, and any other backslash for itself.)"},
+    {Format::kJson,
+     "json",
+     {"json"},
+     R"(An array of objects with the same keys and string values.)"},
+    {Format::kJsonLines, "jsonl", {"jsonl", "ndjson"}, R"(JSON Lines: one such object a line.)"},
+    {Format::kSqlite, "sqlite", {"sqlite", "sqlite3", "db"}, R"(A database with one table,
+.BR programs ,
+with a text column a field and
+.BR position ,
+the record's place in the data file from 1.)"},
+    {Format::kXlsx,
+     "xlsx",
+     {"xlsx"},
+     R"(A spreadsheet of one sheet: a header row of the field names, frozen so that it
+stays in view, then a record a row, each column as wide as its longest value and
+every cell typed as text (see
+.BR export ).)"},
+    {Format::kOds, "ods", {"ods"}, R"(The same as an OpenDocument spreadsheet.)"},
+    {Format::kHtml,
+     "html",
+     {"html", "htm"},
+     R"(One page to read in a browser, print or publish, that loads nothing from
+outside: the totals by media as
+.B report
+adds them up, then the records as a table headed by the field names (on a phone
+each record a block of name and value lines). A small script sorts by a heading
+and filters; the page reads the same without it, and prints without the
+controls. Every value is escaped.)"},
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

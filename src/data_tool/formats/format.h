@@ -17,6 +17,8 @@ struct FormatEntry {
   Format format;
   std::string_view name;                       // as --format takes it
   std::array<std::string_view, 3> extensions;  // lower case, without the dot; "" unused
+  // The manual's paragraph on the format, in roff; FIELDS stands for the header row's names.
+  std::string_view manual;
 };
 
 std::span<const FormatEntry> FormatTable();
