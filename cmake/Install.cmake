@@ -59,6 +59,9 @@ file(GLOB man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.1)
 set(versioned_pages "")
 foreach(page ${man_pages})
   get_filename_component(name ${page} NAME)
+  if(name STREQUAL "zandrel-data.1")
+    continue()
+  endif()
   file(READ ${page} text)
   string(REGEX REPLACE "^(\\.TH [^\n]*)\"Zandrel\"" "\\1\"Zandrel ${PROJECT_VERSION}\""
                        text "${text}")
@@ -66,6 +69,25 @@ foreach(page ${man_pages})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
   list(APPEND versioned_pages ${CMAKE_BINARY_DIR}/man/${name})
 endforeach()
+
+# The data tool's page has its synopsis, its commands and its formats made from the tool's
+# own tables, as its help and its bash completion are, so the three always agree.
+set(data_tool_completion ${CMAKE_BINARY_DIR}/install/zandrel-data.bash)
+if(TARGET zandrel-data-reference)
+  set(data_tool_page ${CMAKE_SOURCE_DIR}/docs/man/zandrel-data.1)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/man/zandrel-data.1
+    COMMAND zandrel-data-reference man ${data_tool_page} ${PROJECT_VERSION}
+            > ${CMAKE_BINARY_DIR}/man/zandrel-data.1
+    DEPENDS zandrel-data-reference ${data_tool_page}
+    COMMENT "Making the manual page zandrel-data.1")
+  add_custom_command(
+    OUTPUT ${data_tool_completion}
+    COMMAND zandrel-data-reference completion > ${data_tool_completion}
+    DEPENDS zandrel-data-reference
+    COMMENT "Making the bash completion of zandrel-data")
+  list(APPEND versioned_pages ${CMAKE_BINARY_DIR}/man/zandrel-data.1)
+endif()
 
 # The package's changelog: dist/changelog, with an entry of this version on top when it has
 # none yet, so that a new version set in project() reaches the package's history too.
@@ -89,7 +111,8 @@ foreach(source ${versioned_pages} ${CMAKE_BINARY_DIR}/install/changelog)
     COMMENT "Compressing ${name}")
   list(APPEND compressed ${output})
 endforeach()
-add_custom_target(install_files ALL DEPENDS ${compressed})
+add_custom_target(install_files ALL DEPENDS ${compressed}
+                  $<$<TARGET_EXISTS:zandrel-data-reference>:${data_tool_completion}>)
 
 # Everything the build makes that the install copies, so that scripts/run, which builds only
 # this, leaves a tree that `cmake --install` takes whole.
@@ -152,11 +175,13 @@ install(CODE "
 ")
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/zandrel DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Where bash-completion looks for a command's completion when it is first used.
-install(FILES ${CMAKE_SOURCE_DIR}/dist/zandrel-data.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zandrel-data)
+if(TARGET zandrel-data-reference)
+  install(FILES ${data_tool_completion}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zandrel-data)
+endif()
 install(FILES ${DISK_PICTURE} DESTINATION ${ZANDREL_PICTURE_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/example.csv DESTINATION ${ZANDREL_SHIPPED_DIR})
-foreach(page ${man_pages})
+foreach(page ${versioned_pages})
   get_filename_component(name ${page} NAME)
   install(FILES ${CMAKE_BINARY_DIR}/install/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
