@@ -352,6 +352,29 @@ TEST(LostDisplay, KeepsTheChangesAndEndsAsAHangUp) {
   EXPECT_EQ(UnsavedCopies(session), std::vector<std::string>{CatalogueBytes({kWriter, kSketch})});
 }
 
+// The X server going away while a slow save writes, unseen until the save has ended: the
+// save ends, and the run still ends as a hang-up.
+TEST(LostDisplay, DuringASlowSaveTheSaveEndsAndTheRunEndsAsAHangUp) {
+  Session session;
+  const std::vector<Record> many(400000, kWriter);
+  session.WriteFile("data/program.dat", CatalogueBytes(many));
+  // No farewell either, whose drawing would meet the lost display after the save.
+  ASSERT_TRUE(session.Start({"notitle", "nojoke"}));
+  session.ParkPointer();
+  ASSERT_TRUE(session.WaitFor("the main menu", screens::MainMenu));
+  ASSERT_TRUE(AddWithKeyboard(session, kSketch));
+  session.Key("ctrl+q");
+  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
+  Click(session, kQuitYes);
+  session.x_server().Kill();
+  ASSERT_TRUE(session.ExitsWith(128 + SIGHUP));
+  std::vector<Record> saved = many;
+  saved.push_back(kSketch);
+  const bool in_data_file = session.ReadFile("data/program.dat") == CatalogueBytes(saved);
+  EXPECT_TRUE(in_data_file ||
+              UnsavedCopies(session) == std::vector<std::string>{CatalogueBytes(saved)});
+}
+
 // The window destroyed by another client leaves the run no window, as a lost display does:
 // the changes are kept, and the run ends as a hang-up.
 TEST(LostDisplay, AWindowDestroyedByAnotherClientKeepsTheChanges) {
