@@ -14,6 +14,7 @@
 
 #include "e2e/catalogue_file.h"
 #include "e2e/harness.h"
+#include "e2e/sample_records.h"
 #include "e2e/screens.h"
 #include "e2e/terminal.h"
 #include "support/case_name.h"
@@ -42,14 +43,6 @@ constexpr Point kFieldVersion{kFieldClickX, FieldClickY('V')};
 constexpr Point kFieldTitle{kFieldClickX, FieldClickY('T')};
 // The media dialog's sixth button, "Hd-Drv".
 constexpr Point kMediaHardDrive{419, 246};
-
-const Record kWriter{"Word Writer", "Acme Soft",  "Word Processor", "IBM",
-                     "2.1",         "Hard Drive", "1993",           "49.95"};
-const Record kPaint{"Paint Box", "Pixel Works", "Graphics", "Amiga",
-                    "1.0",       "3.5 DD",      "1991",     "19.99"};
-const Record kLedger{"Ledger", "ACME SOFT", "Accounting", "Mac", "3.0", "CD-ROM", "1995", "99"};
-const Record kSketch{"Sketch Pad", "Line Art", "Graphics", "Atari", "2.0", "3.5 DD", "1990", "29"};
-const Record kNotes{"Note Book", "Paper Co", "Writing", "PC", "1.1", "3.5 DD", "1994", "15"};
 
 void Click(Session& session, Point point) {
   session.Click(point.x, point.y);

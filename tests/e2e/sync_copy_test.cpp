@@ -7,18 +7,11 @@
 
 #include "e2e/catalogue_file.h"
 #include "e2e/harness.h"
+#include "e2e/sample_records.h"
 #include "e2e/screens.h"
 
 namespace e2e {
 namespace {
-
-const Record kWriter{"Word Writer", "Acme Soft",  "Word Processor", "IBM",
-                     "2.1",         "Hard Drive", "1993",           "49.95"};
-const Record kPaint{"Paint Box", "Pixel Works", "Graphics", "Amiga",
-                    "1.0",       "3.5 DD",      "1991",     "19.99"};
-const Record kLedger{"Ledger", "ACME SOFT", "Accounting", "Mac", "3.0", "CD-ROM", "1995", "99"};
-const Record kSketch{"Sketch Pad", "Line Art", "Graphics", "Atari", "2.0", "3.5 DD", "1990", "29"};
-const Record kNotes{"Note Book", "Paper Co", "Writing", "PC", "1.1", "3.5 DD", "1994", "15"};
 
 const char* const kCopy = "data/program.sync-conflict-20270104-101010-ABCDEFG.dat";
 
