@@ -9,11 +9,9 @@
 # `cpack -G DEB` in the build folder makes the package of the same files under /usr.
 include(GNUInstallDirs)
 
-# The project publishes no home page yet; the package's control and copyright files name
-# this placeholder (lintian asks for one). The AppStream metadata names no address at all,
-# nor screenshots, since a software centre would fetch them and find nothing.
-set(ZANDREL_HOMEPAGE "https://zandrel.example.org"
-    CACHE STRING "The project's home page, named in the package's control and copyright files")
+# The project publishes no web page of its own, so nothing names one: the package has no
+# Homepage field (its lintian override says why), the copyright file no Source, and the
+# AppStream metadata no address nor screenshots, which a software centre would fetch.
 set(ZANDREL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zandrel)
 set(ZANDREL_SHIPPED_DIR ${CMAKE_INSTALL_DATADIR}/${ZANDREL_APP_ID})
 set(ZANDREL_PICTURE_DIR ${ZANDREL_SHIPPED_DIR}/grafx)
@@ -61,6 +59,9 @@ file(GLOB man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.1)
 set(versioned_pages "")
 foreach(page ${man_pages})
   get_filename_component(name ${page} NAME)
+  if(name STREQUAL "zandrel-data.1")
+    continue()
+  endif()
   file(READ ${page} text)
   string(REGEX REPLACE "^(\\.TH [^\n]*)\"Zandrel\"" "\\1\"Zandrel ${PROJECT_VERSION}\""
                        text "${text}")
@@ -68,6 +69,25 @@ foreach(page ${man_pages})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
   list(APPEND versioned_pages ${CMAKE_BINARY_DIR}/man/${name})
 endforeach()
+
+# The data tool's page has its synopsis, its commands and its formats made from the tool's
+# own tables, as its help and its bash completion are, so the three always agree.
+set(data_tool_completion ${CMAKE_BINARY_DIR}/install/zandrel-data.bash)
+if(TARGET zandrel-data-reference)
+  set(data_tool_page ${CMAKE_SOURCE_DIR}/docs/man/zandrel-data.1)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/man/zandrel-data.1
+    COMMAND zandrel-data-reference man ${data_tool_page} ${PROJECT_VERSION}
+            > ${CMAKE_BINARY_DIR}/man/zandrel-data.1
+    DEPENDS zandrel-data-reference ${data_tool_page}
+    COMMENT "Making the manual page zandrel-data.1")
+  add_custom_command(
+    OUTPUT ${data_tool_completion}
+    COMMAND zandrel-data-reference completion > ${data_tool_completion}
+    DEPENDS zandrel-data-reference
+    COMMENT "Making the bash completion of zandrel-data")
+  list(APPEND versioned_pages ${CMAKE_BINARY_DIR}/man/zandrel-data.1)
+endif()
 
 # The package's changelog: dist/changelog, with an entry of this version on top when it has
 # none yet, so that a new version set in project() reaches the package's history too.
@@ -91,7 +111,8 @@ foreach(source ${versioned_pages} ${CMAKE_BINARY_DIR}/install/changelog)
     COMMENT "Compressing ${name}")
   list(APPEND compressed ${output})
 endforeach()
-add_custom_target(install_files ALL DEPENDS ${compressed})
+add_custom_target(install_files ALL DEPENDS ${compressed}
+                  $<$<TARGET_EXISTS:zandrel-data-reference>:${data_tool_completion}>)
 
 # Everything the build makes that the install copies, so that scripts/run, which builds only
 # this, leaves a tree that `cmake --install` takes whole.
@@ -124,7 +145,8 @@ set(ZANDREL_INSTALL_RECORD ${ZANDREL_SHIPPED_DIR}/install-record)
 set(install_destinations
     ${ZANDREL_PROGRAM_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
     ${ZANDREL_PICTURE_DIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DATADIR}/applications
-    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_DOCDIR})
+    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_DOCDIR}
+    ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 foreach(size ${ZANDREL_ICON_SIZES})
   list(APPEND install_destinations ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -153,11 +175,13 @@ install(CODE "
 ")
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/zandrel DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Where bash-completion looks for a command's completion when it is first used.
-install(FILES ${CMAKE_SOURCE_DIR}/dist/zandrel-data.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zandrel-data)
+if(TARGET zandrel-data-reference)
+  install(FILES ${data_tool_completion}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zandrel-data)
+endif()
 install(FILES ${DISK_PICTURE} DESTINATION ${ZANDREL_PICTURE_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/example.csv DESTINATION ${ZANDREL_SHIPPED_DIR})
-foreach(page ${man_pages})
+foreach(page ${versioned_pages})
   get_filename_component(name ${page} NAME)
   install(FILES ${CMAKE_BINARY_DIR}/install/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
@@ -168,6 +192,8 @@ install(FILES ${CMAKE_BINARY_DIR}/install/${ZANDREL_APP_ID}.metainfo.xml
 install(DIRECTORY ${ZANDREL_ICON_FOLDER}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_BINARY_DIR}/install/copyright ${CMAKE_BINARY_DIR}/install/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/dist/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zandrel)
 # Last, once every file is in place.
 install(CODE "zandrel_write_install_record()")
 
@@ -188,6 +214,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZANDREL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data_tool/csv.h"
+#include "data_tool/formats/csv.h"
 #include "fuzz_session.h"
 
 namespace {

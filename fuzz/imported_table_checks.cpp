@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "data_tool/sheet_grid.h"
+#include "data_tool/formats/sheet_grid.h"
 #include "data_tool/tool.h"
 #include "fuzz_session.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "data_tool/json.h"
+#include "data_tool/formats/json.h"
 #include "fuzz_session.h"
 
 namespace {

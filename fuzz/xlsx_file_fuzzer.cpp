@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data_tool/spreadsheet_import.h"
+#include "data_tool/formats/spreadsheet_import.h"
 #include "fuzz_session.h"
 #include "imported_table_checks.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The figures of the web page for the README: the site's download size, raw and gzipped,
+"""The figures of the web page for docs/performance.md: the site's download size, raw and gzipped,
 the first frame on a new profile and on reloads, and the idle CPU of the browser while the
 program waits at the main menu. Headless chromium over DevTools, as the browser tests.
 
@@ -21,8 +21,8 @@ import browser_test  # noqa: E402  (the DevTools driver of the browser tests)
 
 # What a first visit fetches: the page, the program and, once the service worker installs,
 # the manifest and icons.
-SITE_FILES = ["index.html", "page.css", "page_storage.js", "touch_keys.js", "page.js",
-              "zandrel.js", "zandrel.wasm", "manifest.webmanifest", "service-worker.js",
+SITE_FILES = ["index.html", "page.css", "page_storage.js", "disk_file.js", "touch_keys.js",
+              "page.js", "zandrel.js", "zandrel.wasm", "manifest.webmanifest", "service-worker.js",
               "icons/32x32/apps/zandrel.png", "icons/192x192/apps/zandrel.png",
               "icons/512x512/apps/zandrel.png"]
 RELOADS = 5

@@ -1,5 +1,6 @@
 // Building a binary export privately and putting it in place.
 #include "data_tool/built_file.h"
+#include "data_tool/signal_hold.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,6 +111,8 @@ base::Result<void> ReplaceFile(int from, const std::string& target) {
     return written.ok() ? Because("writing failed; the file is left as it was")
                         : failed(written, "writing failed; the file is left as it was");
   }
+  // Once the new file may take the old one's place, a signal waits for the result.
+  HoldSignalsUntilTold();
   if (const base::Result<void> committed = file.Commit(); !committed.ok()) {
     return failed(committed, "could not be put in place; the file is left as it was");
   }

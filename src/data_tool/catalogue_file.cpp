@@ -1,6 +1,7 @@
 // Loading and saving the catalogue for the tool, over the store's record codec and its
 // atomic replacement of the data file.
 #include "data_tool/catalogue_file.h"
+#include "data_tool/signal_hold.h"
 
 #include <sys/stat.h>
 
@@ -161,6 +162,9 @@ base::Result<SavedCatalogue> SaveCatalogue(const DataFile& file,
   struct stat old_file;
   const bool had_file = ::stat(file.path.c_str(), &old_file) == 0;
   const char* backup_path = file.backup.empty() ? nullptr : file.backup.c_str();
+  // The store writes the new file and puts it in place in one call: from here a signal
+  // waits for the result, so that the exit status tells whether the data file was replaced.
+  HoldSignalsUntilTold();
   store::RecordDigestArray written;
   base::Result<void> result = store::WriteDataFile(records.empty() ? nullptr : records.data(),
                                                    written, file.path.c_str(), backup_path);

@@ -8,7 +8,7 @@ namespace data_tool {
 namespace {
 
 constexpr KnownOption kGlobal[] = {
-    {"-C", true}, {"--help", false}, {"-h", false}, {"--version", false}};
+    {"-C", "DIR", Offer::kFolder}, {"--help", ""}, {"-h", ""}, {"--version", ""}};
 
 const KnownOption* Find(std::span<const KnownOption> known, std::string_view name) {
   auto found = std::find_if(known.begin(), known.end(),
@@ -17,6 +17,10 @@ const KnownOption* Find(std::span<const KnownOption> known, std::string_view nam
 }
 
 }  // namespace
+
+std::span<const KnownOption> GlobalOptions() {
+  return kGlobal;
+}
 
 bool CommandLine::Has(std::string_view name) const {
   return std::any_of(options.begin(), options.end(),
@@ -71,12 +75,12 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       return UsageError{"unknown option '" + name + "'" +
                         (line.command.empty() ? "" : " for " + line.command)};
     }
-    if (option->takes_value && !value) {
+    if (option->TakesValue() && !value) {
       if (i + 1 == args.size()) {
         return UsageError{"option '" + name + "' needs a value"};
       }
       value = args[++i];
-    } else if (!option->takes_value && value) {
+    } else if (!option->TakesValue() && value) {
       return UsageError{"option '" + name + "' takes no value"};
     }
     if (name == "-C") {

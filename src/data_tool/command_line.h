@@ -11,11 +11,20 @@
 
 namespace data_tool {
 
-// An option a command takes: its name and whether a value follows it.
+// What a value on the command line is, for the bash completion to offer.
+enum class Offer { kNothing, kFormat, kField, kFieldList, kFile, kFolder, kCommand };
+
+// An option: its name, and the name its value goes by in the help (none for a flag).
 struct KnownOption {
-  std::string_view name;  // "--format", "-o"
-  bool takes_value;
+  std::string_view name;   // "--format", "-o"
+  std::string_view value;  // "FILE", "NAMES"; empty when no value follows
+  Offer offers = Offer::kNothing;
+
+  constexpr bool TakesValue() const { return !value.empty(); }
 };
+
+// The options every command takes, before or after its name.
+std::span<const KnownOption> GlobalOptions();
 
 struct CommandLine {
   std::string folder;                                        // -C DIR, empty for the current folder

@@ -16,26 +16,47 @@
 
 namespace data_tool {
 
+// One way of calling a command, for its usage lines, the manual's synopsis and the manual's
+// entry on it. Its arguments are written as the help shows them: [optional], a | b for
+// either, ... after what may be given again, options as typed, values in capitals, and
+// FORMATS for the choices of the command's --format.
+struct CommandForm {
+  bool in_folder;  // works on the catalogue of the folder -C names
+  std::string_view arguments;
+  std::string_view manual;  // the manual's text on this form, in roff
+};
+
+// A command: what its help, the manual page and the bash completion say of it, and its run.
 struct Command {
   std::string_view name;
   std::string_view summary;  // one line for the tool's help
   std::span<const KnownOption> options;
-  std::string_view help;  // the command's --help
+  std::span<const std::string_view> formats;  // what --format takes, if the command has it
+  std::span<const CommandForm> forms;
+  std::string_view description;  // the command's help after its usage lines
+  Offer operands;                // what the command's operands are, for completion
   int (*run)(const CommandLine& line, Io& io);
 };
 
-std::span<const Command> Commands();
+// Every command, in the order the help lists them.
+std::span<const Command* const> Commands();
 const Command* CommandNamed(std::string_view name);
-extern const std::string_view kToolHelp;
 
-int RunList(const CommandLine& line, Io& io);
-int RunFind(const CommandLine& line, Io& io);
-int RunExport(const CommandLine& line, Io& io);
-int RunImport(const CommandLine& line, Io& io);
-int RunReport(const CommandLine& line, Io& io);
-int RunCheck(const CommandLine& line, Io& io);
-int RunDiff(const CommandLine& line, Io& io);
-int RunMerge(const CommandLine& line, Io& io);
+// The commands' own entries, each defined with its run in commands/<name>.cpp.
+const Command& ListCommand();
+const Command& FindCommand();
+const Command& ExportCommand();
+const Command& ImportCommand();
+const Command& ReportCommand();
+const Command& CheckCommand();
+const Command& DiffCommand();
+const Command& MergeCommand();
+const Command& HelpCommand();
+
+// The tool's help, with the list of commands and their summaries.
+std::string_view ToolHelp();
+// A command's help: its usage lines, then its description.
+std::string CommandHelp(const Command& command);
 
 // The routines here that are given `io` report a failure as they meet it: the failure they
 // answer has been told to the user already, and carries the exit status it calls for.
@@ -73,7 +94,7 @@ int ExitStatus(const base::Result<int>& done);
 // The --format of a command among `allowed`, or `fallback` when none was given; a usage
 // error when it is not one of them.
 base::Result<Format> ChosenFormat(const CommandLine& line, Io& io,
-                                  std::initializer_list<std::string_view> allowed, Format fallback);
+                                  std::span<const std::string_view> allowed, Format fallback);
 
 // The format of the file `path` ("" for standard input or output) among `allowed`: the one
 // --format names, else the one the file's extension names. When neither says, or the

@@ -1,5 +1,6 @@
 // Buffered output to a stream or to an atomically replaced file.
 #include "data_tool/output.h"
+#include "data_tool/signal_hold.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -188,8 +189,12 @@ base::Result<void> Output::Finish() {
       return Failed(path_, "writing failed");
     }
     direct_fd_ = -1;
-  } else if (const base::Result<void> committed = file_->Commit(); !committed.ok()) {
-    return Failed(path_, "could not be put in place; the file is left as it was", committed);
+  } else {
+    // Once the new file may take the old one's place, a signal waits for the result.
+    HoldSignalsUntilTold();
+    if (const base::Result<void> committed = file_->Commit(); !committed.ok()) {
+      return Failed(path_, "could not be put in place; the file is left as it was", committed);
+    }
   }
   return base::Ok();
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/code_page.h"
-#include "data_tool/csv.h"
-#include "data_tool/json.h"
+#include "data_tool/formats/csv.h"
+#include "data_tool/formats/json.h"
 #include "data_tool/record_values.h"
 
 namespace data_tool {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data_tool/formats.h"
+#include "data_tool/formats/format.h"
 #include "data_tool/output.h"
 #include "store/program_info.h"
 

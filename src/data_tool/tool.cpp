@@ -7,6 +7,7 @@
 
 #include "data_tool/catalogue_file.h"
 #include "data_tool/commands.h"
+#include "data_tool/signal_hold.h"
 #include "store/context.h"
 
 namespace data_tool {
@@ -33,14 +34,14 @@ int Dispatch(const CommandLine& line, Io& io) {
   }
   if (line.command.empty()) {
     if (line.help) {
-      io.out << kToolHelp;
+      io.out << ToolHelp();
       return kExitDone;
     }
     return ReportUsage(io, "no command given", "");
   }
   const Command* command = CommandNamed(line.command);
   if (line.help) {
-    io.out << command->help;
+    io.out << CommandHelp(*command);
     return kExitDone;
   }
   if (!line.folder.empty() && !IsFolder(line.folder)) {
@@ -67,10 +68,13 @@ int RunDataTool(const std::vector<std::string>& args, Io& io) {
     return ReportUsage(io, error->message, command);
   }
   const CommandLine& line = std::get<CommandLine>(parsed);
+  ForgetHeldResult();
   const int status = Dispatch(line, io);
   // Whatever a command wrote (help included) must have reached its reader: a full disk
   // or a closed pipe is a failure, not a success.
   io.out.flush();
+  io.err.flush();
+  ResultTold();
   if (!io.out) {
     io.err << "zandrel-data: standard output: writing failed\n";
     return line.command == "find" || status == kExitUsage ? kExitTrouble : kExitUnsound;

@@ -7,8 +7,7 @@
 #include <iostream>
 #include <thread>
 
-#include "store/atomic_file.h"
-
+#include "data_tool/signal_hold.h"
 #include "data_tool/tool.h"
 
 namespace {
@@ -31,7 +30,8 @@ std::optional<std::size_t> TerminalWidth() {
 // Ctrl+C or a termination signal during an import must not leave its new data file half
 // written beside the old one: a thread waits for the signals (so nothing runs in a signal
 // handler), removes the new files of unfinished saves, and ends the run as the signal
-// would have.
+// would have; once a command has begun putting its result in place, the signal waits until
+// the result is told, and then the run ends as the command says.
 void WatchTerminationSignals() {
   static sigset_t signals;
   sigemptyset(&signals);
@@ -44,8 +44,7 @@ void WatchTerminationSignals() {
   std::thread([] {
     int signal = 0;
     if (::sigwait(&signals, &signal) == 0) {
-      store::AbandonUnfinishedSaves();
-      ::_exit(128 + signal);
+      data_tool::EndRunForSignal(signal);
     }
   }).detach();
 }

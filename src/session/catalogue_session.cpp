@@ -98,6 +98,25 @@ bool RestoreWanted(const store::CopyDamage& damage) {
   return AnsweredYes("Unsaved Data", what.c_str(), "Do you wish to add its whole records?");
 }
 
+// The one question for several copies of unsaved changes: restore them all, set them all
+// aside, or (Cancel) be asked about each.
+CopiesAnswer AnswerForAll(std::size_t copies) {
+  const std::string found = std::to_string(copies) + " copies of unsaved data were found.";
+  input::mouse.ShowMouse();
+  toolkit::YesNoCanWindw box("Unsaved Data", found.c_str(), "Restore all? No sets all aside.");
+  box.DrawWindow();
+  box.RunWindow();
+  input::mouse.HideMouse();
+  switch (box.GetButton()) {
+    case toolkit::kButtonYes:
+      return CopiesAnswer::kRestoreAll;
+    case toolkit::kButtonNo:
+      return CopiesAnswer::kSetAllAside;
+    default:
+      return CopiesAnswer::kEach;
+  }
+}
+
 // The box for a copy folded in as a union: every record the catalogue held stays.
 void TellFoldedIn(std::size_t added) {
   const std::string line = Counted(added, " record", " records") + " of the unsaved data added;";
@@ -232,9 +251,11 @@ void CatalogueSession::Create() {
 int CatalogueSession::Open(EarlyLoad* early) {
   store::RemoveStaleCopyTemporaries();
   OfferConflictCopies();
+  const std::vector<store::FoundCopy> copies = store::FindKeptChanges();
+  const CopiesAnswer answer = copies.size() > 1 ? AnswerForAll(copies.size()) : CopiesAnswer::kEach;
   bool restored = false;
-  for (const store::FoundCopy& copy : store::FindKeptChanges()) {
-    restored = RestoreKeptChanges(copy, !restored) || restored;
+  for (const store::FoundCopy& copy : copies) {
+    restored = RestoreKeptChanges(copy, !restored, answer) || restored;
   }
   if (restored) {
     saved_.Restored();
@@ -252,11 +273,15 @@ int CatalogueSession::Open(EarlyLoad* early) {
   return have_data;
 }
 
-bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy) {
+bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy,
+                                          CopiesAnswer answer) {
   const store::CopyDamage damage = store::CheckKeptChanges(copy);
-  input::mouse.ShowMouse();
-  const bool restore = RestoreWanted(damage);
-  input::mouse.HideMouse();
+  bool restore = answer == CopiesAnswer::kRestoreAll;
+  if (answer == CopiesAnswer::kEach) {
+    input::mouse.ShowMouse();
+    restore = RestoreWanted(damage);
+    input::mouse.HideMouse();
+  }
   if (!restore) {
     // Set aside, so it is never offered again; it stays for the user to look at.
     [[maybe_unused]] const base::Result<void> set_aside = store::SetKeptChangesAside(copy);
@@ -280,8 +305,10 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
   } else if (first_copy) {
     first_ = kept;
     // The data file gained other changes since the copy was made: they join it.
-    if (store::DataFileDiffers(store::kDataFilePath,
-                               store::DataFileBase{true, base->records, base->size, &base->key})) {
+    // A data file that cannot be read counts as changed: its load then says why.
+    const base::Result<bool> differs = store::DataFileDiffers(
+        store::kDataFilePath, store::DataFileBase{true, base->records, base->size, &base->key});
+    if (!differs.ok() || differs.value()) {
       store::program_info* theirs_first = nullptr;
       screens::LoadAll(theirs_first);
       TellMerge(MergeWith(base->records, theirs_first, base->key));

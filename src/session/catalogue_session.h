@@ -23,6 +23,10 @@ namespace session {
 
 class EarlyLoad;
 
+// How the copies of unsaved changes a start finds are offered: each with its own question,
+// or all restored or all set aside at once, as the user answered for them all.
+enum class CopiesAnswer { kEach, kRestoreAll, kSetAllAside };
+
 // Data counts as present only when the flag is 1 and the catalogue holds a record.
 bool DataPresent(const store::program_info* first, int have_data);
 
@@ -77,11 +81,11 @@ class CatalogueSession {
  private:
   // Answers have_data for the catalogue now in memory.
   int Open(EarlyLoad* early);
-  // Offers one copy of unsaved changes; answers whether it is now part of the catalogue
-  // (the user wanted it back and it could be read). `first_copy`: no copy is restored yet.
-  // A copy whose note says what it started from is merged; one without a usable note, or
-  // damaged, only adds its whole records.
-  bool RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy);
+  // Offers one copy of unsaved changes, unless `answer` decided for all; answers whether it
+  // is now part of the catalogue (the user wanted it back and it could be read).
+  // `first_copy`: no copy is restored yet. A copy whose note says what it started from is
+  // merged; one without a usable note, or damaged, only adds its whole records.
+  bool RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy, CopiesAnswer answer);
   // Adds to the catalogue the records of the list at `kept` (taken over) that it does not
   // hold yet, and answers how many.
   std::size_t FoldIn(store::program_info* kept);

@@ -6,8 +6,25 @@ namespace store {
 
 ListSave SaveUnlessChanged(const program_info* first, const DataFileBase& base,
                            const CatalogueLock& lock, const char* path, const char* backup_path) {
-  return SaveList(first, path, backup_path, true,
-                  [&] { return lock.StillHeld() && !DataFileDiffers(path, base); });
+  base::Result<void> unreadable;
+  ListSave save = SaveList(first, path, backup_path, true, [&] {
+    if (!lock.StillHeld()) {
+      return false;
+    }
+    base::Result<bool> differs = DataFileDiffers(path, base);
+    if (!differs.ok()) {
+      unreadable = differs.TakeFailure();
+      return false;
+    }
+    return !differs.value();
+  });
+  // A data file that cannot be read is no other writer's change: the save fails as a read,
+  // with nothing written.
+  if (save.refused && !unreadable.ok()) {
+    save.refused = false;
+    save.result = std::move(unreadable);
+  }
+  return save;
 }
 
 }  // namespace store

@@ -15,7 +15,8 @@ namespace store {
 // the file no longer holds `base` (see DataFileDiffers) or `lock`, the writers' lock the
 // caller took, no longer keeps other writers out (its lock file was removed meanwhile, and
 // another writer may hold a new one): then the save is `refused`, nothing is written, and
-// it waits for a merge, under a lock taken anew, whatever else went wrong meanwhile. Answers
+// it waits for a merge, under a lock taken anew, whatever else went wrong meanwhile. A data
+// file that cannot be read fails the save as a read, with nothing written. Answers
 // the digests of the records written after a save that succeeded.
 ListSave SaveUnlessChanged(const program_info* first, const DataFileBase& base,
                            const CatalogueLock& lock, const char* path = kDataFilePath,

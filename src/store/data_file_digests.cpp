@@ -92,10 +92,13 @@ base::Result<void> DigestDataFile(const char* path, DataFileDigests& digests) {
   return read.error != 0 ? base::FileFailure(base::Step::kRead, read.error) : base::Ok();
 }
 
-bool DataFileDiffers(const char* path, const DataFileBase& base) {
+base::Result<bool> DataFileDiffers(const char* path, const DataFileBase& base) {
   const OpenFile file(OpenRegularFile(path));
   if (file == nullptr) {
-    return errno != ENOENT;
+    if (errno == ENOENT) {
+      return false;
+    }
+    return base::FileFailure(base::Step::kOpen, errno);
   }
   const std::size_t records = base.records.size();
   if (!base.existed || SizeOf(file.get()) != base.size || base.size / kRecordSize != records) {
@@ -109,13 +112,22 @@ bool DataFileDiffers(const char* path, const DataFileBase& base) {
           differs = true;
         }
       });
-  if (differs || read.error != 0 || read.records != records) {
+  if (differs) {
     return true;
+  }
+  if (read.error != 0) {
+    return base::FileFailure(base::Step::kRead, read.error);
+  }
+  if (read.records != records) {
+    return true;  // cut short while it was read
   }
   // A byte more, written after the file was measured.
   char extra;
   const PieceRead more = ReadPiece(::pread, fd, &extra, 1, static_cast<off_t>(base.size));
-  return more.error != 0 || more.bytes > 0;
+  if (more.error != 0) {
+    return base::FileFailure(base::Step::kRead, more.error);
+  }
+  return more.bytes > 0;
 }
 
 }  // namespace store

@@ -34,9 +34,9 @@ struct DataFileBase {
 
 // Whether the data file at `path` now holds other records than `base`, or is of another
 // size (a digest alone would take two different records with one digest for the same). A
-// missing file holds nobody's records, so it does not differ; one that cannot be read does
-// (whoever merges with it then says why). Reads nothing when the sizes already differ, and
-// stops at the first part that differs.
-bool DataFileDiffers(const char* path, const DataFileBase& base);
+// missing file holds nobody's records, so it does not differ; one that cannot be opened or
+// read is a failure, which says why: nobody can tell what it holds. Reads nothing when the
+// sizes already differ, and stops at the first part that differs.
+base::Result<bool> DataFileDiffers(const char* path, const DataFileBase& base);
 
 }  // namespace store

@@ -31,6 +31,7 @@
 #include <memory>
 #include <random>
 #include <string_view>
+#include <tuple>
 
 #include "store/context.h"
 #include "store/file_ops.h"
@@ -485,11 +486,21 @@ std::vector<FoundCopy> FindKeptChanges() {
   // Whatever stands at this run's own name is no earlier run's copy.
   const std::string own = NameOf(UnsavedCopyPath());
   std::erase_if(paths, [&own](const std::string& path) { return NameOf(path) == own; });
-  // The names carry the time they were made, so their order is the copies' order.
-  std::sort(paths.begin(), paths.end(),
-            [](const std::string& a, const std::string& b) { return NameOf(a) < NameOf(b); });
-  std::vector<FoundCopy> copies;
+  // Offered in the order they were kept: a copy is written whole when its run ends, so its
+  // time is when it was kept (a run's name says only when the run began, and its number
+  // sorts as text).
+  std::vector<std::pair<std::timespec, std::string>> kept;
   for (std::string& path : paths) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    kept.emplace_back(info.st_mtim, std::move(path));
+  }
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first.tv_sec, a.first.tv_nsec, a.second) <
+           std::tie(b.first.tv_sec, b.first.tv_nsec, b.second);
+  });
+  std::vector<FoundCopy> copies;
+  for (auto& [time, path] : kept) {
     copies.push_back(FoundCopy{std::move(path)});
   }
   return copies;

@@ -2,9 +2,15 @@
 // warnings, regular expressions by characters and in linear time, a backup not made,
 // outputs that are not regular files, formats by extension, imports that change nothing,
 // exit statuses and output that cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <string>
@@ -435,6 +441,48 @@ TEST_F(Faults, AnInterruptedImportEndsAsTheSignalSaysAndChangesNothing) {
                            "stopped"),
             std::string::npos)
       << check.out;
+}
+
+// A signal that arrives once the data file is replaced, while the import's result is not yet
+// told (its standard output is a full pipe), waits for the result: the run ends with the
+// import's own status, which says the records were written.
+TEST_F(Faults, ASignalAfterTheDataFileIsReplacedWaitsForTheResultAndItsStatus) {
+  WriteFileBytes("more.csv", "title,media\nZork,CD-ROM\n");
+  std::vector<store::program_info> expected = kShelf;
+  expected.push_back(MakeRecord("Zork", "", "", "", "", "CD-ROM"));
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  ::fcntl(output[1], F_SETFL, O_NONBLOCK);
+  const std::string filler(4096, 'x');
+  while (::write(output[1], filler.data(), filler.size()) > 0) {
+  }
+  ::fcntl(output[1], F_SETFL, 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(output[1], STDOUT_FILENO);
+    ::close(output[0]);
+    ::execl(kTool.c_str(), kTool.c_str(), "import", "more.csv", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ReadFileBytes(kDataFile) != CatalogueBytes(expected) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(expected));
+  ::kill(child, SIGTERM);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) {
+    said.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(output[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_NE(said.find("it holds 4 records now"), std::string::npos)
+      << said.substr(said.find_first_not_of('x'));
 }
 
 }  // namespace

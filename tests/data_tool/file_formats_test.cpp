@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/code_page.h"
-#include "data_tool/zip_archive.h"
+#include "data_tool/formats/zip_archive.h"
 #include "support/case_name.h"
 #include "tool_session.h"
 

@@ -126,7 +126,7 @@ TEST(Completion, BashCompletesCommandsOptionsFieldsAndFormats) {
   };
   for (const Case& c : cases) {
     const std::string script =
-        "source '" ZANDREL_SOURCE_DIR "/dist/zandrel-data.bash'; COMP_WORDS=(" + c.words +
+        "source '" ZANDREL_BINARY_DIR "/install/zandrel-data.bash'; COMP_WORDS=(" + c.words +
         "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " + "_zandrel_data; echo \"${COMPREPLY[*]}\"";
     ToolRun run = RunShell("bash -c '" + script + "'");
     EXPECT_EQ(run.out, c.offered + "\n") << c.words;

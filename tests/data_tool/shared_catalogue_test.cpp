@@ -11,18 +11,11 @@
 #include <vector>
 
 #include "tool_session.h"
+#include "version_records.h"
 
 namespace {
 
 using namespace data_tool_testing;
-
-const store::program_info kAlpha = MakeRecord("Alpha", "Northwind", "Editor");
-const store::program_info kBeta = MakeRecord("Beta", "Southwind", "Game");
-const store::program_info kBetaByMe = MakeRecord("Beta", "Southwind", "Game", "", "2.0");
-const store::program_info kBetaByThem = MakeRecord("Beta", "Southwind", "Puzzle");
-const store::program_info kGamma = MakeRecord("Gamma", "Eastwind");
-const store::program_info kMine = MakeRecord("Mine only");
-const store::program_info kTheirs = MakeRecord("Theirs only");
 
 TEST(Diff, ListsChangedRemovedAndAddedRecordsByTheirPlaces) {
   TempFolder folder;

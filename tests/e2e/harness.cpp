@@ -267,8 +267,15 @@ void Session::CopyDiskPicture() const {
   // Under the sanitizers the window's system libraries (D-Bus, the X libraries SDL loads
   // and unloads) leave allocations behind at exit that are none of the program's; its own
   // leaks are the headless suites' to find.
-  program_ = ChildProcess(ChildSetup{
-      argv, folder_, display_, root_ / "zandrel.log", -1, {"ASAN_OPTIONS=detect_leaks=0"}});
+  // The user's state folder is the session's own, as a user's is theirs: what the program
+  // keeps there (the versions of the catalogue it knows) never reaches the suite's home.
+  program_ = ChildProcess(
+      ChildSetup{argv,
+                 folder_,
+                 display_,
+                 root_ / "zandrel.log",
+                 -1,
+                 {"ASAN_OPTIONS=detect_leaks=0", "XDG_STATE_HOME=" + StateFolder().string()}});
   return FindWindowOf([this] { return program_.Running() ? program_.pid() : -1; },
                       root_ / "zandrel.log");
 }

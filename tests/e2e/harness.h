@@ -108,6 +108,8 @@ class Session {
   const std::filesystem::path& folder() const { return folder_; }
   // Where the session keeps its logs, beside the folder.
   const std::filesystem::path& root() const { return root_; }
+  // The user's state folder (XDG_STATE_HOME) of the programs the session starts.
+  std::filesystem::path StateFolder() const { return root_ / "state"; }
   const std::string& display() const { return display_; }
   // Runs the program in the folder of `other` from now on, so two copies, each in its own
   // window, share one catalogue. `other` must outlive this session.

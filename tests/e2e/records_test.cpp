@@ -14,6 +14,7 @@
 
 #include "e2e/catalogue_file.h"
 #include "e2e/harness.h"
+#include "e2e/sample_records.h"
 #include "e2e/screens.h"
 #include "e2e/terminal.h"
 #include "support/case_name.h"
@@ -42,14 +43,6 @@ constexpr Point kFieldVersion{kFieldClickX, FieldClickY('V')};
 constexpr Point kFieldTitle{kFieldClickX, FieldClickY('T')};
 // The media dialog's sixth button, "Hd-Drv".
 constexpr Point kMediaHardDrive{419, 246};
-
-const Record kWriter{"Word Writer", "Acme Soft",  "Word Processor", "IBM",
-                     "2.1",         "Hard Drive", "1993",           "49.95"};
-const Record kPaint{"Paint Box", "Pixel Works", "Graphics", "Amiga",
-                    "1.0",       "3.5 DD",      "1991",     "19.99"};
-const Record kLedger{"Ledger", "ACME SOFT", "Accounting", "Mac", "3.0", "CD-ROM", "1995", "99"};
-const Record kSketch{"Sketch Pad", "Line Art", "Graphics", "Atari", "2.0", "3.5 DD", "1990", "29"};
-const Record kNotes{"Note Book", "Paper Co", "Writing", "PC", "1.1", "3.5 DD", "1994", "15"};
 
 void Click(Session& session, Point point) {
   session.Click(point.x, point.y);
@@ -350,6 +343,29 @@ TEST(LostDisplay, KeepsTheChangesAndEndsAsAHangUp) {
   ASSERT_TRUE(session.ExitsWith(128 + SIGHUP));
   EXPECT_EQ(session.ReadFile("data/program.dat"), CatalogueBytes({kWriter}));
   EXPECT_EQ(UnsavedCopies(session), std::vector<std::string>{CatalogueBytes({kWriter, kSketch})});
+}
+
+// The X server going away while a slow save writes, unseen until the save has ended: the
+// save ends, and the run still ends as a hang-up.
+TEST(LostDisplay, DuringASlowSaveTheSaveEndsAndTheRunEndsAsAHangUp) {
+  Session session;
+  const std::vector<Record> many(400000, kWriter);
+  session.WriteFile("data/program.dat", CatalogueBytes(many));
+  // No farewell either, whose drawing would meet the lost display after the save.
+  ASSERT_TRUE(session.Start({"notitle", "nojoke"}));
+  session.ParkPointer();
+  ASSERT_TRUE(session.WaitFor("the main menu", screens::MainMenu));
+  ASSERT_TRUE(AddWithKeyboard(session, kSketch));
+  session.Key("ctrl+q");
+  ASSERT_TRUE(session.WaitFor("the save question", screens::QuitQuestion));
+  Click(session, kQuitYes);
+  session.x_server().Kill();
+  ASSERT_TRUE(session.ExitsWith(128 + SIGHUP));
+  std::vector<Record> saved = many;
+  saved.push_back(kSketch);
+  const bool in_data_file = session.ReadFile("data/program.dat") == CatalogueBytes(saved);
+  EXPECT_TRUE(in_data_file ||
+              UnsavedCopies(session) == std::vector<std::string>{CatalogueBytes(saved)});
 }
 
 // The window destroyed by another client leaves the run no window, as a lost display does:

@@ -189,6 +189,11 @@ bool MergeQuestion(const Frame& frame) {
   return MessageBox(frame, 324) && ButtonAt(frame, 250, 272) && ButtonAt(frame, 326, 272);
 }
 
+bool CopyQuestion(const Frame& frame) {
+  // "Another copy of the catalogue was found." makes it 380 wide; the buttons stand as above.
+  return MessageBox(frame, 380) && ButtonAt(frame, 250, 272) && ButtonAt(frame, 326, 272);
+}
+
 bool MergeReport(const Frame& frame, int longest_line) {
   return MessageBox(frame, 8 * longest_line + 60) && ButtonAt(frame, 288, 272);
 }

@@ -50,6 +50,8 @@ bool NotFoundBox(const Frame& frame);
 // tells what the merge brought, as wide as its longest line of `longest_line` characters.
 bool MergeQuestion(const Frame& frame);
 bool MergeReport(const Frame& frame, int longest_line);
+// The question at a start that finds a sync folder's conflict copy beside the data file.
+bool CopyQuestion(const Frame& frame);
 // The notice of a toggled option ("Show title screen is now").
 bool TitleToggleNotice(const Frame& frame);
 

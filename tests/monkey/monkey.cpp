@@ -58,7 +58,10 @@ Session Start(monkey::Kind kind, std::uint64_t seed, int events, const fs::path&
   fs::create_directories(session.folder);
   session.pid = ::fork();
   if (session.pid == 0) {
-    if (::chdir(session.folder.c_str()) != 0) {
+    // The session's folder is its user's home too: what the program keeps in the state
+    // folder stays with the session.
+    if (::chdir(session.folder.c_str()) != 0 ||
+        ::setenv("XDG_STATE_HOME", (session.folder / "state").c_str(), 1) != 0) {
       ::_exit(71);
     }
     const int output = ::open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -15,17 +15,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "store/context.h"
 #include "store/unsaved_changes.h"
 #include "support/case_name.h"
 #include "support/fail_nth_call.h"
 #include "support/menu_session.h"
 #include "support/store_files.h"
+#include "support/text_check.h"
 
 namespace {
 
@@ -287,23 +290,71 @@ TEST_F(MenuTest, ARestoreMergesWithADataFileThatChangedSince) {
   EXPECT_TRUE(store::FindKeptChanges().empty());
 }
 
-// Two runs ended together left a copy each: both are offered, and both changes are kept.
-TEST_F(MenuTest, EveryCopyIsOfferedAndTheirChangesJoin) {
-  WriteFileBytes(kDataFile, kBoth);
-  LeaveCopy("data/program.dat.unsaved-1",
-            {MakeRecord("Alpha"), MakeRecord("Bravo"), MakeRecord("Charlie")},
-            {MakeRecord("Alpha"), MakeRecord("Bravo")});
-  LeaveCopy("data/program.dat.unsaved-2", {MakeRecord("Bravo")},
-            {MakeRecord("Alpha"), MakeRecord("Bravo")});
+// Two runs ended together left a copy each; the second was kept after the first, though
+// its name sorts before it. One question is asked for both.
+class SeveralCopies : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    WriteFileBytes(kDataFile, kBoth);
+    LeaveCopy("data/program.dat.unsaved-99999",
+              {MakeRecord("Alpha"), MakeRecord("Bravo"), MakeRecord("Charlie")},
+              {MakeRecord("Alpha"), MakeRecord("Bravo")});
+    LeaveCopy("data/program.dat.unsaved-100000", {MakeRecord("Bravo")},
+              {MakeRecord("Alpha"), MakeRecord("Bravo")});
+    KeptAt("data/program.dat.unsaved-99999", 1000);
+    KeptAt("data/program.dat.unsaved-100000", 2000);
+  }
+
+  static void KeptAt(const char* copy, std::time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy, times, 0), 0);
+  }
+
+  void Run() {
+    store::configure cfg = Options(false);
+    RunMainMenu(cfg);
+  }
+};
+
+TEST_F(SeveralCopies, RestoreAllTakesEveryCopysChanges) {
   ScreenTrace trace;
-  script().Ctrl('Y').Ctrl('Y').Key(0x1C0D).Ctrl('Q').Ctrl('Y');
-  store::configure cfg = Options(false);
-  RunMainMenu(cfg);
-  EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Unsaved Data", "Unsaved Data",
-                                                       "Data File Merged", "Main Menu", "Quit"}));
+  script().Ctrl('Y').Key(0x1C0D).Ctrl('Q').Ctrl('Y');
+  Run();
+  EXPECT_EQ(trace.screens(),
+            (std::vector<std::string>{"Unsaved Data", "Data File Merged", "Main Menu", "Quit"}));
   EXPECT_EQ(ReadFileBytes(kDataFile),
             RecordFileBytes({MakeRecord("Bravo"), MakeRecord("Charlie")}));
   EXPECT_TRUE(store::FindKeptChanges().empty());
+}
+
+TEST_F(SeveralCopies, NoSetsThemAllAsideAndLoadsTheDataFile) {
+  ScreenTrace trace;
+  script().Ctrl('N').Ctrl('Q').Ctrl('Y');
+  Run();
+  EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Unsaved Data", "Main Menu", "Quit"}));
+  EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
+  EXPECT_TRUE(store::FindKeptChanges().empty());
+  EXPECT_EQ(store::SetAsideCopies("data").size(), 2u);
+}
+
+// Cancel asks about each, in the order they were kept: the older copy (which added
+// Charlie) first, so Yes then No keeps only its change.
+TEST_F(SeveralCopies, CancelAsksAboutEachInTheOrderTheyWereKept) {
+  bool asked_for_all = false;
+  ScreenTrace trace([&](const std::string& screen) {
+    const std::string line = "2 copies of unsaved data were found.";
+    asked_for_all = asked_for_all || (screen == "Unsaved Data" &&
+                                      testing_support::TextIs(testing_support::CentredLeft(line),
+                                                              220, line, platform::BLACK));
+  });
+  script().Key(0x011B).Ctrl('Y').Ctrl('N').Ctrl('Q').Ctrl('Y');
+  Run();
+  EXPECT_TRUE(asked_for_all);
+  EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Unsaved Data", "Unsaved Data",
+                                                       "Unsaved Data", "Main Menu", "Quit"}));
+  EXPECT_EQ(ReadFileBytes(kDataFile),
+            RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo"), MakeRecord("Charlie")}));
 }
 
 // A save that fails: after the error box's OK the changes are kept, the data file and its

@@ -127,6 +127,26 @@ TEST(CheckedSave, AFileThatAppearedWhereNoneWasLoadedRefusesIt) {
   EXPECT_EQ(ReadFileBytes(kData), theirs);
 }
 
+// A data file whose reading fails is no other writer's change: the save fails as a read and
+// writes nothing (the link is a regular file whose read at 0 fails with EIO: the process's
+// own memory at an address never mapped).
+TEST(CheckedSave, ADataFileThatCannotBeReadFailsTheSaveAsARead) {
+  TempFolder folder;
+  OwnedCatalogue mine({MakeRecord("Mine")});
+  std::filesystem::create_directories("data");
+  std::filesystem::create_symlink("/proc/self/mem", kData);
+  store::CatalogueLock lock;
+  ASSERT_TRUE(lock.Acquire(kData).ok());
+  store::DataFileBase unread;
+  unread.existed = true;
+  const store::ListSave save = store::SaveUnlessChanged(mine.first(), unread, lock);
+  EXPECT_FALSE(save.refused);
+  EXPECT_EQ(save.result.step(), Step::kRead);
+  EXPECT_EQ(save.result.error(), EIO);
+  EXPECT_TRUE(std::filesystem::is_symlink(kData));
+  EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.lock"}));
+}
+
 // Another writer removed the lock file while the save held it, and may hold a new one: the
 // save cannot know the data file stays its own, so it is refused as if the file had changed,
 // and the merge that follows takes the lock anew.

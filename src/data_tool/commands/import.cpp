@@ -1,0 +1,782 @@
+// import: records from CSV, TSV, JSON, JSON Lines, an SQLite database or a spreadsheet
+// appended to the catalogue or put in its place. Text input is read as a stream, within
+// bounds on a value, a record and the number of records, and all of it is checked before
+// anything is written; the data file is replaced the way the program saves it, under the
+// writers' lock, so a failure at any point leaves it as it was. An import that would change
+// nothing writes nothing, so the backup stays.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include "base/code_page.h"
+#include "data_tool/commands.h"
+#include "data_tool/excerpt.h"
+#include "data_tool/fields.h"
+#include "data_tool/formats/csv.h"
+#include "data_tool/formats/json.h"
+#include "data_tool/formats/spreadsheet_import.h"
+#include "data_tool/formats/sqlite_import.h"
+#include "data_tool/record_values.h"
+#include "store/catalogue_lock.h"
+#include "store/regular_file.h"
+
+namespace data_tool {
+
+namespace {
+
+// The options and formats of the command, which its help, the manual and the completion
+// name too.
+constexpr KnownOption kOptions[] = {{"--format", "FORMAT", Offer::kFormat},
+                                    {"--append", ""},
+                                    {"--replace", ""},
+                                    {"--dry-run", ""},
+                                    {"--quiet", ""},
+                                    {"--strict", ""},
+                                    {"--skip-duplicates", ""},
+                                    {"--max-records", "N"}};
+constexpr std::string_view kFormats[] = {"csv", "tsv", "json", "jsonl", "sqlite", "xlsx", "ods"};
+
+using Values = std::array<std::optional<std::string>, kFieldCount>;
+
+// The name of the column or key that gives a record's place, as a database export writes
+// it; it orders the records and is not stored.
+constexpr std::string_view kPositionName = "position";
+
+// Shows the warnings of an import as they come: the first few of each kind in full, the
+// rest only counted, so a hundred thousand alike make a dozen lines.
+class WarningReport {
+ public:
+  static constexpr std::size_t kShownOfAKind = 10;
+
+  WarningReport(Io& io, std::string source, bool quiet)
+      : io_(io), source_(std::move(source)), quiet_(quiet) {}
+
+  void Add(const ImportWarning& warning) {
+    std::size_t& count = warning.kind == ImportWarning::Kind::kCut ? cut_ : unknown_media_;
+    if (++count <= kShownOfAKind && !quiet_) {
+      io_.err << "zandrel-data: " << source_ << ": " << warning.text << '\n';
+    }
+  }
+
+  // The counts of those not shown.
+  void Summarise() {
+    if (quiet_) {
+      return;
+    }
+    if (cut_ > kShownOfAKind) {
+      io_.err << "zandrel-data: " << source_ << ": " << Counted(cut_, "value was", "values were")
+              << " cut in all, " << cut_ - kShownOfAKind << " of them not shown\n";
+    }
+    if (unknown_media_ > kShownOfAKind) {
+      io_.err << "zandrel-data: " << source_ << ": "
+              << Counted(unknown_media_, "media name is", "media names are") << " unknown in all, "
+              << unknown_media_ - kShownOfAKind << " of them not shown\n";
+    }
+  }
+
+  bool Any() const { return cut_ + unknown_media_ > 0; }
+
+ private:
+  Io& io_;
+  std::string source_;
+  bool quiet_;
+  std::size_t cut_ = 0;
+  std::size_t unknown_media_ = 0;
+};
+
+struct IncomingRecord {
+  store::program_info record;
+  std::size_t line = 0;    // where it starts, for the dry run's list; 0 in a JSON array
+  std::size_t number = 0;  // its place in the input, from 1
+  std::uint64_t position = 0;
+};
+
+// "line 4 (record 3)", or "record 3" where lines say little (a JSON array).
+std::string Where(std::size_t line, std::size_t number) {
+  return line == 0 ? "record " + std::to_string(number)
+                   : "line " + std::to_string(line) + " (record " + std::to_string(number) + ")";
+}
+
+using IncomingRecords = std::vector<IncomingRecord>;
+
+// A record's place given as text: a whole number.
+base::Result<std::uint64_t> ParsePosition(const std::string& text, const std::string& where) {
+  std::uint64_t position = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, position);
+  if (text.empty() || error != std::errc() || stop != end) {
+    return base::Fail(where + ": the position " + Excerpt(text) + " is not a whole number");
+  }
+  return position;
+}
+
+class IncomingReader {
+ public:
+  IncomingReader(WarningReport& warnings, std::size_t max_records)
+      : warnings_(warnings), max_records_(max_records) {}
+
+  // Adds one record from its values and its position text (if the input has positions).
+  // Messages name it by `line`, or by `named` where the input has no lines (a database's
+  // or a spreadsheet's "row 4 (record 3)").
+  base::Result<void> Add(const Values& values, const std::optional<std::string>& position,
+                         std::size_t line, const std::string& named = "") {
+    const std::size_t number = records_.size() + 1;
+    const std::string where = named.empty() ? Where(line, number) : named;
+    if (records_.size() == max_records_) {
+      return base::Fail(where + ": more than " + Counted(max_records_, "record", "records") +
+                        "; --max-records allows more");
+    }
+    IncomingRecord added{{}, line, number, number};
+    if (position) {
+      added.position = TRY(ParsePosition(*position, where));
+    }
+    std::vector<ImportWarning> warnings;
+    base::Result<void> imported = ImportValues(values, where, added.record, warnings);
+    for (const ImportWarning& warning : warnings) {
+      warnings_.Add(warning);
+    }
+    TRY(imported);
+    records_.push_back(std::move(added));
+    return base::Ok();
+  }
+
+  // The records, those with positions in their order; those of equal place keep the
+  // input's.
+  IncomingRecords Ordered() {
+    std::stable_sort(
+        records_.begin(), records_.end(),
+        [](const IncomingRecord& a, const IncomingRecord& b) { return a.position < b.position; });
+    return std::move(records_);
+  }
+
+ private:
+  IncomingRecords records_;
+  WarningReport& warnings_;
+  std::size_t max_records_;
+};
+
+// How messages about a header name its parts: a text file's first line, or a database's
+// table and its columns.
+enum class HeaderWords { kLine, kTable };
+
+base::Failure NamedTwice(HeaderWords words, const std::string& name) {
+  return base::Fail(words == HeaderWords::kTable
+                        ? "the table programs has the column " + name + " twice"
+                        : "line 1: the header names the field " + name + " twice");
+}
+
+base::Failure NoField(HeaderWords words, const std::string& fields) {
+  return base::Fail(
+      words == HeaderWords::kTable
+          ? "the table programs has no column named as a field (the fields are " + fields + ")"
+          : "line 1 is not a header row: the first line must name the fields, as in " + fields);
+}
+
+base::Failure UnknownField(HeaderWords words, const std::string& name, const std::string& fields) {
+  return base::Fail((words == HeaderWords::kTable
+                         ? "the table programs has a column '" + Shortened(name) + "'"
+                         : "line 1: the header names a field '" + Shortened(name) + "'") +
+                    " that records do not have (the fields are " + fields + ")");
+}
+
+// The place of each header column in the record (kFieldCount for the position column),
+// checked against the field names.
+base::Result<std::vector<std::size_t>> ReadHeader(const std::vector<std::string>& header,
+                                                  HeaderWords words = HeaderWords::kLine) {
+  const std::string fields = FieldNameList(",");
+  std::vector<std::size_t> columns;
+  bool any_known = false;
+  std::optional<std::string> unknown;  // the first name that is not a field's
+  std::array<bool, kFieldCount + 1> seen{};
+  for (const std::string& name : header) {
+    std::optional<std::size_t> field =
+        name == kPositionName ? std::optional<std::size_t>(kFieldCount) : FieldIndex(name);
+    if (!field) {
+      unknown = unknown.value_or(name);
+      continue;
+    }
+    any_known = any_known || *field < kFieldCount;
+    if (seen[*field]) {
+      return NamedTwice(words, name);
+    }
+    seen[*field] = true;
+    columns.push_back(*field);
+  }
+  if (!any_known) {
+    return NoField(words, fields);
+  }
+  if (unknown) {
+    return UnknownField(words, *unknown, fields);
+  }
+  return columns;
+}
+
+// Adds the record of a row under a header whose `columns` ReadHeader gave.
+base::Result<void> AddRow(IncomingReader& reader, const std::vector<std::size_t>& columns,
+                          std::vector<std::string>& row, std::size_t line,
+                          const std::string& named = "") {
+  Values values;
+  std::optional<std::string> position;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    (columns[i] == kFieldCount ? position : values[columns[i]]) = std::move(row[i]);
+  }
+  return reader.Add(values, position, line, named);
+}
+
+base::Failure WrongWidth(const std::string& where, std::size_t values, std::size_t fields) {
+  return base::Fail(where + ": " + Counted(values, "value", "values") + ", but the header names " +
+                    Counted(fields, "field", "fields"));
+}
+
+base::Result<IncomingRecords> ReadRows(std::istream& in, CsvReader::Dialect dialect,
+                                       const InputLimits& limits, WarningReport& warnings) {
+  IncomingReader reader(warnings, limits.records);
+  CsvReader rows(in, dialect, limits);
+  std::vector<std::string> row;
+  if (!TRY(rows.Next(row))) {
+    return base::Fail("the input is empty; a header row naming the fields is needed");
+  }
+  const std::vector<std::size_t> columns = TRY(ReadHeader(row));
+  std::size_t number = 0;
+  while (TRY(rows.Next(row))) {
+    ++number;
+    if (row.size() != columns.size()) {
+      return WrongWidth(Where(rows.Line(), number), row.size(), columns.size());
+    }
+    TRY(AddRow(reader, columns, row, rows.Line()));
+  }
+  return reader.Ordered();
+}
+
+base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::Layout layout,
+                                          const InputLimits& limits, WarningReport& warnings) {
+  IncomingReader reader(warnings, limits.records);
+  JsonRecordReader objects(in, layout, limits);
+  JsonRecordReader::Members members;
+  while (TRY(objects.Next(members))) {
+    const std::size_t line = layout == JsonRecordReader::Layout::kLines ? objects.Line() : 0;
+    Values values;
+    std::optional<std::string> position;
+    for (auto& [name, value] : members) {
+      const std::optional<std::size_t> field = FieldIndex(name);
+      if (!field && name != kPositionName) {
+        return base::Fail(Where(line, objects.Record()) + ": there is no field " + Excerpt(name) +
+                          " (the fields are " + FieldNameList(", ") + ")");
+      }
+      std::optional<std::string>& slot = field ? values[*field] : position;
+      if (slot) {
+        return base::Fail(Where(line, objects.Record()) + ": the field " + Excerpt(name) +
+                          " is given twice");
+      }
+      slot = std::move(value);
+    }
+    TRY(reader.Add(values, position, line));
+  }
+  return reader.Ordered();
+}
+
+base::Result<IncomingRecords> ReadIncoming(Format format, std::istream& in,
+                                           const InputLimits& limits, WarningReport& warnings) {
+  switch (format) {
+    case Format::kTsv:
+      return ReadRows(in, CsvReader::Dialect::kTsv, limits, warnings);
+    case Format::kJson:
+      return ReadObjects(in, JsonRecordReader::Layout::kArray, limits, warnings);
+    case Format::kJsonLines:
+      return ReadObjects(in, JsonRecordReader::Layout::kLines, limits, warnings);
+    default:
+      return ReadRows(in, CsvReader::Dialect::kCsv, limits, warnings);
+  }
+}
+
+// The records of a database's table or a spreadsheet's sheet, checked as CSV rows are (its
+// position column too). A row may be shorter than the header: a spreadsheet leaves out the
+// empty cells at its end.
+base::Result<IncomingRecords> ReadTable(base::Result<ImportedTable> read, HeaderWords words,
+                                        const InputLimits& limits, WarningReport& warnings) {
+  ImportedTable table = TRY(std::move(read));
+  IncomingReader reader(warnings, limits.records);
+  const std::vector<std::size_t> columns = TRY(ReadHeader(table.header, words));
+  for (ImportedRow& row : table.rows) {
+    if (row.values.size() > columns.size()) {
+      return WrongWidth(row.where, row.values.size(), columns.size());
+    }
+    TRY(AddRow(reader, columns, row.values, 0, row.where));
+  }
+  return reader.Ordered();
+}
+
+bool IsFileFormat(Format format) {
+  return format == Format::kSqlite || format == Format::kXlsx || format == Format::kOds;
+}
+
+constexpr std::initializer_list<Format> kImportFormats = {
+    Format::kCsv,    Format::kTsv,  Format::kJson, Format::kJsonLines,
+    Format::kSqlite, Format::kXlsx, Format::kOds};
+
+// The format a file's first bytes show, for the formats that have a signature: an SQLite
+// database, or a zip archive (a spreadsheet, whose reader tells XLSX from ODS).
+std::optional<Format> FormatOfContent(const std::string& path) {
+  std::FILE* file = store::OpenRegularFile(path.c_str());
+  if (file == nullptr) {
+    return std::nullopt;
+  }
+  char start[16];
+  const std::string_view bytes(start, std::fread(start, 1, sizeof start, file));
+  std::fclose(file);
+  if (LooksLikeSqlite(bytes)) {
+    return Format::kSqlite;
+  }
+  if (LooksLikeZip(bytes)) {
+    return FormatOfExtension(path) == Format::kOds ? Format::kOds : Format::kXlsx;
+  }
+  return std::nullopt;
+}
+
+std::string Records(std::size_t count) {
+  return Counted(count, "record", "records");
+}
+
+// Every field of a record as one key, for telling whether the catalogue holds it already.
+std::string RecordKey(const store::program_info& record) {
+  std::string key;
+  for (std::size_t field = 0; field < kFieldCount; ++field) {
+    key += FieldValue(record, field);
+    key += '\0';
+  }
+  return key;
+}
+
+// For each incoming record, the place from 1 of the same record in the catalogue, or 0.
+std::vector<std::size_t> PresentAlready(const std::vector<store::program_info>& current,
+                                        const std::vector<IncomingRecord>& incoming) {
+  std::unordered_map<std::string, std::size_t> places;
+  for (std::size_t at = 0; at < current.size(); ++at) {
+    places.emplace(RecordKey(current[at]), at + 1);
+  }
+  std::vector<std::size_t> present;
+  present.reserve(incoming.size());
+  for (const IncomingRecord& record : incoming) {
+    auto found = places.find(RecordKey(record.record));
+    present.push_back(found == places.end() ? 0 : found->second);
+  }
+  return present;
+}
+
+std::string Described(const IncomingRecord& incoming) {
+  return Where(incoming.line, incoming.number) + ": " +
+         Excerpt(base::Cp437ToUtf8(FieldValue(incoming.record, kTitleIndex)));
+}
+
+// What an import makes of the catalogue as it was read: the records the data file is to
+// hold, and the counts the messages give.
+struct ImportPlan {
+  std::vector<store::program_info> records;
+  std::vector<std::size_t> present;  // see PresentAlready
+  std::size_t duplicates = 0;
+  std::size_t before = 0;
+  std::size_t added = 0;
+  std::size_t after = 0;
+  // Whether the data file would hold other records than now (or lose a piece of a record).
+  bool changes = true;
+};
+
+ImportPlan PlanImport(const LoadedCatalogue& current, const std::vector<IncomingRecord>& incoming,
+                      bool replace, bool skip_duplicates) {
+  ImportPlan plan;
+  plan.present = replace ? std::vector<std::size_t>(incoming.size(), 0)
+                         : PresentAlready(current.records, incoming);
+  plan.duplicates = static_cast<std::size_t>(std::count_if(
+      plan.present.begin(), plan.present.end(), [](std::size_t place) { return place > 0; }));
+  plan.before = current.records.size();
+  plan.added = incoming.size() - (skip_duplicates ? plan.duplicates : 0);
+  plan.after = replace ? plan.added : plan.before + plan.added;
+  if (!replace) {
+    plan.records = current.records;
+  }
+  for (std::size_t i = 0; i < incoming.size(); ++i) {
+    if (replace || plan.present[i] == 0 || !skip_duplicates) {
+      plan.records.push_back(incoming[i].record);
+    }
+  }
+  // The same records as now (and no piece of a record to drop): nothing to write, and the
+  // backup of the last change stays.
+  plan.changes = current.missing || current.extra_bytes != 0 ||
+                 plan.records.size() != plan.before ||
+                 !std::equal(plan.records.begin(), plan.records.end(), current.records.begin(),
+                             [](const store::program_info& a, const store::program_info& b) {
+                               return RecordKey(a) == RecordKey(b);
+                             });
+  return plan;
+}
+
+void TellDryRun(const ImportPlan& plan, const DataFile& file,
+                const std::vector<IncomingRecord>& incoming, bool replace, bool skip_duplicates,
+                Io& io) {
+  if (replace) {
+    io.out << "Would replace the " << Records(plan.before) << " of " << file.path << " with "
+           << Records(plan.added) << ".\n";
+  } else {
+    io.out << "Would add " << Records(plan.added) << " to " << file.path << " (" << plan.before
+           << " now, " << plan.after << " after).\n";
+  }
+  for (std::size_t i = 0; i < incoming.size(); ++i) {
+    if (plan.present[i] == 0) {
+      io.out << "  add   " << Described(incoming[i]) << '\n';
+    } else {
+      io.out << (skip_duplicates ? "  skip  " : "  again ") << Described(incoming[i])
+             << ", already record " << plan.present[i] << '\n';
+    }
+  }
+  io.out << "Nothing was written (--dry-run).\n";
+}
+
+void TellNothingToChange(const DataFile& file, const ImportPlan& plan, Io& io) {
+  io.out << "Nothing to change: " << file.path << " holds the same " << Records(plan.before)
+         << " and was not written.\n";
+}
+
+base::Result<std::size_t> MaxRecords(const CommandLine& line, Io& io) {
+  std::optional<std::string> text = line.Value("--max-records");
+  if (!text) {
+    return InputLimits{}.records;
+  }
+  std::size_t count = 0;
+  const char* end = text->data() + text->size();
+  auto [stop, error] = std::from_chars(text->data(), end, count);
+  if (text->empty() || error != std::errc() || stop != end || count == 0) {
+    return ReportedUsage(io, "--max-records needs a whole number above 0", line.command);
+  }
+  return count;
+}
+
+// What the command line asks of an import.
+struct ImportChoices {
+  std::string source;  // as named, "-" for standard input
+  std::string source_name;
+  bool from_input = false;
+  Format format = Format::kCsv;
+  InputLimits limits;
+  bool replace = false;
+  bool skip_duplicates = false;
+};
+
+base::Result<ImportChoices> ChosenImport(const CommandLine& line, Io& io) {
+  if (line.operands.size() != 1) {
+    return ReportedUsage(io, "import needs one file to read (- for standard input)", line.command);
+  }
+  if (line.Has("--append") && line.Has("--replace")) {
+    return ReportedUsage(io, "--append and --replace do not go together", line.command);
+  }
+  ImportChoices choices;
+  choices.source = line.operands.front();
+  choices.from_input = choices.source == "-";
+  choices.source_name = choices.from_input ? "standard input" : choices.source;
+  // A database or a spreadsheet is known by its first bytes, whatever it is called.
+  const std::optional<Format> by_content =
+      choices.from_input ? std::nullopt : FormatOfContent(choices.source);
+  choices.format = by_content && !line.Has("--format")
+                       ? *by_content
+                       : TRY(ChosenFileFormat(line, io, kImportFormats,
+                                              choices.from_input ? "" : choices.source));
+  choices.limits.records = TRY(MaxRecords(line, io));
+  if (choices.from_input && IsFileFormat(choices.format)) {
+    return ReportedUsage(io,
+                         "an SQLite database or a spreadsheet is read from a file; name the file "
+                         "instead of -",
+                         line.command);
+  }
+  choices.replace = line.Has("--replace");
+  choices.skip_duplicates = line.Has("--skip-duplicates");
+  return choices;
+}
+
+// Checks that the file to import is one, and opens it when it is text; a database or a
+// spreadsheet is opened by its library, which could wait for ever on a FIFO: only a
+// regular file is one.
+base::Result<void> OpenSource(const ImportChoices& choices, std::ifstream& opened) {
+  const std::string& source = choices.source;
+  const bool whole_file = IsFileFormat(choices.format);
+  struct stat info;
+  if (::stat(source.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return base::Fail(source + ": is a folder, not a file to import");
+  }
+  if (whole_file && ::stat(source.c_str(), &info) != 0) {
+    return base::Fail(source + ": cannot be opened (" + std::strerror(errno) + ")");
+  }
+  if (whole_file && !S_ISREG(info.st_mode)) {
+    return base::Fail(source + ": is not a regular file, so not a database or a spreadsheet");
+  }
+  if (!whole_file) {
+    opened.open(source, std::ios::binary);
+    if (!opened) {
+      return base::Fail(source + ": cannot be opened (" + std::strerror(errno) + ")");
+    }
+  }
+  return base::Ok();
+}
+
+// The records of the source, all checked; the warnings on the way are reported.
+base::Result<IncomingRecords> ReadSource(const ImportChoices& choices, std::istream& in,
+                                         bool strict, WarningReport& warnings) {
+  std::error_code unknown;
+  const std::uintmax_t file_bytes = std::filesystem::file_size(choices.source, unknown);
+  const TableBounds bounds{choices.limits.records, MostTableBytesFor(unknown ? 0 : file_bytes)};
+  base::Result<IncomingRecords> incoming =
+      choices.format == Format::kSqlite ? ReadTable(ReadSqliteFile(choices.source, bounds),
+                                                    HeaderWords::kTable, choices.limits, warnings)
+      : IsFileFormat(choices.format)    ? ReadTable(ReadSpreadsheetFile(choices.source, bounds),
+                                                    HeaderWords::kLine, choices.limits, warnings)
+                                     : ReadIncoming(choices.format, in, choices.limits, warnings);
+  warnings.Summarise();
+  if (incoming.ok() && in.bad()) {
+    return base::Fail("reading failed");
+  }
+  if (incoming.ok() && warnings.Any() && strict) {
+    return base::Fail("values were cut or media names are unknown, which --strict refuses");
+  }
+  return incoming;
+}
+
+void WarnBeforeSaving(const ImportChoices& choices, const LoadedCatalogue& current,
+                      const ImportPlan& plan, const DataFile& file, Io& io) {
+  if (!choices.replace && current.extra_bytes > 0) {
+    io.err << "zandrel-data: " << file.path << ": the last "
+           << (current.extra_bytes == 1 ? "byte is"
+                                        : std::to_string(current.extra_bytes) + " bytes are")
+           << " not a whole record and not kept (the backup keeps them)\n";
+  }
+  if (!choices.replace && plan.duplicates > 0 && !choices.skip_duplicates) {
+    io.err << "zandrel-data: " << choices.source_name << ": " << Records(plan.duplicates)
+           << (plan.duplicates == 1 ? " was" : " were")
+           << " in the catalogue already and added again (--skip-duplicates leaves them out)\n";
+  }
+}
+
+void TellSaved(const ImportChoices& choices, const LoadedCatalogue& current, const ImportPlan& plan,
+               const DataFile& file, bool backup_kept, Io& io) {
+  io.out << (choices.replace ? "Replaced the catalogue with " : "Added ") << Records(plan.added)
+         << (choices.replace ? " in " : " to ") << file.path << "; it holds " << Records(plan.after)
+         << " now.";
+  if (!current.missing) {
+    io.out << (backup_kept
+                   ? " The previous file is kept as " + file.backup + "."
+                   : " No backup of the previous file could be made at " + file.backup + ".");
+  }
+  io.out << '\n';
+}
+
+// Adds the records to the data file as it is now, under the writers' lock: whatever
+// another writer saved while the input was read stays. `current` is the data file as it
+// was when the import started.
+base::Result<void> SaveImport(const ImportChoices& choices, const DataFile& file,
+                              LoadedCatalogue current, const IncomingRecords& incoming, Io& io) {
+  store::CatalogueLock lock;
+  if (const base::Result<void> locked = LockForWriting(file, lock); !locked.ok()) {
+    return ReportedError(io,
+                         file.path + ": " + locked.failure().message + "; nothing was imported");
+  }
+  base::Result<LoadedCatalogue> now = LoadCatalogueIfAny(file);
+  if (!now.ok()) {
+    return ReportedError(io, file.path + ": " + now.failure().message);
+  }
+  if (!SameRecords(*now, current)) {
+    if (choices.replace) {
+      return ReportedError(io, file.path + ": another program changed it while the import read " +
+                                   choices.source_name +
+                                   "; --replace would throw that away, so nothing was written "
+                                   "(run the import again)");
+    }
+    current = std::move(*now);
+  }
+  ImportPlan plan = PlanImport(current, incoming, choices.replace, choices.skip_duplicates);
+  if (!plan.changes) {
+    TellNothingToChange(file, plan, io);
+    return base::Ok();
+  }
+  WarnBeforeSaving(choices, current, plan, file, io);
+  const base::Result<SavedCatalogue> saved = SaveCatalogue(file, plan.records);
+  if (!saved.ok()) {
+    return ReportedError(io, file.path + ": " + saved.failure().message);
+  }
+  TellSaved(choices, current, plan, file, saved->backup_kept, io);
+  return base::Ok();
+}
+
+base::Result<void> Import(const CommandLine& line, Io& io) {
+  const ImportChoices choices = TRY(ChosenImport(line, io));
+  const DataFile file(line.folder);
+  base::Result<LoadedCatalogue> current = LoadCatalogueIfAny(file);
+  if (!current.ok()) {
+    return ReportedError(io, file.path + ": " + current.failure().message);
+  }
+  std::ifstream opened;
+  if (!choices.from_input) {
+    if (const base::Result<void> open = OpenSource(choices, opened); !open.ok()) {
+      return ReportedError(io, open.failure().message);
+    }
+  }
+  std::istream& in = choices.from_input ? io.in : opened;
+  WarningReport warnings(io, choices.source_name, line.Has("--quiet"));
+  const base::Result<IncomingRecords> incoming =
+      ReadSource(choices, in, line.Has("--strict"), warnings);
+  if (!incoming.ok()) {
+    return ReportedError(io, choices.source_name + ": " + incoming.failure().message +
+                                 "; nothing was imported and the data file is unchanged");
+  }
+  const ImportPlan plan = PlanImport(*current, *incoming, choices.replace, choices.skip_duplicates);
+  if (line.Has("--dry-run")) {
+    TellDryRun(plan, file, *incoming, choices.replace, choices.skip_duplicates, io);
+    return base::Ok();
+  }
+  if (!plan.changes) {
+    TellNothingToChange(file, plan, io);
+    return base::Ok();
+  }
+  return SaveImport(choices, file, std::move(*current), *incoming, io);
+}
+
+}  // namespace
+
+int RunImport(const CommandLine& line, Io& io) {
+  return ExitStatus(Import(line, io));
+}
+
+namespace {
+
+constexpr CommandForm kForms[] = {
+    {true,
+     "[--format FORMATS] [--append | --replace] [--dry-run] [--skip-duplicates] [--quiet] "
+     "[--strict] [--max-records N] FILE",
+     R"(Reads records from
+.I file
+.RB ( \-
+for standard input) in CSV, TSV, JSON, JSON Lines, SQLite, XLSX or ODS as
+.B export
+writes them, the format from
+.B \-\-format
+or the file's name (standard input needs
+.BR \-\-format ).
+An SQLite database and an XLSX or ODS spreadsheet are known by what the file
+holds, whatever its name; they are read from a file, not from standard input.
+CSV and TSV need a header row naming the fields they hold, in any order; JSON an
+array of objects; JSON Lines an object a line.
+In JSON a value is a string, or a number taken as written (12.5 gives 12.5, 1e3
+gives 1e3), true or false (given as those words, as a spreadsheet's truth values
+are too), or null (an empty field).
+SQLite needs a table
+.B programs
+(a view is refused),
+a column a field, read in the order of its
+.B position
+column when it has one (the column's type does not matter: a number shows as
+.BR sqlite3 (1)
+shows it).
+A spreadsheet's first sheet is read; its first row with text names the fields,
+and every later row is a record.
+A text cell gives its text; a cell typed in as a number gives the number as the
+file holds it: an ODS file as the sheet shows it, an XLSX file without its number
+format (so a date there comes as a count of days).
+Empty rows between records are records with every field empty; empty rows at the
+end of the sheet are not records, as a sheet cannot tell them from the rows it
+does not use.
+Rows and cells a sheet repeats by a count cost nothing while empty; a sheet whose
+records would take more than 48 MiB of memory, or 32 times the file's size if that
+is more (its cells' text, with what each cell and row takes to keep), or whose
+records are more than
+.B \-\-max\-records
+allows, is refused as its rows arrive, and so is a database table that does.
+A field that is not given stays empty.
+A
+.B position
+column or key, as an SQLite export has (in JSON a string or a number), orders
+the records and is not stored.
+.B \-\-append
+(the default) adds the records after those of the catalogue;
+.B \-\-replace
+puts them in its place;
+.B \-\-dry\-run
+lists the records it would add and those the catalogue holds already, and
+writes nothing;
+.B \-\-skip\-duplicates
+leaves out records equal in every field to one of the catalogue (an import
+that adds them again says how many there were).
+An import that would leave the catalogue as it is writes nothing, so the backup
+stays.
+.IP
+The input is read as a stream, a record at a time.
+A value over 16 MiB, a record over 32 MiB, a row of more than 1000 values or
+more than 1,000,000 records is an error naming its line;
+.B \-\-max\-records
+.I n
+allows
+.I n
+records.
+.IP
+A value longer than its field is cut to the characters the field keeps, as the
+program's entry windows cut it, and reported with its record and field, shown by
+its first 40 characters and its length.
+A media name that is not one of the six the program offers is reported and kept.
+The first ten warnings of each kind are shown and the rest counted.
+.B \-\-quiet
+shows none;
+.B \-\-strict
+makes any of them an error, so nothing is imported.
+A character that code page 437 cannot hold, malformed CSV or JSON, an unknown
+field or a missing header is an error that names the line or record: then nothing
+is imported.
+The data file is replaced the way
+.BR zandrel (1)
+saves it: a new file beside the old one takes its place in one step, and the old
+one is kept as
+.I data/program.dat.bak
+(when the backup cannot be made the import says so).
+After any failure, a full disk included, the data file is as it was; an import
+stopped by a signal removes its new file.)"},
+};
+constexpr std::string_view kDescription =
+    R"(Reads records from FILE (- for standard input, which needs --format) as export
+writes them, the format from --format or FILE's extension; an SQLite database,
+an XLSX or an ODS spreadsheet is known by what the file holds, whatever its name
+(these need a FILE). CSV and TSV need a header row naming the fields; JSON an
+array of objects; JSON Lines an object a line; SQLite a table programs; a
+spreadsheet its first sheet, whose first row names the fields (a number typed
+into an XLSX cell comes without its number format). A field that is not given
+stays empty; a position column or key orders the records and is not stored.
+  --append            add the records after those of the catalogue (default)
+  --replace           the records take the place of the whole catalogue
+  --dry-run           list the records it would add and those already in the
+                      catalogue, and write nothing
+  --skip-duplicates   leave out records the catalogue already holds
+  --quiet             show no warnings
+  --strict            refuse the import when a value would be cut or a media
+                      name is unknown
+  --max-records N     read up to N records (default 1000000)
+A value longer than its field is cut as the program's entry windows cut it, and
+reported; so is a media name that is not one of the six the program knows (it is
+kept); after ten of a kind the rest are counted. A character that code page 437
+cannot hold is an error. The data file is replaced in one step, and the one
+before is kept as data/program.dat.bak; after any error it is left as it was,
+and an import that changes nothing writes nothing.
+)";
+
+}  // namespace
+
+const Command& ImportCommand() {
+  static const Command command{
+      "import",     "add or replace records from CSV, TSV, JSON, SQLite or a spreadsheet",
+      kOptions,     kFormats,
+      kForms,       kDescription,
+      Offer::kFile, RunImport,
+  };
+  return command;
+}
+
+}  // namespace data_tool
