@@ -1221,7 +1221,7 @@ class WebPage(unittest.TestCase):
         disk_file(other)
         b.evaluate("window.showOpenFilePicker = async () => [await (await navigator.storage"
                    ".getDirectory()).getFileHandle('program.dat')]; "
-                   "setTimeout(() => document.getElementById('open-file-label').click())")
+                   "setTimeout(() => document.getElementById('open-file-button').click())")
         dialog = b.page.wait_event("Page.javascriptDialogOpening")
         self.assertIn("goes back to \"program.dat\" on disk", dialog["message"])
         b.page.call("Page.handleJavaScriptDialog", accept=True)

@@ -90,8 +90,12 @@ Module['zandrelIo'] = (function () {
 
   // Keys the program or the page uses are kept from the browser: typed characters (Space
   // would scroll), Enter, Backspace, Tab, Escape and Ctrl+letter where the browser lets a
-  // page have them.
+  // page have them. The program has no use for Tab but in an entry window, which ignores
+  // it: elsewhere Tab and Shift+Tab are the browser's, and take the keys to the page.
   function keyDown(event) {
+    if (event.key === 'Tab' && !status.textEntry) {
+      return;
+    }
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       if (!event.repeat) {
