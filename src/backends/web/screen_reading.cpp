@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -23,21 +24,20 @@ bool SaysSomething(std::string_view text) {
   });
 }
 
-int Middle(const platform::ShownText& text) {
-  return (text.top + text.bottom) / 2;
-}
-
-// Rows from the top, each from the left. A text whose middle lies within the height of a
-// row's first text is on that row, so that a label and its value in other fonts, a few
-// pixels apart in height, are read together.
+// Rows from the top, each from the left. Texts whose heights overlap, one after another, are
+// on one row, so that a label and its value in other fonts, a few pixels apart in height,
+// are read together, and so is a button with the two lines that describe it beside it.
 std::vector<const platform::ShownText*> InReadingOrder(
     std::vector<const platform::ShownText*> texts) {
   std::stable_sort(texts.begin(), texts.end(),
                    [](const auto* a, const auto* b) { return a->top < b->top; });
   auto row = texts.begin();
   while (row != texts.end()) {
-    const int bottom = (*row)->bottom;
-    auto next = std::find_if(row, texts.end(), [&](const auto* t) { return Middle(*t) > bottom; });
+    int bottom = (*row)->bottom;
+    auto next = std::next(row);
+    for (; next != texts.end() && (*next)->top <= bottom; ++next) {
+      bottom = std::max(bottom, (*next)->bottom);
+    }
     std::stable_sort(row, next, [](const auto* a, const auto* b) { return a->left < b->left; });
     row = next;
   }
