@@ -35,6 +35,7 @@ async function takeOver() {
     }
   }
   await self.clients.claim();
+  // The pages open now hear which build took over; one running another offers a reload.
   for (const client of await self.clients.matchAll({ type: 'window' })) {
     client.postMessage({ kind: 'build', build: kBuildId });
   }
@@ -42,13 +43,6 @@ async function takeOver() {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(takeOver());
-});
-
-// A page asks which build the worker serves when it starts under it.
-self.addEventListener('message', (event) => {
-  if (event.data === 'build' && event.source) {
-    event.source.postMessage({ kind: 'build', build: kBuildId });
-  }
 });
 
 // The cache's name for a request: the page for a navigation or the folder's address, the
