@@ -240,7 +240,7 @@ function showFocus() {
   const note = document.getElementById('focus-note');
   const toProgram = document.activeElement === screenCanvas || touchKeys.typing();
   note.textContent = !running() ? ''
-    : toProgram ? 'Keys go to Zandrel.' : 'Keys go to the page: click the picture to give them to Zandrel.';
+    : toProgram ? 'Keys go to Zandrel.' : 'Keys go to the page: click the picture, or Tab to it, to give them to Zandrel.';
 }
 
 // A click on one of the page's buttons gives the keys back to the program afterwards.
