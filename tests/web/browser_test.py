@@ -1009,8 +1009,8 @@ class WebPage(unittest.TestCase):
         def frame_with_pointer(px, py):
             page_x, page_y = b.screen_point(px, py)
             b.page.call("Input.dispatchMouseEvent", type="mouseMoved", x=page_x, y=page_y)
-            b.wait_for("the arrow moved", "Module.zandrelIo.pending() === 0")
-            time.sleep(0.2)
+            # The program takes the move, presents the arrow and waits again.
+            b.wait_idle("the arrow moved")
             return b.canvas_frame()
         away = frame_with_pointer(600 if x < 320 else 20, 450 if y < 240 else 20)
         here = frame_with_pointer(x, y)
@@ -1074,21 +1074,24 @@ class WebPage(unittest.TestCase):
 
     def test_14_a_click_on_a_page_button_gives_the_keys_back(self):
         b = self.browser
+        self.store_catalogue(self.saved_by_script)
         b.open(self.url + "?notitle")
         b.wait_idle("the main menu")
         point = b.evaluate("(() => { const r = document.getElementById('download')"
                            ".getBoundingClientRect(); return [r.left + 4, r.top + 4]; })()")
-        for kind, buttons in [("mousePressed", 1), ("mouseReleased", 0)]:
-            b.page.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
-                        button="left", buttons=buttons, clickCount=1)
+
+        def click():
+            for kind, buttons in [("mousePressed", 1), ("mouseReleased", 0)]:
+                b.page.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
+                            button="left", buttons=buttons, clickCount=1)
+
+        self.assertEqual(self.download(click), self.saved_by_script)
         b.wait_for("the keys back on the picture", "document.activeElement.id === 'screen'")
         self.assertEqual(b.evaluate("document.getElementById('focus-note').textContent"),
                          "Keys go to Zandrel.")
         b.evaluate("document.getElementById('download').focus()")
         b.wait_for("the note that the keys left the picture",
                    "document.getElementById('focus-note').textContent.includes('click the picture')")
-        time.sleep(1)  # the download the click made, if any, leaves no events for later tests
-        b.browser.events.clear()
 
     def test_15_after_one_visit_the_page_starts_with_the_network_off(self):
         b = self.browser
@@ -1672,13 +1675,20 @@ class WebPage(unittest.TestCase):
         downloaded file."""
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
+        # The events of earlier downloads are read and dropped; this one's are told by its id.
+        browser = self.browser.browser
+        browser.call("Browser.getVersion")
+        browser.events.clear()
         if start is None:
             self.browser.evaluate("document.getElementById('download').click()")
         else:
             start()
+        guid = browser.wait_event("Browser.downloadWillBegin")["guid"]
         deadline = time.monotonic() + 20
         while True:
-            event = self.browser.browser.wait_event("Browser.downloadProgress")
+            event = browser.wait_event("Browser.downloadProgress")
+            if event["guid"] != guid:
+                continue
             if event["state"] == "completed":
                 break
             self.assertNotEqual(event["state"], "canceled")

@@ -41,7 +41,7 @@ Module['zandrelIo'] = (function () {
 
   // The picture centred in its stage (the canvas's parent, which the page sizes) and as
   // large as fits, placed on whole device pixels so that it stays sharp. Runs again on every
-  // resize, which browser zoom and a change of display scaling cause too.
+  // resize of the stage, which browser zoom and a change of display scaling cause too.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const stage = canvas.parentElement.getBoundingClientRect();
@@ -142,6 +142,11 @@ Module['zandrelIo'] = (function () {
     canvas.addEventListener('blur', releaseAll);
     window.addEventListener('blur', releaseAll);
     window.addEventListener('resize', fit);
+    // The stage changes size without the window too: a note or a scroll bar of the page
+    // coming or going.
+    if (window.ResizeObserver) {
+      new ResizeObserver(fit).observe(canvas.parentElement);
+    }
     document.addEventListener('fullscreenchange', fit);
     fit();
     canvas.focus();
