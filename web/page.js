@@ -235,12 +235,14 @@ function offlineHint() {
   return navigator.onLine ? '' : ' The browser is offline and has no copy of the page yet.';
 }
 
-// Where the keys go: the note says when they no longer reach the program.
+// Where the keys go: the note says when they no longer reach the program, and how they
+// leave it. Tab stays in the picture only while an entry reads typed text, which ignores it.
 function showFocus() {
   const note = document.getElementById('focus-note');
   const toProgram = document.activeElement === screenCanvas || touchKeys.typing();
   note.textContent = !running() ? ''
-    : toProgram ? 'Keys go to Zandrel.' : 'Keys go to the page: click the picture, or Tab to it, to give them to Zandrel.';
+    : toProgram ? 'Keys go to Zandrel; at a menu, Tab and Shift+Tab take them to the page.'
+    : 'Keys go to the page: click the picture, or Tab to it, to give them to Zandrel.';
 }
 
 // A click on one of the page's buttons gives the keys back to the program afterwards.

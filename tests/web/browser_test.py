@@ -1087,8 +1087,7 @@ class WebPage(unittest.TestCase):
 
         self.assertEqual(self.download(click), self.saved_by_script)
         b.wait_for("the keys back on the picture", "document.activeElement.id === 'screen'")
-        self.assertEqual(b.evaluate("document.getElementById('focus-note').textContent"),
-                         "Keys go to Zandrel.")
+        self.assertIn("Keys go to Zandrel", b.evaluate("document.getElementById('focus-note').textContent"))
         b.evaluate("document.getElementById('download').focus()")
         b.wait_for("the note that the keys left the picture",
                    "document.getElementById('focus-note').textContent.includes('click the picture')")
@@ -1510,6 +1509,8 @@ class WebPage(unittest.TestCase):
             b.open(self.url + "?notitle")
             b.wait_idle("the main menu")
             focus_on("screen", "the start")
+            self.assertIn("Tab and Shift+Tab take them to the page",
+                          b.evaluate("document.getElementById('focus-note').textContent"))
             # At a menu, Tab leaves the picture for the page's first control and Shift+Tab
             # comes back.
             press("Tab")
