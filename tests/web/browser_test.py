@@ -400,6 +400,9 @@ class Browser:
         tab.target = target
         tab.page.call("Page.enable")
         tab.page.call("Runtime.enable")
+        # Focused whichever tab the browser brings to the front (the one a closed tab leaves
+        # may come after this one's start), so that its canvas hears the keys typed into it.
+        tab.page.call("Emulation.setFocusEmulationEnabled", enabled=True)
         tab.open(url)
         return tab
 
