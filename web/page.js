@@ -143,6 +143,10 @@ async function showReplaced() {
         download(bytes, 'program.dat');
       }
     });
+    // Each button says which catalogue it acts on, for a screen reader that reads it alone.
+    const which = ' the catalogue ' + entry.why + ', ' + entry.when.toLocaleString();
+    putBack.setAttribute('aria-label', 'Put back' + which);
+    save.setAttribute('aria-label', 'Download' + which);
     item.append(putBack, ' ', save);
     list.append(item);
   }
@@ -231,12 +235,14 @@ function offlineHint() {
   return navigator.onLine ? '' : ' The browser is offline and has no copy of the page yet.';
 }
 
-// Where the keys go: the note says when they no longer reach the program.
+// Where the keys go: the note says when they no longer reach the program, and how they
+// leave it. Tab stays in the picture only while an entry reads typed text, which ignores it.
 function showFocus() {
   const note = document.getElementById('focus-note');
   const toProgram = document.activeElement === screenCanvas || touchKeys.typing();
   note.textContent = !running() ? ''
-    : toProgram ? 'Keys go to Zandrel.' : 'Keys go to the page: click the picture to give them to Zandrel.';
+    : toProgram ? 'Keys go to Zandrel; at a menu, Tab and Shift+Tab take them to the page.'
+    : 'Keys go to the page: click the picture, or Tab to it, to give them to Zandrel.';
 }
 
 // A click on one of the page's buttons gives the keys back to the program afterwards.
@@ -288,12 +294,13 @@ var Module = {
   onAbort: (what) => showFailure(describeAbort(what)),
 };
 
-// Where the browser can work on a file on disk, the picker keeps it for the saves.
-document.getElementById('open-file-label').addEventListener('click', async (event) => {
+// Where the browser can work on a file on disk, the picker keeps it for the saves; elsewhere
+// the file input's own chooser gives a copy of the file.
+document.getElementById('open-file-button').addEventListener('click', async () => {
   if (!diskFile.supported()) {
+    document.getElementById('open-file').click();
     return;
   }
-  event.preventDefault();
   const picked = await diskFile.pick();
   giveKeysBack();
   if (picked) {
@@ -335,7 +342,7 @@ document.getElementById('failed-aside').addEventListener('click', async () => {
   }
   reloadPage();
 });
-for (const element of document.querySelectorAll('#panel button, #panel .button')) {
+for (const element of document.querySelectorAll('#panel button')) {
   element.addEventListener('mouseup', () => setTimeout(giveKeysBack, 0));
 }
 for (const element of document.querySelectorAll('#touch-bar button')) {
@@ -466,12 +473,36 @@ async function connectDiskFile() {
   }
 }
 
+// The build this page is; its service worker tells the build it serves as it takes over.
+const kPageBuild = document.querySelector('meta[name="zandrel-build"]').content;
+// How often an open page asks whether a new build is out.
+const kUpdateCheckMs = 60 * 60 * 1000;
+
+// A worker of another build took over while this page runs its own: the next load gets the
+// new one, and the page offers it. The reload asks first when changes are unsaved.
+function offerNewBuild(event) {
+  if (event.data && event.data.kind === 'build' && event.data.build !== kPageBuild) {
+    document.getElementById('update').hidden = false;
+  }
+}
+
+function startOffline() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') {
+    return;
+  }
+  navigator.serviceWorker.addEventListener('message', offerNewBuild);
+  document.getElementById('update-reload').addEventListener('click', () => window.location.reload());
+  navigator.serviceWorker.register('service-worker.js').then((registration) => {
+    const check = () => registration.update().catch(() => {});
+    setInterval(check, kUpdateCheckMs);
+    window.addEventListener('online', check);
+  }, () => {});
+}
+
 touchKeys.attach(screenCanvas);
 showReplaced();
 explainStorage();
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('service-worker.js').catch(() => {});
-}
+startOffline();
 if (location.protocol === 'file:') {
   showFailure('Zandrel cannot run from a page opened as a file.' + offlineHint());
 } else if (startNeverFinished()) {

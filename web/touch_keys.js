@@ -78,9 +78,12 @@ const touchKeys = (() => {
     }
   }
 
-  // Named keys and Ctrl+letter reach the field as key presses, not as text.
+  // Named keys and Ctrl+letter reach the field as key presses, not as text. Tab moves on
+  // from the field as it does from the picture, but while an entry reads typed text.
   function onKeyDown(event) {
-    const named = ['Enter', 'Backspace', 'Escape', 'Tab'].includes(event.key);
+    const entryOpen = Boolean(window.Module && Module.zandrelIo && Module.zandrelIo.status.textEntry);
+    const named = ['Enter', 'Backspace', 'Escape'].includes(event.key) ||
+                  (event.key === 'Tab' && entryOpen);
     const ctrlLetter = event.ctrlKey && /^Key[A-Z]$/.test(event.code);
     if (named || ctrlLetter) {
       event.preventDefault();

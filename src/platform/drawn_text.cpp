@@ -47,6 +47,7 @@ std::uint64_t DigestOf(const void* image, std::size_t size) {
 // A text drawn over earlier ones that it covers whole (an entry field drawn again, longer)
 // stands for them.
 void Show(ShownText text) {
+  text.shown = ++drawn().shown_count;
   std::vector<ShownText>& shown = drawn().shown;
   std::erase_if(shown, [&](const ShownText& earlier) {
     return Inside(earlier, text.left, text.top, text.right, text.bottom);
@@ -60,7 +61,12 @@ void Show(ShownText text) {
 }  // namespace
 
 void SetDrawnTextListener(DrawnTextListener listener) {
-  drawn() = DrawnTexts{listener, {}, {}};
+  drawn() = DrawnTexts{};
+  drawn().listener = listener;
+}
+
+const std::vector<ShownText>& TextsOnScreen() {
+  return drawn().shown;
 }
 
 void TellDrawnText(const char* text, int left, int top, int right, int bottom) {

@@ -15,13 +15,16 @@ namespace platform {
 
 using DrawnTextListener = void (*)(const char* text);
 
-// A text on the screen, in the box with these inclusive corners.
+// A text on the screen, in the box with these inclusive corners. `shown` counts the texts
+// put on the screen, drawn or brought back, so that a reader can tell which came since it
+// last looked.
 struct ShownText {
   int left;
   int top;
   int right;
   int bottom;
   std::string text;
+  std::uint64_t shown = 0;
 };
 
 // The texts of one saved image, their boxes relative to its top-left corner. Images are
@@ -36,10 +39,15 @@ struct DrawnTexts {
   DrawnTextListener listener = nullptr;
   std::vector<ShownText> shown;  // on the screen now
   std::deque<KeptTexts> kept;    // with the images saved from it, the newest last
+  std::uint64_t shown_count = 0;
 };
 
 // Sets the one listener (nullptr for none) and forgets the texts followed so far.
 void SetDrawnTextListener(DrawnTextListener listener);
+
+// The texts on the screen now, while a listener is set: none painted over, none covered
+// whole by a later one.
+const std::vector<ShownText>& TextsOnScreen();
 
 // Tells the listener of a text drawn in the box with these inclusive corners; the text
 // drawing calls it.

@@ -116,6 +116,65 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class LongCachingHandler(QuietHandler):
+    """A static host that lets the browser keep its files an hour and always answers in
+    full, as many do: a page that goes through the browser's HTTP cache keeps an old build."""
+
+    def do_GET(self):
+        del self.headers["If-Modified-Since"]
+        super().do_GET()
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "max-age=3600")
+        super().end_headers()
+
+
+class VersionedSite:
+    """A copy of the built site, served on a port of its own (so with a service worker of its
+    own), that the test makes into build after build: each build's id in index.html and the
+    worker, and in each script and the style sheet a mark of the build, which the page's
+    scripts gather in self.servedBuilds as they run."""
+
+    SCRIPTS = ["page.js", "page_storage.js", "disk_file.js", "touch_keys.js", "zandrel.js"]
+
+    def __init__(self, parent, name):
+        self.folder = os.path.join(parent, name)
+        with open(os.path.join(ARGS.site, "index.html")) as f:
+            self.built_id = f.read().split('name="zandrel-build" content="')[1].split('"')[0]
+        self.server = None
+        self.port = 0
+
+    def build(self, build):
+        """Makes the served files those of `build`, each file replaced whole."""
+        if not os.path.exists(self.folder):
+            shutil.copytree(ARGS.site, self.folder)
+        for name in ["index.html", "service-worker.js", *self.SCRIPTS, "page.css"]:
+            with open(os.path.join(ARGS.site, name), encoding="utf-8") as f:
+                text = f.read().replace(self.built_id, build)
+            if name in self.SCRIPTS:
+                text += f"\n;(self.servedBuilds = self.servedBuilds || []).push('{name} {build}');\n"
+            elif name == "page.css":
+                text += f'\n:root {{ --served-build: "{build}"; }}\n'
+            path = os.path.join(self.folder, name)
+            with open(path + ".new", "w", encoding="utf-8") as f:
+                f.write(text)
+            os.replace(path + ".new", path)
+
+    def start(self):
+        handler = functools.partial(LongCachingHandler, directory=self.folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        return f"http://127.0.0.1:{self.port}/"
+
+    def stop(self):
+        """The network off, as far as the page can tell: nothing answers on its port."""
+        if self.server is not None:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+
 class DevTools:
     """One DevTools connection: commands answered in order, events kept until asked for."""
 
@@ -258,9 +317,9 @@ class Browser:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def wait_for(self, what, expression, timeout=30):
+    def wait_for(self, what, expression, timeout=30, await_promise=False):
         deadline = time.monotonic() + timeout
-        while not self.evaluate(expression):
+        while not self.evaluate(expression, await_promise):
             if time.monotonic() > deadline:
                 raise AssertionError(f"the page never showed {what}")
             time.sleep(0.05)
@@ -341,6 +400,9 @@ class Browser:
         tab.target = target
         tab.page.call("Page.enable")
         tab.page.call("Runtime.enable")
+        # Focused whichever tab the browser brings to the front (the one a closed tab leaves
+        # may come after this one's start), so that its canvas hears the keys typed into it.
+        tab.page.call("Emulation.setFocusEmulationEnabled", enabled=True)
         tab.open(url)
         return tab
 
@@ -950,8 +1012,8 @@ class WebPage(unittest.TestCase):
         def frame_with_pointer(px, py):
             page_x, page_y = b.screen_point(px, py)
             b.page.call("Input.dispatchMouseEvent", type="mouseMoved", x=page_x, y=page_y)
-            b.wait_for("the arrow moved", "Module.zandrelIo.pending() === 0")
-            time.sleep(0.2)
+            # The program takes the move, presents the arrow and waits again.
+            b.wait_idle("the arrow moved")
             return b.canvas_frame()
         away = frame_with_pointer(600 if x < 320 else 20, 450 if y < 240 else 20)
         here = frame_with_pointer(x, y)
@@ -1015,21 +1077,23 @@ class WebPage(unittest.TestCase):
 
     def test_14_a_click_on_a_page_button_gives_the_keys_back(self):
         b = self.browser
+        self.store_catalogue(self.saved_by_script)
         b.open(self.url + "?notitle")
         b.wait_idle("the main menu")
         point = b.evaluate("(() => { const r = document.getElementById('download')"
                            ".getBoundingClientRect(); return [r.left + 4, r.top + 4]; })()")
-        for kind, buttons in [("mousePressed", 1), ("mouseReleased", 0)]:
-            b.page.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
-                        button="left", buttons=buttons, clickCount=1)
+
+        def click():
+            for kind, buttons in [("mousePressed", 1), ("mouseReleased", 0)]:
+                b.page.call("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1],
+                            button="left", buttons=buttons, clickCount=1)
+
+        self.assertEqual(self.download(click), self.saved_by_script)
         b.wait_for("the keys back on the picture", "document.activeElement.id === 'screen'")
-        self.assertEqual(b.evaluate("document.getElementById('focus-note').textContent"),
-                         "Keys go to Zandrel.")
+        self.assertIn("Keys go to Zandrel", b.evaluate("document.getElementById('focus-note').textContent"))
         b.evaluate("document.getElementById('download').focus()")
         b.wait_for("the note that the keys left the picture",
                    "document.getElementById('focus-note').textContent.includes('click the picture')")
-        time.sleep(1)  # the download the click made, if any, leaves no events for later tests
-        b.browser.events.clear()
 
     def test_15_after_one_visit_the_page_starts_with_the_network_off(self):
         b = self.browser
@@ -1113,6 +1177,15 @@ class WebPage(unittest.TestCase):
         self.assertEqual(b.evaluate("document.getElementById('screen-text')"
                                     ".getAttribute('aria-live')"), "polite")
         b.ctrl("C")
+        b.wait_idle()
+        # A window opened by a button of the menu: its own texts, each once, in reading
+        # order; not the pressed button's label, drawn twice and then covered by the window.
+        b.ctrl("E")
+        b.wait_idle()
+        self.assertEqual(b.evaluate(region).splitlines(),
+                         ["E.R.A. Menu", "Edit record.", "Edit", "Remove record.", "Remove",
+                          "Add record.", "Add", "Main Menu", "Menu"])
+        b.ctrl("M")
         b.wait_idle()
 
     def test_18_on_a_touch_screen_the_phones_keyboard_comes_up_for_each_entry(self):
@@ -1221,7 +1294,7 @@ class WebPage(unittest.TestCase):
         disk_file(other)
         b.evaluate("window.showOpenFilePicker = async () => [await (await navigator.storage"
                    ".getDirectory()).getFileHandle('program.dat')]; "
-                   "setTimeout(() => document.getElementById('open-file-label').click())")
+                   "setTimeout(() => document.getElementById('open-file-button').click())")
         dialog = b.page.wait_event("Page.javascriptDialogOpening")
         self.assertIn("goes back to \"program.dat\" on disk", dialog["message"])
         b.page.call("Page.handleJavaScriptDialog", accept=True)
@@ -1318,6 +1391,187 @@ class WebPage(unittest.TestCase):
                     if touch:
                         b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
                         b.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def served_build(self):
+        """The build of every file the page runs: its own, each script's and the style
+        sheet's, as one build name, or failing with the mix it is."""
+        b = self.browser
+        b.wait_for("every script run", "(self.servedBuilds || []).length === "
+                   f"{len(VersionedSite.SCRIPTS)}")
+        served = b.evaluate("""[document.querySelector('meta[name="zandrel-build"]').content,
+            ...self.servedBuilds.map((mark) => mark.split(' ')[1]),
+            getComputedStyle(document.documentElement).getPropertyValue('--served-build')
+              .trim().replace(/"/g, '')]""")
+        self.assertEqual(len(set(served)), 1, f"the page runs files of several builds: {served}")
+        return served[0]
+
+    def site_caches(self):
+        """The page's caches, each with the addresses it keeps."""
+        return self.browser.evaluate("""(async () => {
+            const kept = {};
+            for (const name of await caches.keys()) {
+              kept[name] = (await (await caches.open(name)).keys()).map((r) => r.url);
+            }
+            return kept;
+        })()""", await_promise=True)
+
+    def wait_for_worker_of(self, build):
+        b = self.browser
+        b.wait_for(f"the worker of build {build} in charge, alone",
+                   "(async () => navigator.serviceWorker.controller !== null && "
+                   f"String(await caches.keys()) === 'zandrel-site-{build}')()", await_promise=True)
+
+    def test_22_a_new_build_is_offered_on_the_open_page_and_offline_it_is_served_alone(self):
+        b = self.browser
+        site = VersionedSite(self.work, "versioned-site")
+        site.build("first")
+        root = site.start()
+        try:
+            b.open(root + "index.html?notitle")
+            b.wait_idle("the main menu of the first build")
+            self.wait_for_worker_of("first")
+            self.assertTrue(b.evaluate("document.getElementById('update').hidden"))
+
+            # A new build while the page is open: the page hears of it when the browser looks.
+            site.build("second")
+            b.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())",
+                       await_promise=True)
+            b.wait_for("the notice of the new build", "!document.getElementById('update').hidden")
+            self.assertIn("new version", b.evaluate("document.getElementById('update').textContent"))
+            self.assertEqual(self.served_build(), "first")
+            b.page.events.clear()
+            b.evaluate("document.getElementById('update-reload').click()")
+            b.page.wait_event("Page.loadEventFired")
+            self.assertEqual(self.served_build(), "second")
+            self.assertTrue(b.evaluate("document.getElementById('update').hidden"))
+            self.wait_for_worker_of("second")
+
+            # Offline, every address of the page serves the second build whole.
+            site.stop()
+            for address in ["", "index.html", "?x=1", "index.html?notitle&utm_source=y"]:
+                with self.subTest(address=address):
+                    b.open(root + address)
+                    self.assertEqual(self.served_build(), "second")
+                    b.wait_for("the program's first frame", "Module.zandrelIo.status.presents > 0")
+            kept = self.site_caches()
+            self.assertEqual(list(kept), ["zandrel-site-second"])
+            self.assertEqual([url for url in kept["zandrel-site-second"] if "?" in url or
+                              url.endswith("/") or url.endswith("index.html")],
+                             [root + "index.html"], "the page is cached under more than one name")
+        finally:
+            site.stop()
+
+    def test_23_a_returning_visit_runs_the_new_build_at_once(self):
+        b = self.browser
+        site = VersionedSite(self.work, "returning-site")
+        site.build("first")
+        root = site.start()
+        try:
+            b.open(root + "?notitle")
+            b.wait_idle("the main menu of the first build")
+            self.wait_for_worker_of("first")
+            b.page.call("Page.navigate", url="about:blank")
+            b.page.wait_event("Page.loadEventFired")
+
+            # The host lets the browser keep the first build's files an hour, and the first
+            # build's worker is in charge when the visitor comes back.
+            site.build("second")
+            b.open(root + "?notitle")
+            self.assertEqual(self.served_build(), "second")
+            b.wait_idle("the main menu of the second build")
+            self.wait_for_worker_of("second")
+            self.assertTrue(b.evaluate("document.getElementById('update').hidden"),
+                            "the page offers the build it already runs")
+            site.stop()
+            b.open(root + "?notitle")
+            self.assertEqual(self.served_build(), "second")
+        finally:
+            site.stop()
+
+    def test_24_a_keyboard_alone_opens_a_file_adds_to_it_saves_and_downloads_it(self):
+        """Tab, Shift+Tab, Enter and Space on the page's controls, the program's own keys in
+        the picture, and no pointer. The browser is one without files on disk for pages (as
+        Firefox and Safari are), whose "Open a data file…" goes through a file input."""
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        script = b.page.call("Page.addScriptToEvaluateOnNewDocument",
+                             source="delete window.showOpenFilePicker;")["identifier"]
+        b.page.call("Page.setInterceptFileChooserDialog", enabled=True)
+        active = "document.activeElement.id"
+
+        def press(key, shift=False):
+            virtual = {"Tab": 9, "Enter": 13, " ": 32}[key]
+            code = {"Tab": "Tab", "Enter": "Enter", " ": "Space"}[key]
+            text = {"Tab": None, "Enter": "\r", " ": " "}[key]
+            b.key(key, code, modifiers=8 if shift else 0, text=text, virtual_code=virtual)
+
+        def focus_on(element, what):
+            b.wait_for(f"the keys on {element} after {what}", f"{active} === '{element}'")
+
+        try:
+            b.open(self.url + "?notitle")
+            b.wait_idle("the main menu")
+            focus_on("screen", "the start")
+            self.assertIn("Tab and Shift+Tab take them to the page",
+                          b.evaluate("document.getElementById('focus-note').textContent"))
+            # At a menu, Tab leaves the picture for the page's first control and Shift+Tab
+            # comes back.
+            press("Tab")
+            focus_on("open-file-button", "Tab")
+            self.assertIn("Keys go to the page", b.evaluate(
+                "document.getElementById('focus-note').textContent"))
+            press("Tab", shift=True)
+            focus_on("screen", "Shift+Tab")
+            press("Tab")
+            focus_on("open-file-button", "Tab again")
+            press(" ")
+            chooser = b.page.wait_event("Page.fileChooserOpened")
+            b.page.call("DOM.setFileInputFiles", files=[self.other_file],
+                        backendNodeId=chooser["backendNodeId"])
+            b.page.wait_event("Page.javascriptDialogOpening")
+            b.page.call("Page.handleJavaScriptDialog", accept=True)
+            b.page.wait_event("Page.loadEventFired")
+            b.wait_for("the program started", "Boolean(window.Module && Module.zandrelIo && "
+                       "Module.zandrelIo.status.folderLoaded)")
+            b.wait_idle("the main menu on the opened file")
+            focus_on("screen", "the start on the opened file")
+
+            # In an entry window Tab stays in the picture, which ignores it.
+            b.ctrl("E")
+            b.wait_idle()
+            b.ctrl("A")
+            b.wait_idle()
+            press("Tab")
+            b.wait_idle()
+            self.assertEqual(b.evaluate(active), "screen", "Tab left an entry window")
+            for i, value in enumerate(RECORD):
+                if i == 3:
+                    b.ctrl("B")
+                    b.wait_idle()
+                b.type(value)
+                b.wait_idle()
+                b.enter()
+                b.wait_idle()
+            b.ctrl("M")
+            b.wait_idle()
+            b.ctrl("Q")
+            b.wait_idle()
+            b.ctrl("Y")
+            b.wait_for("the end of the run", "!document.getElementById('ended').hidden", timeout=60)
+            focus_on("start-again", "the end of the run")
+            press("Tab")
+            focus_on("open-file-button", "Tab from the end")
+            press("Tab")
+            focus_on("download", "Tab to the download")
+            downloaded = self.download(lambda: press("Enter"))
+            with open(self.other_file, "rb") as f:
+                opened = f.read()
+            self.assertEqual(downloaded, opened + self.saved_by_script[:RECORD_SIZE])
+            press("Tab", shift=True)
+            focus_on("open-file-button", "Shift+Tab from the download")
+        finally:
+            b.page.call("Page.setInterceptFileChooserDialog", enabled=False)
+            b.page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
 
     def add_record_by_touch(self, record):
         """As Browser.add_record, through the phone's keyboard: its text, Enter, and Ctrl
@@ -1420,14 +1674,25 @@ class WebPage(unittest.TestCase):
           })""", await_promise=True)
         return None if encoded is None else base64.b64decode(encoded)
 
-    def download(self):
-        """Clicks "Download the data file" and answers the bytes of the downloaded file."""
+    def download(self, start=None):
+        """Clicks "Download the data file", or does `start`, and answers the bytes of the
+        downloaded file."""
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
-        self.browser.evaluate("document.getElementById('download').click()")
+        # The events of earlier downloads are read and dropped; this one's are told by its id.
+        browser = self.browser.browser
+        browser.call("Browser.getVersion")
+        browser.events.clear()
+        if start is None:
+            self.browser.evaluate("document.getElementById('download').click()")
+        else:
+            start()
+        guid = browser.wait_event("Browser.downloadWillBegin")["guid"]
         deadline = time.monotonic() + 20
         while True:
-            event = self.browser.browser.wait_event("Browser.downloadProgress")
+            event = browser.wait_event("Browser.downloadProgress")
+            if event["guid"] != guid:
+                continue
             if event["state"] == "completed":
                 break
             self.assertNotEqual(event["state"], "canceled")

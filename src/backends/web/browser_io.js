@@ -41,7 +41,7 @@ Module['zandrelIo'] = (function () {
 
   // The picture centred in its stage (the canvas's parent, which the page sizes) and as
   // large as fits, placed on whole device pixels so that it stays sharp. Runs again on every
-  // resize, which browser zoom and a change of display scaling cause too.
+  // resize of the stage, which browser zoom and a change of display scaling cause too.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const stage = canvas.parentElement.getBoundingClientRect();
@@ -90,8 +90,12 @@ Module['zandrelIo'] = (function () {
 
   // Keys the program or the page uses are kept from the browser: typed characters (Space
   // would scroll), Enter, Backspace, Tab, Escape and Ctrl+letter where the browser lets a
-  // page have them.
+  // page have them. The program has no use for Tab but in an entry window, which ignores
+  // it: elsewhere Tab and Shift+Tab are the browser's, and take the keys to the page.
   function keyDown(event) {
+    if (event.key === 'Tab' && !status.textEntry) {
+      return;
+    }
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       if (!event.repeat) {
@@ -138,6 +142,11 @@ Module['zandrelIo'] = (function () {
     canvas.addEventListener('blur', releaseAll);
     window.addEventListener('blur', releaseAll);
     window.addEventListener('resize', fit);
+    // The stage changes size without the window too: a note or a scroll bar of the page
+    // coming or going.
+    if (window.ResizeObserver) {
+      new ResizeObserver(fit).observe(canvas.parentElement);
+    }
     document.addEventListener('fullscreenchange', fit);
     fit();
     canvas.focus();

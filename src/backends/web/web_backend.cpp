@@ -7,13 +7,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
-#include <string_view>
 
 #include "backends/common/frame_converter.h"
 #include "backends/web/key_mapping.h"
-#include "base/code_page.h"
+#include "backends/web/screen_reading.h"
 #include "platform/drawn_text.h"
 #include "platform/framebuffer.h"
 #include "platform/input_queue.h"
@@ -32,30 +30,9 @@ constexpr int kButtonsEvent = 3;
 
 constexpr int kTextSize = 32;
 
-// The texts drawn since the program last waited for the user, one a line: what the user's
-// last action put on the screen, for the page's live region. A full screen of them is far
-// below this.
-constexpr std::size_t kDrawnTextLimit = 4096;
-std::string drawn_texts;
-
-// Texts with neither letter nor digit (a cursor, a rule of dashes) say nothing to a reader;
-// the code page's accented letters and currency signs, 128..165, say something too. The
-// texts are code page 437, as drawn, and go to the page as UTF-8, so a reader says "Café"
-// with its é.
-void KeepDrawnText(const char* text) {
-  const std::string_view view(text);
-  const bool says_something = std::any_of(view.begin(), view.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return std::isalnum(byte) != 0 || (byte >= 0x80 && byte <= 0xA5);
-  });
-  if (!says_something) {
-    return;
-  }
-  const std::string utf8 = base::Cp437ToUtf8(view);
-  if (drawn_texts.size() + utf8.size() < kDrawnTextLimit) {
-    drawn_texts.append(utf8).push_back('\n');
-  }
-}
+// Only that the texts on the screen are followed matters here; which are new is read from
+// the screen when the program waits for the user.
+void FollowDrawnText(const char*) {}
 
 // clang-format off
 EM_JS(int, zandrel_attach_canvas, (), {
@@ -112,7 +89,8 @@ base::Result<void> WebBackend::Open() {
     return base::Fail("the page has no canvas to draw on");
   }
   rgba_.assign(static_cast<std::size_t>(platform::kScreenWidth) * platform::kScreenHeight, 0);
-  platform::SetDrawnTextListener(KeepDrawnText);
+  platform::SetDrawnTextListener(FollowDrawnText);
+  told_texts_ = 0;
   open_ = true;
   presentation_.RequestWhole();
   return base::Ok();
@@ -132,9 +110,8 @@ void WebBackend::Wait(std::optional<std::uint64_t> deadline_ms) {
   if (open_) {
     PresentIfNeeded();
   }
-  if (!deadline_ms && !drawn_texts.empty()) {
-    zandrel_tell_screen_text(drawn_texts.c_str());
-    drawn_texts.clear();
+  if (!deadline_ms) {
+    TellNewScreenTexts();
   }
   zandrel_tell_text_entry(platform::TextEntryOpen() ? 1 : 0);
   double timeout = -1;
@@ -162,6 +139,24 @@ void WebBackend::PresentIfNeeded() {
                         rgba_.data(), platform::kScreenWidth, platform::kScreenWidth * 4,
                         frame->rows, backends::PixelFormat::kRgba);
   zandrel_present(rgba_.data());
+}
+
+// What the user's last action put on the screen and is still seen, for the page's live
+// region; nothing when it put nothing new there.
+void WebBackend::TellNewScreenTexts() {
+  const std::vector<platform::ShownText>& on_screen = platform::TextsOnScreen();
+  std::uint64_t newest = told_texts_;
+  for (const platform::ShownText& text : on_screen) {
+    newest = std::max(newest, text.shown);
+  }
+  if (newest == told_texts_) {
+    return;
+  }
+  const std::string said = NewScreenTexts(on_screen, told_texts_);
+  told_texts_ = newest;
+  if (!said.empty()) {
+    zandrel_tell_screen_text(said.c_str());
+  }
 }
 
 void WebBackend::DeliverQueuedEvents() {

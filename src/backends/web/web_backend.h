@@ -29,11 +29,14 @@ class WebBackend : public platform::Backend {
  private:
   void PresentIfNeeded();
   void DeliverQueuedEvents();
+  void TellNewScreenTexts();
 
   bool open_ = false;
   backends::Presentation presentation_;
   // The canvas's picture, kept between presents so that only changed rows are converted.
   std::vector<std::uint32_t> rgba_;
+  // The count of texts shown when the page was last told what the screen says.
+  std::uint64_t told_texts_ = 0;
 };
 
 }  // namespace web
