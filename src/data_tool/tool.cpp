@@ -3,10 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <variant>
 
 #include "data_tool/catalogue_file.h"
 #include "data_tool/commands.h"
+#include "data_tool/output.h"
 #include "data_tool/signal_hold.h"
 #include "store/context.h"
 
@@ -69,14 +71,21 @@ int RunDataTool(const std::vector<std::string>& args, Io& io) {
   }
   const CommandLine& line = std::get<CommandLine>(parsed);
   ForgetHeldResult();
+  ForgetStandardOutputFailure();
   const int status = Dispatch(line, io);
   // Whatever a command wrote (help included) must have reached its reader: a full disk
-  // or a closed pipe is a failure, not a success.
+  // or a closed pipe is a failure, not a success. A command that met the failure has said
+  // so, and its status says it.
+  errno = 0;
   io.out.flush();
+  const int flush_error = errno;
   io.err.flush();
   ResultTold();
+  if (StandardOutputFailureReported()) {
+    return status;
+  }
   if (!io.out) {
-    io.err << "zandrel-data: standard output: writing failed\n";
+    io.err << "zandrel-data: " << StandardOutputFailure(flush_error).message << '\n';
     return line.command == "find" || status == kExitUsage ? kExitTrouble : kExitUnsound;
   }
   return status;

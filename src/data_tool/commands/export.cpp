@@ -10,6 +10,7 @@
 #include "data_tool/formats/spreadsheet_export.h"
 #include "data_tool/formats/sqlite_export.h"
 #include "data_tool/help_text.h"
+#include "data_tool/output.h"
 
 namespace data_tool {
 
@@ -114,6 +115,9 @@ base::Result<ExportTarget> ChosenTarget(const CommandLine& line, Io& io) {
     return ReportedUsage(
         io, target + " is the catalogue's own data file or backup, not a place for an export",
         line.command);
+  }
+  if (const base::Result<void> folder = CheckFolderOf(target); !folder.ok()) {
+    return ReportedError(io, folder.failure().message);
   }
   return ExportTarget{target, format};
 }
