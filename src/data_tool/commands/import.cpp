@@ -690,6 +690,13 @@ An SQLite database and an XLSX or ODS spreadsheet are known by what the file
 holds, whatever its name; they are read from a file, not from standard input.
 CSV and TSV need a header row naming the fields they hold, in any order; JSON an
 array of objects; JSON Lines an object a line.
+Field names, and the name
+.BR position ,
+are taken in any case of letters
+.RB ( Title
+or
+.B COST
+as a spreadsheet or a data frame heads its columns), as SQL takes them.
 In JSON a value is a string, or a number taken as written (12.5 gives 12.5, 1e3
 gives 1e3), true or false (given as those words, as a spreadsheet's truth values
 are too), or null (an empty field).
@@ -745,7 +752,11 @@ records.
 A value longer than its field is cut to the characters the field keeps, as the
 program's entry windows cut it, and reported with its record and field, shown by
 its first 40 characters and its length.
-A media name that is not one of the six the program offers is reported and kept.
+A media name that is not one of the six the program offers is reported and kept,
+and so is a control character (U+0001 to U+001F, U+007F: a tab, an escape),
+which nobody types into the program's entry windows: the report shows it as the
+program shows the stored byte (a tab as \(ci).
+A database's messages name its table, row and column.
 The first ten warnings of each kind are shown and the rest counted.
 .B \-\-quiet
 shows none;
@@ -767,10 +778,12 @@ constexpr std::string_view kDescription =
     R"(Reads records from FILE (- for standard input, which needs --format) as export
 writes them, the format from --format or FILE's extension; an SQLite database,
 an XLSX or an ODS spreadsheet is known by what the file holds, whatever its name
-(these need a FILE). CSV and TSV need a header row naming the fields; JSON an
-array of objects; JSON Lines an object a line; SQLite a table programs; a
-spreadsheet its first sheet, whose first row names the fields (a number typed
-into an XLSX cell comes without its number format). A field that is not given
+(these need a FILE). CSV and TSV need a header row naming the fields (in any
+case of letters; a TSV value in quotes, as Python's csv module and pandas write
+one, is read without them); JSON an array of objects; JSON Lines an object a
+line; SQLite a table programs; a spreadsheet its first sheet, whose first row
+names the fields (a number typed into an XLSX cell comes without its number
+format). A field that is not given
 stays empty; a position column or key orders the records and is not stored.
   --append            add the records after those of the catalogue (default)
   --replace           the records take the place of the whole catalogue
@@ -778,15 +791,15 @@ stays empty; a position column or key orders the records and is not stored.
                       catalogue, and write nothing
   --skip-duplicates   leave out records the catalogue already holds
   --quiet             show no warnings
-  --strict            refuse the import when a value would be cut or a media
-                      name is unknown
+  --strict            refuse the import when a value would be cut, a media name
+                      is unknown or a value holds a control character
   --max-records N     read up to N records (default 1000000)
 A value longer than its field is cut as the program's entry windows cut it, and
-reported; so is a media name that is not one of the six the program knows (it is
-kept); after ten of a kind the rest are counted. A character that code page 437
-cannot hold is an error. The data file is replaced in one step, and the one
-before is kept as data/program.dat.bak; after any error it is left as it was,
-and an import that changes nothing writes nothing.
+reported; so is a media name that is not one of the six the program knows, or a
+control character (both kept); after ten of a kind the rest are counted. A
+character that code page 437 cannot hold is an error. The data file is replaced
+in one step, and the one before is kept as data/program.dat.bak; after any error
+it is left as it was, and an import that changes nothing writes nothing.
 )";
 
 }  // namespace
