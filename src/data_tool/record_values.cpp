@@ -47,17 +47,19 @@ base::Result<void> ImportValues(const std::array<std::optional<std::string>, kFi
     }
     const std::string& text = *values[i];
     base::Result<std::string> bytes = base::Utf8ToCp437(text);
-    const std::string field =
-        where + ", " + std::string(field_word) + " " + std::string(kFields[i].name);
+    // Made only for a message: most values need none.
+    auto field = [&] {
+      return where + ", " + std::string(field_word) + " " + std::string(kFields[i].name);
+    };
     if (!bytes.ok()) {
-      return base::Fail(field + ": " + bytes.failure().message);
+      return base::Fail(field() + ": " + bytes.failure().message);
     }
     const std::size_t capacity = kFields[i].Capacity();
     const std::size_t kept = std::min(bytes->size(), capacity);
     if (bytes->size() > capacity) {
       // A value of megabytes is shown by its start: the message stays a line long.
       warnings.push_back({ImportWarning::Kind::kCut,
-                          field + ": " + Excerpt(text) + " is " + std::to_string(bytes->size()) +
+                          field() + ": " + Excerpt(text) + " is " + std::to_string(bytes->size()) +
                               " characters long, cut to " + std::to_string(capacity) + ": \"" +
                               base::Cp437ToUtf8(std::string_view(*bytes).substr(0, kept)) + "\""});
     }
@@ -65,7 +67,7 @@ base::Result<void> ImportValues(const std::array<std::optional<std::string>, kFi
       // Shown as the program shows the stored byte, so no control reaches the terminal.
       const std::string shown = base::Cp437ToUtf8(std::string(1, static_cast<char>(*control)));
       warnings.push_back({ImportWarning::Kind::kControl,
-                          field + ": " + Excerpt(base::Cp437ToUtf8(*bytes)) +
+                          field() + ": " + Excerpt(base::Cp437ToUtf8(*bytes)) +
                               " holds the control character " + CodePointName(*control) +
                               ", kept as it is (the program shows it as " + shown + ")"});
     }
