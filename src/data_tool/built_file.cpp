@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -119,7 +120,44 @@ base::Result<void> ReplaceFile(int from, const std::string& target) {
   return base::Ok();
 }
 
+// Writes the finished file over `target` in place, keeping the inode that its other names
+// share. The room for the new content is reserved first, so a full disk is met while the
+// file is still as it was.
+base::Result<void> WriteOver(int from, const std::string& target) {
+  struct stat built;
+  if (::fstat(from, &built) != 0) {
+    return Because("the finished export cannot be examined; the file is left as it was");
+  }
+  const int to = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (to < 0) {
+    return Because("cannot be opened for writing; the file is left as it was");
+  }
+  base::Result<void> written;
+  if (const int reserved = ::posix_fallocate(to, 0, std::max<off_t>(built.st_size, 1));
+      reserved != 0) {
+    errno = reserved;
+    written = Because("has no room for the new content; the file is left as it was");
+  } else {
+    // From here the file changes: a signal waits for the result.
+    HoldSignalsUntilTold();
+    if (!CopyFrom(from,
+                  [to](const char* data, std::size_t size) { return WriteAll(to, data, size); }) ||
+        ::ftruncate(to, built.st_size) != 0 || ::fsync(to) != 0) {
+      written = Because("writing over it failed; it may hold part of the new content");
+    }
+  }
+  if (::close(to) != 0 && written.ok()) {
+    written = Because("writing over it failed; it may hold part of the new content");
+  }
+  return written;
+}
+
 }  // namespace
+
+bool HasOtherNames(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
 
 BuiltFile::~BuiltFile() {
   if (!path_.empty()) {
@@ -152,6 +190,8 @@ base::Result<void> BuiltFile::PutInPlace(const std::string& target) const {
     put = base::Fail("is a folder, not a file to export to");
   } else if (IsProcessStream(target) || (exists && !S_ISREG(info.st_mode))) {
     put = WriteDirectly(from, target);
+  } else if (HasOtherNames(target)) {
+    put = WriteOver(from, target);
   } else {
     put = ReplaceFile(from, target);
   }

@@ -1,6 +1,7 @@
 // The field table and the checks every command shares.
 #include "data_tool/fields.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace data_tool {
@@ -20,6 +21,22 @@ const std::array<Field, kFieldCount> kFields =
 std::optional<std::size_t> FieldIndex(std::string_view name) {
   for (std::size_t i = 0; i < kFields.size(); ++i) {
     if (kFields[i].name == name) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsNameInAnyCase(std::string_view name, std::string_view expected) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return name.size() == expected.size() &&
+         std::equal(name.begin(), name.end(), expected.begin(),
+                    [&](char given, char wanted) { return lower(given) == wanted; });
+}
+
+std::optional<std::size_t> FieldIndexInAnyCase(std::string_view name) {
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    if (IsNameInAnyCase(name, kFields[i].name)) {
       return i;
     }
   }

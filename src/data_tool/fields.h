@@ -34,6 +34,14 @@ inline constexpr std::size_t kCostIndex = store::FieldIndexOf(store::kCostField)
 // The index of the field called `name`, if there is one.
 std::optional<std::size_t> FieldIndex(std::string_view name);
 
+// The same for a name an input gives, in any case of letters ("Title", "COST"): a
+// spreadsheet's or a data frame's header is often capitalised, SQL's names are the same in
+// any case, and no two fields differ only by case.
+std::optional<std::size_t> FieldIndexInAnyCase(std::string_view name);
+
+// Whether `name` is `expected` (lower case) in any case of letters.
+bool IsNameInAnyCase(std::string_view name, std::string_view expected);
+
 // "title,publisher,type,..." for messages and help.
 std::string FieldNameList(std::string_view separator);
 

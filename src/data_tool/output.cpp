@@ -1,5 +1,6 @@
 // Buffered output to a stream or to an atomically replaced file.
 #include "data_tool/output.h"
+#include "data_tool/built_file.h"
 #include "data_tool/signal_hold.h"
 
 #include <fcntl.h>
@@ -32,8 +33,12 @@ base::Failure Failed(const std::string& path, const char* step) {
   return Failed(path, step, base::FileFailure(base::Step::kWrite, errno));
 }
 
-base::Failure StandardOutputFailed() {
-  return base::Fail("standard output: writing failed");
+bool standard_output_failed = false;
+
+// The failure of standard output met by an Output, which its command reports.
+base::Failure StandardOutputFailed(int error) {
+  standard_output_failed = true;
+  return StandardOutputFailure(error);
 }
 
 std::optional<int> NumberAfter(std::string_view path, std::string_view prefix) {
@@ -83,6 +88,35 @@ std::optional<int> DescriptorPath(const std::string& path) {
 
 }  // namespace
 
+base::Failure StandardOutputFailure(int error) {
+  return base::Fail(std::string("standard output: writing failed") +
+                    (error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""));
+}
+
+bool StandardOutputFailureReported() {
+  return standard_output_failed;
+}
+
+void ForgetStandardOutputFailure() {
+  standard_output_failed = false;
+}
+
+base::Result<void> CheckFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) {
+    return base::Ok();
+  }
+  const std::string folder = path.substr(0, slash);
+  struct stat info;
+  if (::stat(folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+  } else if (::stat(folder.c_str(), &info) == 0) {
+    return base::Ok();
+  }
+  return base::Fail(path + ": cannot be written in " + folder + " (" + std::strerror(errno) +
+                    "); no folder is made for it, so nothing was written");
+}
+
 std::optional<int> DescriptorNamed(const std::string& path) {
   constexpr int kMaxLinkHops = 40;
   std::string at = path;
@@ -116,7 +150,9 @@ bool WritesDirectly(const std::string& path) {
 Output::Output(std::ostream& stream) : stream_(&stream) {}
 
 Output::Output(const std::string& path) : path_(path) {
-  if (!WritesDirectly(path)) {
+  if (HasOtherNames(path)) {
+    built_ = std::make_unique<BuiltFile>();
+  } else if (!WritesDirectly(path)) {
     file_ = std::make_unique<store::AtomicFile>(path);
   }
 }
@@ -133,7 +169,16 @@ base::Result<void> Output::Start() {
       return Failed(path_, "cannot be created", opened);
     }
   }
-  if (stream_ == nullptr && !file_) {
+  if (built_) {
+    base::Result<void> created = built_->Create();
+    direct_fd_ = created.ok() ? ::open(built_->Path().c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    if (!created.ok()) {
+      return base::Fail(path_ + ": " + created.failure().message);
+    }
+    if (direct_fd_ < 0) {
+      return Failed(path_, "a private copy to build it in cannot be opened");
+    }
+  } else if (stream_ == nullptr && !file_) {
     // A descriptor of this process is written through a copy of itself: opening its name
     // again would start a new offset at the beginning of the file behind it.
     std::optional<int> fd = DescriptorNamed(path_);
@@ -152,13 +197,15 @@ void Output::WriteOut() {
     return;
   }
   if (stream_ != nullptr) {
+    errno = 0;
     stream_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
     if (!*stream_) {
-      written_ = StandardOutputFailed();
+      written_ = StandardOutputFailed(errno);
     }
   } else if (!file_) {
     if (!WriteAll(direct_fd_, text_.data(), text_.size())) {
-      written_ = Failed(path_, "writing failed");
+      written_ =
+          Failed(path_, built_ ? "writing failed; the file is left as it was" : "writing failed");
     }
   } else if (const base::Result<void> written = file_->Write(text_.data(), text_.size());
              !written.ok()) {
@@ -179,16 +226,21 @@ base::Result<void> Output::Finish() {
     return written_;
   }
   if (stream_ != nullptr) {
+    errno = 0;
     stream_->flush();
     if (!*stream_) {
-      return StandardOutputFailed();
+      return StandardOutputFailed(errno);
     }
   } else if (!file_) {
     if (::close(direct_fd_) != 0) {
       direct_fd_ = -1;
-      return Failed(path_, "writing failed");
+      return Failed(path_,
+                    built_ ? "writing failed; the file is left as it was" : "writing failed");
     }
     direct_fd_ = -1;
+    if (built_) {
+      return built_->PutInPlace(path_);
+    }
   } else {
     // Once the new file may take the old one's place, a signal waits for the result.
     HoldSignalsUntilTold();

@@ -79,8 +79,21 @@ void WriteJsonLines(const std::vector<store::program_info>& records,
 
 // TSV holds no tabs or line ends inside values. The catalogue's texts never hold them (its
 // control codes are written as the symbols code page 437 shows for them), so in practice
-// only a backslash is escaped, as \\; \t, \n and \r are kept for the reader's sake.
+// only a backslash is escaped, as \\; \t, \n and \r are kept for the reader's sake. A
+// value that starts with a quote is quoted as Python's csv module quotes it, since a reader
+// of such files (this tool's too) takes a value in quotes for a quoted one.
 void AppendTsvValue(std::string& text, std::string_view value) {
+  if (value.starts_with('"')) {
+    text += '"';
+    for (char c : value) {
+      if (c == '"') {
+        text += '"';
+      }
+      text += c;
+    }
+    text += '"';
+    return;
+  }
   for (char c : value) {
     switch (c) {
       case '\t':

@@ -43,6 +43,7 @@ const BadImport kBadImports[] = {
     {"EmptyCsv", "in.csv", "", {"in.csv", "header"}},
     {"UnknownCsvField", "in.csv", "title,colour\nA,red\n", {"in.csv", "'colour'"}},
     {"FieldNamedTwice", "in.csv", "title,title\nA,B\n", {"in.csv", "title twice"}},
+    {"FieldNamedTwiceInTwoCases", "in.csv", "Title,TITLE\nA,B\n", {"in.csv", "TITLE twice"}},
     {"JsonNotAnArray", "in.json", R"({"title": "A"})", {"in.json", "array of objects"}},
     {"JsonElementNotAnObject",
      "in.json",

@@ -126,6 +126,55 @@ TEST_F(Faults, CutValuesAreShownByTheirStartAndManyWarningsAreSummarised) {
   EXPECT_EQ(RunTool({"import", "--strict", "clean.csv"}).status, 0);
 }
 
+// Control characters, which nobody types into the program's entry windows, are kept with a
+// warning that shows them as the program does, and refused under --strict.
+TEST_F(Faults, ControlCharactersAreKeptWithAWarningOrRefusedUnderStrict) {
+  struct Case {
+    const char* file;
+    std::string content;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"c.csv",
+       "title,media\nA\x01"
+       "B,CD-ROM\n",
+       "zandrel-data: c.csv: line 2 (record 1), field title: \"A☺B\" holds the control "
+       "character U+0001, kept as it is (the program shows it as ☺)\n"},
+      {"c.json", R"([{"media": "CD-ROM", "publisher": "\u001b[31mRed"}])",
+       "zandrel-data: c.json: record 1, field publisher: \"←[31mRed\" holds the control "
+       "character U+001B, kept as it is (the program shows it as ←)\n"},
+      {"c.tsv", "title\tmedia\nA\\tB\tCD-ROM\n",
+       "zandrel-data: c.tsv: line 2 (record 1), field title: \"A○B\" holds the control "
+       "character U+0009, kept as it is (the program shows it as ○)\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(c.file, c.content);
+    ToolRun dry = RunTool({"import", "--dry-run", c.file});
+    EXPECT_EQ(dry.status, 0) << c.file;
+    EXPECT_EQ(dry.err, c.warning);
+    ToolRun strict = RunTool({"import", "--strict", "--quiet", c.file});
+    EXPECT_EQ(strict.status, 1) << c.file;
+    EXPECT_NE(strict.err.find(c.file + std::string(": values hold control characters, which "
+                                                   "--strict refuses")),
+              std::string::npos)
+        << strict.err;
+    ExpectUntouched();
+  }
+  // The symbol itself is the program's own text, as export writes the byte: no warning.
+  WriteFileBytes("symbol.csv", "title,media\nA☺B,CD-ROM\n");
+  ToolRun symbol = RunTool({"import", "--strict", "symbol.csv"});
+  EXPECT_EQ(symbol.status, 0) << symbol.err;
+  EXPECT_EQ(symbol.err, "");
+  // Either way the record holds the byte the program shows as the symbol.
+  EXPECT_EQ(RunTool({"import", "--quiet", "c.csv"}).status, 0);
+  std::vector<store::program_info> expected = kShelf;
+  expected.insert(expected.end(), 2,
+                  MakeRecord("A\x01"
+                             "B",
+                             "", "", "", "", "CD-ROM"));
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(expected));
+}
+
 TEST_F(Faults, RegularExpressionsWorkOnCharactersAndNeverHang) {
   struct Case {
     std::string pattern;
@@ -231,6 +280,15 @@ TEST_F(Faults, TheFormatComesFromTheExtensionInAnyCaseOrIsAskedFor) {
       {{"export", "-o", "shelf"}, 2, "cannot tell the format of shelf from its name"},
       {{"export", "--format", "json", "-o", "shelf"}, 0, "[\n  {\"title\": \"Café\""},
       {{"export", "-o", "out.csv/"}, 2, "out.csv/ names a folder"},
+      // A mistyped folder is not made: the export is refused for every format.
+      {{"export", "-o", "typo_dir/x.xlsx"},
+       1,
+       "typo_dir/x.xlsx: cannot be written in typo_dir (No such file or directory); no folder "
+       "is made for it, so nothing was written"},
+      {{"export", "-o", "typo_dir/x.csv"}, 1, "cannot be written in typo_dir"},
+      {{"export", "-o", "data/program.dat/x.json"},
+       1,
+       "cannot be written in data/program.dat (Not a directory)"},
   };
   for (const Case& c : cases) {
     const std::string& file = c.args[c.args.size() - 1];
@@ -241,13 +299,19 @@ TEST_F(Faults, TheFormatComesFromTheExtensionInAnyCaseOrIsAskedFor) {
       std::filesystem::remove(file);
     } else {
       EXPECT_NE(run.err.find(c.starts), std::string::npos) << run.err;
-      if (file != "out.csv/") {
+      if (c.status == 2 && file != "out.csv/") {
         EXPECT_NE(run.err.find("csv (.csv), tsv (.tsv .tab), json (.json)"), std::string::npos)
             << run.err;
       }
     }
     EXPECT_FALSE(std::filesystem::exists("out.csv")) << file;
+    EXPECT_FALSE(std::filesystem::exists("typo_dir")) << file;
   }
+  ToolRun merged = RunTool({"merge", "-o", "typo_dir/m.dat", kDataFile, kBackupFile, kBackupFile});
+  EXPECT_EQ(merged.status, 2);
+  EXPECT_NE(merged.err.find("typo_dir/m.dat: cannot be written in typo_dir"), std::string::npos)
+      << merged.err;
+  EXPECT_FALSE(std::filesystem::exists("typo_dir"));
   // import reads what export writes, whatever the case of the extension.
   for (const char* name : {"back.CSV", "back.Json", "back.tsv", "back.JSONL"}) {
     ASSERT_EQ(RunTool({"export", "-o", name}).status, 0) << name;
@@ -299,13 +363,49 @@ TEST_F(Faults, AnImportSaysWhatItChangesAndWritesNothingWhenNothingChanges) {
 }
 
 // TSV from other programs: its escapes stand for what they name, any other backslash for
-// itself.
-TEST_F(Faults, TsvEscapesAreReadBack) {
-  WriteFileBytes("in.tsv", "title\tpublisher\tversion\nC:\\dos\\\\x\tA\\tB\t\\q\n");
-  ToolRun run = RunTool({"import", "--replace", "in.tsv"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(ReadFileBytes(kDataFile) ==
-              CatalogueBytes({MakeRecord("C:\\dos\\x", "A\tB", "", "", "\\q")}));
+// itself; values in quotes, as Python's csv module and pandas write them, without their
+// quotes; a quote that does not open such a value is a character.
+TEST_F(Faults, TsvEscapesAndQuotesAreReadAsTheirWritersMeanThem) {
+  struct Case {
+    std::string content;
+    std::vector<store::program_info> records;
+  };
+  const Case cases[] = {
+      {"title\tpublisher\tversion\nC:\\dos\\\\x\tA\\tB\t\\q\n",
+       {MakeRecord("C:\\dos\\x", "A\tB", "", "", "\\q")}},
+      // As csv.writer(delimiter="\t") writes them, line ends CR LF.
+      {"title\tpublisher\tversion\r\n\"Say \"\"hi\"\"\"\t\"a\tb\"\t\"C:\\x\"\r\n\"\"\tplain\t1\r\n",
+       {MakeRecord("Say \"hi\"", "a\tb", "", "", "C:\\x"), MakeRecord("", "plain", "", "", "1")}},
+      // A quoted value over two lines, as pandas writes one holding a line end.
+      {"title\tversion\n\"two\nlines\"\t1\n", {MakeRecord("two\nlines", "", "", "", "1")}},
+      // Quotes that open no quoted value: text after the closing one, or none to close.
+      {"title\tpublisher\n\"Hello\" world\t\"a\n\"b\"\ta\"b\n",
+       {MakeRecord("\"Hello\" world", "\"a"), MakeRecord("b", "a\"b")}},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes("in.tsv", c.content);
+    ToolRun run = RunTool({"import", "--replace", "--quiet", "in.tsv"});
+    ASSERT_EQ(run.status, 0) << c.content << run.err;
+    EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(c.records)) << c.content;
+  }
+  // Titles that start with a quote are written quoted, so they come back as they were, and
+  // Python's reader reads the same values.
+  const std::vector<store::program_info> quoted = {
+      MakeRecord("\"Hi\""), MakeRecord("\"Hello\" world"), MakeRecord("\"\""), MakeRecord("a\"b")};
+  WriteCatalogue(quoted);
+  ASSERT_EQ(RunTool({"export", "-o", "out.tsv"}).status, 0);
+  EXPECT_EQ(ReadFileBytes("out.tsv").substr(ReadFileBytes("out.tsv").find('\n') + 1),
+            "\"\"\"Hi\"\"\"\t\t\t\t\t\t\t\n\"\"\"Hello\"\" world\"\t\t\t\t\t\t\t\n"
+            "\"\"\"\"\"\"\t\t\t\t\t\t\t\na\"b\t\t\t\t\t\t\t\n");
+  ASSERT_EQ(RunTool({"import", "--replace", "--quiet", "out.tsv"}).status, 0);
+  EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(quoted));
+  if (HaveProgram("python3")) {
+    ToolRun python = RunShell(
+        "python3 -c 'import csv, sys\n"
+        "for row in list(csv.reader(open(\"out.tsv\", newline=\"\"), delimiter=\"\\t\"))[1:]: "
+        "print(row[0])'");
+    EXPECT_EQ(python.out, "\"Hi\"\n\"Hello\" world\n\"\"\na\"b\n");
+  }
 }
 
 TEST_F(Faults, APositionColumnOrdersTheRecordsAndIsNotStored) {
@@ -328,6 +428,14 @@ TEST_F(Faults, APositionColumnOrdersTheRecordsAndIsNotStored) {
        "{\"position\": 2, \"title\": \"B\", \"media\": \"CD-ROM\"}\n"
        "{\"position\": 3, \"title\": \"C\", \"media\": \"CD-ROM\"}\n"
        "{\"position\": 1, \"title\": \"A\", \"media\": \"CD-ROM\"}\n",
+       0, ""},
+      // Names in another case of letters, as a spreadsheet's or a data frame's header has
+      // them.
+      {"cased.csv", "Position,Title,MEDIA\n3,C,CD-ROM\n1,A,CD-ROM\n2,B,CD-ROM\n", 0, ""},
+      {"cased.jsonl",
+       "{\"Position\": 2, \"Title\": \"B\", \"Media\": \"CD-ROM\"}\n"
+       "{\"Position\": 3, \"Title\": \"C\", \"Media\": \"CD-ROM\"}\n"
+       "{\"Position\": 1, \"Title\": \"A\", \"Media\": \"CD-ROM\"}\n",
        0, ""},
       {"bad.jsonl", "{\"position\": 1.5, \"title\": \"A\"}\n", 1, "the position \"1.5\""},
       {"bad.csv", "position,title\nfirst,A\n", 1, "line 2 (record 1): the position \"first\""},
@@ -388,6 +496,8 @@ TEST_F(Faults, AnEditMadeInTheDatabaseComesBackThroughSqliteUtils) {
 }
 
 TEST_F(Faults, ExitStatusesAndMessagesSayWhatHappened) {
+  const std::string kFull =
+      "zandrel-data: standard output: writing failed (No space left on device)\n";
   struct Case {
     std::string command;  // run in a shell, the tool as $Z
     int status;
@@ -398,9 +508,11 @@ TEST_F(Faults, ExitStatusesAndMessagesSayWhatHappened) {
       {"$Z find nothing", 1, "no record matched"},
       {"$Z -C /nonexistent find x", 2, "-C /nonexistent: there is no such folder"},
       {"$Z -C /nonexistent list", 1, "-C /nonexistent: there is no such folder"},
-      {"{ $Z check > /dev/full; }", 1, "standard output: writing failed"},
-      {"{ $Z --help > /dev/full; }", 1, "standard output: writing failed"},
-      {"{ $Z find Bistro > /dev/full; }", 2, "standard output: writing failed"},
+      {"{ $Z check > /dev/full; }", 1, kFull},
+      {"{ $Z --help > /dev/full; }", 1, kFull},
+      {"{ $Z find Bistro > /dev/full; }", 2, kFull},
+      {"{ $Z export > /dev/full; }", 1, kFull},
+      {"{ $Z list --format json > /dev/full; }", 1, kFull},
       {"$Z --version", 0, "zandrel-data "},
       {"$Z help list find", 0, "Usage: zandrel-data [-C DIR] find"},
       {"$Z help list nosuch", 2, "no command called 'nosuch'"},
@@ -409,6 +521,10 @@ TEST_F(Faults, ExitStatusesAndMessagesSayWhatHappened) {
     ToolRun run = RunShell("Z=\"" + kTool + "\"; " + c.command);
     EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.out;
     EXPECT_NE(run.out.find(c.said), std::string::npos) << c.command << "\n" << run.out;
+    // A failure of the output is told once.
+    if (c.said == kFull) {
+      EXPECT_EQ(run.out, kFull) << c.command;
+    }
   }
   EXPECT_NE(RunTool({"help", "list", "find"}).out.find("Usage: zandrel-data [-C DIR] list"),
             std::string::npos);

@@ -139,6 +139,62 @@ TEST(FileExport, AFileThisUserCannotWriteIsRefused) {
   }
 }
 
+// A file with other names (hard links) is written over in place: every name shows the
+// export, for the text formats and the files of their own alike.
+TEST(FileExport, AFileWithOtherNamesIsWrittenOverSoEveryNameShowsTheExport) {
+  TempFolder folder;
+  WriteCatalogue(SpreadsheetTraps());
+  for (const std::string format : {"csv", "json", "sqlite", "xlsx", "ods"}) {
+    SCOPED_TRACE(format);
+    const std::string mine = "mine." + format;
+    const std::string other = "other." + format;
+    WriteFileBytes(mine, std::string(100'000, 'o'));
+    ::chmod(mine.c_str(), 0640);
+    ASSERT_EQ(::link(mine.c_str(), other.c_str()), 0);
+    ToolRun run = RunTool({"export", "-o", mine});
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct stat a;
+    struct stat b;
+    ASSERT_EQ(::stat(mine.c_str(), &a), 0);
+    ASSERT_EQ(::stat(other.c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino) << "the names are still one file";
+    EXPECT_EQ(a.st_nlink, 2u);
+    EXPECT_EQ(Mode(mine), std::to_string(0640));
+    const std::string back = "back-" + format;
+    std::filesystem::create_directory(back);
+    run = RunTool({"-C", back, "import", other});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(back + "/" + kDataFile), ReadFileBytes(kDataFile));
+  }
+}
+
+// On a full disk the room for the new content is not there: the file and its other name
+// keep the old content, and the message says why.
+TEST(FileExport, AFileWithOtherNamesOnAFullDiskIsLeftAsItWas) {
+  if (RunShell("unshare -Urm true").status != 0) {
+    GTEST_SKIP() << "no private mount namespace here (unshare -Urm)";
+  }
+  TempFolder folder;
+  std::vector<store::program_info> many;
+  for (int i = 0; i < 2000; ++i) {
+    many.push_back(MakeRecord(("Program " + std::to_string(i)).c_str(), "Publisher", "Type of it"));
+  }
+  WriteCatalogue(many);
+  const std::string script =
+      "set -e; mkdir disk; mount -t tmpfs -o size=64k tmpfs disk; echo old > disk/mine.csv; "
+      "ln disk/mine.csv disk/other.csv; set +e; \"" ZANDREL_DATA_TOOL
+      "\" export -o disk/mine.csv 2>err.txt; echo status=$?; cat disk/other.csv; "
+      "ls -A disk";
+  ToolRun run = RunShell("unshare -Urm sh -c '" + script + "'");
+  if (run.out.find("mount:") != std::string::npos) {
+    GTEST_SKIP() << "tmpfs cannot be mounted here: " << run.out;
+  }
+  EXPECT_EQ(run.out, "status=1\nold\nmine.csv\nother.csv\n");
+  EXPECT_EQ(ReadFileBytes("err.txt"),
+            "zandrel-data: disk/mine.csv: has no room for the new content; the file is left as "
+            "it was (No space left on device)\n");
+}
+
 // Standard output is written to as the shell opened it: appended to a log, passed down a
 // pipe whole.
 TEST(FileExport, StandardOutputIsWrittenToAndALogAppendedToIsKept) {
@@ -514,7 +570,7 @@ const BadFile kBadFiles[] = {
     {"SqliteOutsideCodePage437",
      {},
      "CREATE TABLE programs (title TEXT); INSERT INTO programs VALUES ('10 ' || char(8364))",
-     {"row 1", "U+20AC"}},
+     {"row 1 in position order, column title: the character U+20AC"}},
 };
 
 void MakeFile(const BadFile& bad, const std::string& path) {

@@ -10,6 +10,7 @@
 #include "data_tool/formats/spreadsheet_export.h"
 #include "data_tool/formats/sqlite_export.h"
 #include "data_tool/help_text.h"
+#include "data_tool/output.h"
 
 namespace data_tool {
 
@@ -115,6 +116,9 @@ base::Result<ExportTarget> ChosenTarget(const CommandLine& line, Io& io) {
         io, target + " is the catalogue's own data file or backup, not a place for an export",
         line.command);
   }
+  if (const base::Result<void> folder = CheckFolderOf(target); !folder.ok()) {
+    return ReportedError(io, folder.failure().message);
+  }
   return ExportTarget{target, format};
 }
 
@@ -170,6 +174,8 @@ FILE's extension names, in any case of letters; any other name is refused.
                        " and a row a record",
                    kCsvFormat.size()) +
            R"(  tsv      .tsv .tab the same between tabs; a backslash is written as \\
+                     and a value that starts with a quote is quoted, as
+                     Python's csv module quotes it
   json     .json     an array of objects with the same keys
   jsonl    .jsonl .ndjson   JSON Lines: one such object a line
   sqlite   .sqlite .sqlite3 .db   a database with one table, programs: a column
@@ -183,8 +189,10 @@ FILE's extension names, in any case of letters; any other name is refused.
                      and filters it
   --fields, --sort   as for list (not for a database or a spreadsheet)
 The catalogue's 8-bit characters (code page 437) are written as UTF-8. A regular
-FILE is replaced only once the new one is complete; a pipe, a device or
-/dev/stdout is written in place.
+FILE is replaced only once the new one is complete; a FILE with other names (hard
+links) is written over once the new one is complete and has room on the disk, so
+every name shows it; a pipe, a device or /dev/stdout is written in place. A
+folder that is not there is not made: the export is refused.
 )";
   }();
   return text;
@@ -217,6 +225,14 @@ A regular file named by
 is replaced only once the new one is complete, in one step; it keeps its mode,
 a symbolic link keeps leading to it, and a file the user may not write is
 refused.
+A file with other names (hard links) is not replaced, which would leave the
+other names on the old content: once the new content is complete, its room on
+the disk is reserved and it is written over the file in place, so every name
+shows the export, and a disk without the room leaves the file as it was.
+A folder on the way to
+.I file
+that is not there is not made (a mistyped name would be): the export is
+refused, and nothing is written.
 An output that is not a regular file
 .RB ( /dev/stdout ,
 a pipe, a device) is written in place, never replaced, and without an extension

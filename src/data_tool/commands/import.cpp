@@ -59,8 +59,7 @@ class WarningReport {
       : io_(io), source_(std::move(source)), quiet_(quiet) {}
 
   void Add(const ImportWarning& warning) {
-    std::size_t& count = warning.kind == ImportWarning::Kind::kCut ? cut_ : unknown_media_;
-    if (++count <= kShownOfAKind && !quiet_) {
+    if (++counts_[static_cast<std::size_t>(warning.kind)] <= kShownOfAKind && !quiet_) {
       io_.err << "zandrel-data: " << source_ << ": " << warning.text << '\n';
     }
   }
@@ -70,25 +69,42 @@ class WarningReport {
     if (quiet_) {
       return;
     }
-    if (cut_ > kShownOfAKind) {
-      io_.err << "zandrel-data: " << source_ << ": " << Counted(cut_, "value was", "values were")
-              << " cut in all, " << cut_ - kShownOfAKind << " of them not shown\n";
+    SummariseKind(Count(ImportWarning::Kind::kCut), "value was", "values were", "cut");
+    SummariseKind(Count(ImportWarning::Kind::kUnknownMedia), "media name is", "media names are",
+                  "unknown");
+    SummariseKind(Count(ImportWarning::Kind::kControl), "value holds", "values hold",
+                  "control characters");
+  }
+
+  // What --strict refuses, when there is anything.
+  std::optional<std::string> Refused() const {
+    const bool cut_or_unknown =
+        Count(ImportWarning::Kind::kCut) + Count(ImportWarning::Kind::kUnknownMedia) > 0;
+    const bool control = Count(ImportWarning::Kind::kControl) > 0;
+    if (!cut_or_unknown && !control) {
+      return std::nullopt;
     }
-    if (unknown_media_ > kShownOfAKind) {
-      io_.err << "zandrel-data: " << source_ << ": "
-              << Counted(unknown_media_, "media name is", "media names are") << " unknown in all, "
-              << unknown_media_ - kShownOfAKind << " of them not shown\n";
+    return std::string(cut_or_unknown ? "values were cut or media names are unknown" : "") +
+           (cut_or_unknown && control ? ", and " : "") +
+           (control ? "values hold control characters" : "") + ", which --strict refuses";
+  }
+
+ private:
+  std::size_t Count(ImportWarning::Kind kind) const {
+    return counts_[static_cast<std::size_t>(kind)];
+  }
+
+  void SummariseKind(std::size_t count, const char* one, const char* many, const char* what) {
+    if (count > kShownOfAKind) {
+      io_.err << "zandrel-data: " << source_ << ": " << Counted(count, one, many) << " " << what
+              << " in all, " << count - kShownOfAKind << " of them not shown\n";
     }
   }
 
-  bool Any() const { return cut_ + unknown_media_ > 0; }
-
- private:
   Io& io_;
   std::string source_;
   bool quiet_;
-  std::size_t cut_ = 0;
-  std::size_t unknown_media_ = 0;
+  std::array<std::size_t, 3> counts_{};  // by ImportWarning::Kind
 };
 
 struct IncomingRecord {
@@ -119,8 +135,10 @@ base::Result<std::uint64_t> ParsePosition(const std::string& text, const std::st
 
 class IncomingReader {
  public:
-  IncomingReader(WarningReport& warnings, std::size_t max_records)
-      : warnings_(warnings), max_records_(max_records) {}
+  // `field_word` is what the input calls a field: "field", or a database's "column".
+  IncomingReader(WarningReport& warnings, std::size_t max_records,
+                 std::string_view field_word = "field")
+      : warnings_(warnings), max_records_(max_records), field_word_(field_word) {}
 
   // Adds one record from its values and its position text (if the input has positions).
   // Messages name it by `line`, or by `named` where the input has no lines (a database's
@@ -138,7 +156,7 @@ class IncomingReader {
       added.position = TRY(ParsePosition(*position, where));
     }
     std::vector<ImportWarning> warnings;
-    base::Result<void> imported = ImportValues(values, where, added.record, warnings);
+    base::Result<void> imported = ImportValues(values, where, field_word_, added.record, warnings);
     for (const ImportWarning& warning : warnings) {
       warnings_.Add(warning);
     }
@@ -160,6 +178,7 @@ class IncomingReader {
   IncomingRecords records_;
   WarningReport& warnings_;
   std::size_t max_records_;
+  std::string_view field_word_;
 };
 
 // How messages about a header name its parts: a text file's first line, or a database's
@@ -196,8 +215,9 @@ base::Result<std::vector<std::size_t>> ReadHeader(const std::vector<std::string>
   std::optional<std::string> unknown;  // the first name that is not a field's
   std::array<bool, kFieldCount + 1> seen{};
   for (const std::string& name : header) {
-    std::optional<std::size_t> field =
-        name == kPositionName ? std::optional<std::size_t>(kFieldCount) : FieldIndex(name);
+    std::optional<std::size_t> field = IsNameInAnyCase(name, kPositionName)
+                                           ? std::optional<std::size_t>(kFieldCount)
+                                           : FieldIndexInAnyCase(name);
     if (!field) {
       unknown = unknown.value_or(name);
       continue;
@@ -265,8 +285,8 @@ base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::La
     Values values;
     std::optional<std::string> position;
     for (auto& [name, value] : members) {
-      const std::optional<std::size_t> field = FieldIndex(name);
-      if (!field && name != kPositionName) {
+      const std::optional<std::size_t> field = FieldIndexInAnyCase(name);
+      if (!field && !IsNameInAnyCase(name, kPositionName)) {
         return base::Fail(Where(line, objects.Record()) + ": there is no field " + Excerpt(name) +
                           " (the fields are " + FieldNameList(", ") + ")");
       }
@@ -302,7 +322,8 @@ base::Result<IncomingRecords> ReadIncoming(Format format, std::istream& in,
 base::Result<IncomingRecords> ReadTable(base::Result<ImportedTable> read, HeaderWords words,
                                         const InputLimits& limits, WarningReport& warnings) {
   ImportedTable table = TRY(std::move(read));
-  IncomingReader reader(warnings, limits.records);
+  IncomingReader reader(warnings, limits.records,
+                        words == HeaderWords::kTable ? "column" : "field");
   const std::vector<std::size_t> columns = TRY(ReadHeader(table.header, words));
   for (ImportedRow& row : table.rows) {
     if (row.values.size() > columns.size()) {
@@ -539,8 +560,9 @@ base::Result<IncomingRecords> ReadSource(const ImportChoices& choices, std::istr
   if (incoming.ok() && in.bad()) {
     return base::Fail("reading failed");
   }
-  if (incoming.ok() && warnings.Any() && strict) {
-    return base::Fail("values were cut or media names are unknown, which --strict refuses");
+  if (const std::optional<std::string> refused = warnings.Refused();
+      incoming.ok() && refused && strict) {
+    return base::Fail(*refused);
   }
   return incoming;
 }
@@ -668,6 +690,13 @@ An SQLite database and an XLSX or ODS spreadsheet are known by what the file
 holds, whatever its name; they are read from a file, not from standard input.
 CSV and TSV need a header row naming the fields they hold, in any order; JSON an
 array of objects; JSON Lines an object a line.
+Field names, and the name
+.BR position ,
+are taken in any case of letters
+.RB ( Title
+or
+.B COST
+as a spreadsheet or a data frame heads its columns), as SQL takes them.
 In JSON a value is a string, or a number taken as written (12.5 gives 12.5, 1e3
 gives 1e3), true or false (given as those words, as a spreadsheet's truth values
 are too), or null (an empty field).
@@ -723,7 +752,11 @@ records.
 A value longer than its field is cut to the characters the field keeps, as the
 program's entry windows cut it, and reported with its record and field, shown by
 its first 40 characters and its length.
-A media name that is not one of the six the program offers is reported and kept.
+A media name that is not one of the six the program offers is reported and kept,
+and so is a control character (U+0001 to U+001F, U+007F: a tab, an escape),
+which nobody types into the program's entry windows: the report shows it as the
+program shows the stored byte (a tab as \(ci).
+A database's messages name its table, row and column.
 The first ten warnings of each kind are shown and the rest counted.
 .B \-\-quiet
 shows none;
@@ -745,10 +778,12 @@ constexpr std::string_view kDescription =
     R"(Reads records from FILE (- for standard input, which needs --format) as export
 writes them, the format from --format or FILE's extension; an SQLite database,
 an XLSX or an ODS spreadsheet is known by what the file holds, whatever its name
-(these need a FILE). CSV and TSV need a header row naming the fields; JSON an
-array of objects; JSON Lines an object a line; SQLite a table programs; a
-spreadsheet its first sheet, whose first row names the fields (a number typed
-into an XLSX cell comes without its number format). A field that is not given
+(these need a FILE). CSV and TSV need a header row naming the fields (in any
+case of letters; a TSV value in quotes, as Python's csv module and pandas write
+one, is read without them); JSON an array of objects; JSON Lines an object a
+line; SQLite a table programs; a spreadsheet its first sheet, whose first row
+names the fields (a number typed into an XLSX cell comes without its number
+format). A field that is not given
 stays empty; a position column or key orders the records and is not stored.
   --append            add the records after those of the catalogue (default)
   --replace           the records take the place of the whole catalogue
@@ -756,15 +791,15 @@ stays empty; a position column or key orders the records and is not stored.
                       catalogue, and write nothing
   --skip-duplicates   leave out records the catalogue already holds
   --quiet             show no warnings
-  --strict            refuse the import when a value would be cut or a media
-                      name is unknown
+  --strict            refuse the import when a value would be cut, a media name
+                      is unknown or a value holds a control character
   --max-records N     read up to N records (default 1000000)
 A value longer than its field is cut as the program's entry windows cut it, and
-reported; so is a media name that is not one of the six the program knows (it is
-kept); after ten of a kind the rest are counted. A character that code page 437
-cannot hold is an error. The data file is replaced in one step, and the one
-before is kept as data/program.dat.bak; after any error it is left as it was,
-and an import that changes nothing writes nothing.
+reported; so is a media name that is not one of the six the program knows, or a
+control character (both kept); after ten of a kind the rest are counted. A
+character that code page 437 cannot hold is an error. The data file is replaced
+in one step, and the one before is kept as data/program.dat.bak; after any error
+it is left as it was, and an import that changes nothing writes nothing.
 )";
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "data_tool/commands.h"
+#include "data_tool/output.h"
 #include "store/catalogue_merge.h"
 #include "store/conflict_copies.h"
 
@@ -42,6 +43,9 @@ base::Result<int> MergeThreeWay(const CommandLine& line, Io& io) {
                                                             : theirs.records[record.index]);
   }
   const std::string out_path = line.Value("-o").value_or(line.operands[0]);
+  if (const base::Result<void> folder = CheckFolderOf(out_path); !folder.ok()) {
+    return AsTrouble(ReportedError(io, folder.failure().message));
+  }
   if (base::Result<SavedCatalogue> saved = SaveCatalogue(DataFile(out_path, ""), merged);
       !saved.ok()) {
     return AsTrouble(ReportedError(io, out_path + ": " + saved.failure().message));

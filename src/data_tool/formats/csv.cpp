@@ -39,12 +39,20 @@ CsvReader::CsvReader(std::istream& in, Dialect dialect, const InputLimits& limit
     : in_(in.rdbuf()), dialect_(dialect), limits_(limits) {}
 
 int CsvReader::Peek() {
+  if (put_back_at_ < put_back_.size()) {
+    return static_cast<unsigned char>(put_back_[put_back_at_]);
+  }
   return in_->sgetc();
 }
 
 // Counts lines as it goes; a CR LF pair counts once, at its LF.
 int CsvReader::Take() {
-  int c = in_->sbumpc();
+  int c;
+  if (put_back_at_ < put_back_.size()) {
+    c = static_cast<unsigned char>(put_back_[put_back_at_++]);
+  } else {
+    c = in_->sbumpc();
+  }
   if (c == '\n' || (c == '\r' && in_->sgetc() != '\n')) {
     ++line_;
   }
@@ -98,6 +106,53 @@ CsvReader::Scan CsvReader::ReadQuoted(std::string& value) {
     return Fail("text after the closing quote of a value");
   }
   return Scan::kRow;
+}
+
+// Reads the quoted TSV value that starts here: kRow when it is one. When it ends
+// otherwise (text after what would be its closing quote, or the end of the input or of the
+// limits before one), what it read is given back and it answers kEnd, for ReadPlain to
+// read the quote as a character of the value. Reading ahead stops at the next quote, so
+// the input is read about twice at most.
+CsvReader::Scan CsvReader::ReadTsvQuoted(std::string& value) {
+  const std::size_t line = line_;
+  const std::size_t row_bytes = row_bytes_;
+  std::string read(1, static_cast<char>(Take()));
+  auto not_quoted = [&] {
+    value.clear();
+    PutBack(std::move(read), line, row_bytes);
+    return Scan::kEnd;
+  };
+  for (;;) {
+    const int c = Take();
+    if (c == kEnd || value.size() >= limits_.value_bytes || row_bytes_ > limits_.record_bytes) {
+      if (c != kEnd) {
+        read += static_cast<char>(c);
+      }
+      return not_quoted();
+    }
+    read += static_cast<char>(c);
+    if (c == '"') {
+      if (Peek() != '"') {
+        break;
+      }
+      read += static_cast<char>(Take());
+    }
+    value += static_cast<char>(c);
+  }
+  const int after = Peek();
+  if (after == '\t' || after == '\r' || after == '\n' || after == kEnd) {
+    return Scan::kRow;
+  }
+  return not_quoted();
+}
+
+// Makes `text` the next to be read, with the line and row count as they were before it.
+void CsvReader::PutBack(std::string text, std::size_t line, std::size_t row_bytes) {
+  text.append(put_back_, put_back_at_);
+  put_back_ = std::move(text);
+  put_back_at_ = 0;
+  line_ = line;
+  row_bytes_ = row_bytes;
 }
 
 CsvReader::Scan CsvReader::ReadPlain(std::string& value) {
@@ -156,8 +211,16 @@ CsvReader::Scan CsvReader::NextRow(std::vector<std::string>& values) {
   const char separator = dialect_ == Dialect::kTsv ? '\t' : ',';
   std::string value;
   for (;;) {
-    const bool quoted = dialect_ == Dialect::kCsv && Peek() == '"';
-    if ((quoted ? ReadQuoted(value) : ReadPlain(value)) == Scan::kMalformed) {
+    const bool quoted = Peek() == '"';
+    Scan scanned;
+    if (quoted && dialect_ == Dialect::kCsv) {
+      scanned = ReadQuoted(value);
+    } else if (quoted && (scanned = ReadTsvQuoted(value)) == Scan::kEnd) {
+      scanned = ReadPlain(value);
+    } else if (!quoted) {
+      scanned = ReadPlain(value);
+    }
+    if (scanned == Scan::kMalformed) {
       return Scan::kMalformed;
     }
     // A row of endless separators holds no bytes to speak of, but many values.

@@ -18,9 +18,13 @@ void AppendCsvRow(std::string& out, const std::vector<std::string>& values);
 
 // Reads rows one at a time from a stream, holding only the row it is on. Line ends may be
 // CR LF, LF or CR; lines with nothing on them are skipped; a UTF-8 byte order mark at the
-// start is ignored. The TSV dialect separates values by tabs and has no quotes: a
-// backslash escapes a tab (\t), a line end (\n, \r) or itself (\\), and stands for
-// itself before anything else. A value or a row beyond the limits is an error.
+// start is ignored. The TSV dialect separates values by tabs: a backslash escapes a tab
+// (\t), a line end (\n, \r) or itself (\\), and stands for itself before anything else.
+// A TSV value in quotes, as Python's csv module and pandas quote one (a quote at its start,
+// quotes inside doubled, the closing quote before a tab or a line end), is read as they
+// mean it: without the quotes, a doubled quote as one, tabs and line ends inside as part
+// of it, a backslash as itself. Any other quote is a character of the value, as this
+// tool's own TSV writes them. A value or a row beyond the limits is an error.
 class CsvReader {
  public:
   enum class Dialect { kCsv, kTsv };
@@ -45,8 +49,13 @@ class CsvReader {
   bool Append(std::string& value, int c);
   Scan ReadQuoted(std::string& value);
   Scan ReadPlain(std::string& value);
+  Scan ReadTsvQuoted(std::string& value);
+  void PutBack(std::string text, std::size_t line, std::size_t row_bytes);
 
   std::streambuf* in_;
+  // Text read ahead and given back, which is read again before the stream.
+  std::string put_back_;
+  std::size_t put_back_at_ = 0;
   Dialect dialect_;
   InputLimits limits_;
   std::size_t row_bytes_ = 0;

@@ -22,7 +22,16 @@ or a line end, and the header row
 The catalogue's texts never hold tabs or line ends (its control codes are written
 as the symbols code page 437 shows for them), so the only escape written is \e\e
 for a backslash; on reading, \et, \en, \er and \e\e stand for a tab, a line end,
-a carriage return and a backslash, and any other backslash for itself.)"},
+a carriage return and a backslash, and any other backslash for itself.
+A value in double quotes, as Python's csv module and pandas write one that holds
+a tab, a quote or a line end, is read as they mean it: a quote at its start, the
+closing quote just before a tab or the line's end, and any quote inside doubled;
+the value is what is between, a doubled quote as one, a backslash as itself.
+A value that starts with a quote is written so:
+.B \(dqHi\(dq
+as
+.BR \(dq\(dq\(dqHi\(dq\(dq\(dq .
+Any other quote is part of the value.)"},
     {Format::kJson,
      "json",
      {"json"},

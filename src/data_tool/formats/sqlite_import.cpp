@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "data_tool/excerpt.h"
+#include "data_tool/fields.h"
 
 #include "data_tool/formats/sqlite_handles.h"
 
@@ -71,6 +72,11 @@ class Connection {
   std::size_t lots_left_ = kMostStepLots;
 };
 
+// The column that gives a record's place, named in any case as SQL's names are.
+bool IsPosition(std::string_view column) {
+  return IsNameInAnyCase(column, "position");
+}
+
 // The table's columns in their order, read from the schema.
 std::vector<std::string> ColumnsOf(Connection& db) {
   std::vector<std::string> columns;
@@ -127,7 +133,7 @@ base::Result<ImportedTable> ReadDatabase(sqlite3* handle, TableBounds bounds) {
   std::string order = "rowid";
   for (std::size_t i = 0; i < columns.size(); ++i) {
     select += (i > 0 ? ", " : "") + QuotedName(columns[i]);
-    if (columns[i] == "position") {
+    if (IsPosition(columns[i])) {
       order = QuotedName(columns[i]) + ", rowid";
     } else {
       table.header.push_back(columns[i]);
@@ -150,7 +156,7 @@ base::Result<ImportedTable> ReadDatabase(sqlite3* handle, TableBounds bounds) {
                         Counted(bounds.records, "row", "rows") + "; --max-records allows more");
     }
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (columns[i] == "position") {
+      if (IsPosition(columns[i])) {
         continue;
       }
       // Any type reads as its text, as sqlite3 shows it; NULL is an empty field.
