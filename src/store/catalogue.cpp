@@ -1,5 +1,5 @@
-// The catalogue's operations: each change to the list sets the change mark, so a termination
-// signal right after it keeps it.
+// The catalogue's operations: each change to the list is filed in the search's index and
+// sets the change mark, so a termination signal right after it keeps it.
 #include "store/catalogue.h"
 
 #include <utility>
@@ -15,19 +15,23 @@ void Catalogue::Append(const program_info& record) {
   last_ = new program_info(record);
   list.Append(last_);
   // The segments hold: the last one only grows.
+  index_.Appended(*last_);
   saved_.Changed();
 }
 
 void Catalogue::Replace(program_info& node, const program_info& record) {
+  const std::size_t place = index_.Unfile(node);
   program_info* const prev = node.prev;
   program_info* const next = node.next;
   node = record;
   node.prev = prev;
   node.next = next;
+  index_.Refile(node, place);
   saved_.Changed();
 }
 
 void Catalogue::Remove(program_info& node) {
+  index_.Removing(node);
   // A segment may start at the node.
   segments_.Clear();
   if (last_ == &node) {
@@ -39,11 +43,11 @@ void Catalogue::Remove(program_info& node) {
 }
 
 std::vector<const program_info*> Catalogue::Find(const FieldMatch& match) {
-  return FindNodes(first_, segments_,
-                   [&match](const program_info& record) { return match.Matches(record); });
+  return index_.Find(first_, segments_, match);
 }
 
 void Catalogue::ReplaceList(program_info* first, ListSegments segments) {
+  index_.Drop();
   store::Remove(first_);
   first_ = first;
   last_ = nullptr;

@@ -1,7 +1,8 @@
 // The catalogue of a run as one object: its list of records, whether it counts as present,
 // the segments a search walks on threads, what the data file was when the two last matched
-// (with the change mark every Add, edit and Remove sets).
-// The screens change it only through its operations, so the mark follows every change.
+// (with the change mark every Add, edit and Remove sets) and the index a search answers from.
+// The screens change it only through its operations, so the index and the mark follow every
+// change.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "store/program_info.h"
 #include "store/record_list.h"
 #include "store/saved_state.h"
+#include "store/search_index.h"
 
 namespace store {
 
@@ -40,16 +42,18 @@ class Catalogue {
   void Replace(program_info& node, const program_info& record);
   // Takes `node`, a record of this catalogue, out of the list and frees it.
   void Remove(program_info& node);
-  // The records `match` matches, in list order.
+  // The records `match` matches, in list order: answered from the index, which the first
+  // search of a field builds.
   std::vector<const program_info*> Find(const FieldMatch& match);
 
   // The list becomes `first` (taken over; the old one is freed), as a load read it, with
   // the segments the load noted.
   void ReplaceList(program_info* first, ListSegments segments = {});
-  // Runs `rebuild` on the list itself (a merge, a load into it), after which
+  // Runs `rebuild` on the list itself (a merge, a load into it), after which the index and
   // the segments are found again by the next search.
   template <typename Rebuild>
   auto RebuildList(Rebuild&& rebuild) {
+    index_.Drop();
     segments_.Clear();
     last_ = nullptr;
     return rebuild(first_);
@@ -66,6 +70,7 @@ class Catalogue {
   program_info* last_ = nullptr;
   int have_data_ = 0;
   ListSegments segments_;
+  SearchIndex index_;
   SavedState saved_;
 };
 
