@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "store/program_info.h"
@@ -69,7 +70,9 @@ class FieldMatch {
 
 // TextHash of the text `field` holds in `record`, as FieldMatch compares it.
 inline std::uint32_t FieldHash(const RecordField& field, const program_info& record) {
-  return TextHash(field.member.read(record), ComparisonOf(field));
+  const char* bytes = field.member.const_bytes(record);
+  return TextHash(std::string_view(bytes, ::strnlen(bytes, field.member.width)),
+                  ComparisonOf(field));
 }
 
 }  // namespace store

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <limits>
 
 #include "store/parallel_work.h"
@@ -23,6 +24,8 @@ constexpr std::uint64_t kPlaceBits = kMostPlaces;
 // The entries one share of the threaded work handles: enough that starting a thread costs
 // little beside it.
 constexpr std::size_t kEntriesPerShare = std::size_t{1} << 16;
+// How many records ahead of the one it hashes the index's build asks for.
+constexpr std::size_t kHashAhead = 16;
 
 constexpr std::uint64_t EntryOf(std::uint32_t hash, std::size_t place) {
   return (std::uint64_t{hash} << 32) | place;
@@ -55,33 +58,39 @@ void ForEachShare(std::size_t shares, const Work& work) {
   });
 }
 
-// Sorts on threads: one piece a thread sorted at once, then the sorted pieces merged in pairs,
-// round after round, into a second array and back.
-void SortOnThreads(Entries& entries) {
-  const std::size_t pieces = ThreadsFor(entries.size() / kEntriesPerShare);
-  if (pieces <= 1) {
-    std::sort(entries.begin(), entries.end());
-    return;
+// Sorts the entries, made in place order, by their hashes' top bits first: one count and one
+// stable scatter into buckets, which keeps each bucket's places in order, then each bucket
+// (a handful of entries) sorted on its own, the buckets shared among threads. Far cheaper
+// than one sort of the whole array, and a record of its own costs no comparison at all.
+void SortEntries(Entries& entries) {
+  // About one bucket a record, between 2^8 and 2^16 of them.
+  const int bits = std::clamp(static_cast<int>(std::bit_width(entries.size())), 8, 16);
+  const int shift = 64 - bits;
+  std::vector<std::size_t> starts((std::size_t{1} << bits) + 1, 0);
+  for (const std::uint64_t entry : entries) {
+    ++starts[(entry >> shift) + 1];
   }
-  std::vector<std::size_t> bounds(pieces + 1);
-  for (std::size_t piece = 0; piece <= pieces; ++piece) {
-    bounds[piece] = entries.size() * piece / pieces;
+  for (std::size_t bucket = 1; bucket < starts.size(); ++bucket) {
+    starts[bucket] += starts[bucket - 1];
   }
-  const auto at = [&](Entries& array, std::size_t piece) {
-    return array.begin() + static_cast<std::ptrdiff_t>(bounds[std::min(piece, pieces)]);
-  };
-  ForEachShare(pieces,
-               [&](std::size_t piece) { std::sort(at(entries, piece), at(entries, piece + 1)); });
-  Entries merged(entries.size());
-  for (std::size_t width = 1; width < pieces; width *= 2) {
-    const std::size_t pairs = (pieces + 2 * width - 1) / (2 * width);
-    ForEachShare(pairs, [&](std::size_t pair) {
-      const std::size_t low = pair * 2 * width;
-      std::merge(at(entries, low), at(entries, low + width), at(entries, low + width),
-                 at(entries, low + 2 * width), at(merged, low));
-    });
-    entries.swap(merged);
+  Entries sorted(entries.size());
+  {
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (const std::uint64_t entry : entries) {
+      sorted[next[entry >> shift]++] = entry;
+    }
   }
+  entries = {};
+  const std::size_t buckets = starts.size() - 1;
+  constexpr std::size_t kBucketsPerShare = 256;
+  ForEachShare((buckets + kBucketsPerShare - 1) / kBucketsPerShare, [&](std::size_t share) {
+    const std::size_t end = std::min(buckets, (share + 1) * kBucketsPerShare);
+    for (std::size_t bucket = share * kBucketsPerShare; bucket < end; ++bucket) {
+      std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(starts[bucket]),
+                sorted.begin() + static_cast<std::ptrdiff_t>(starts[bucket + 1]));
+    }
+  });
+  entries = std::move(sorted);
 }
 
 }  // namespace
@@ -146,11 +155,15 @@ SearchIndex::FiledField& SearchIndex::Filed(const RecordField& field) {
   ForEachShare((places_.size() + kEntriesPerShare - 1) / kEntriesPerShare, [&](std::size_t share) {
     const std::size_t end = std::min(places_.size(), (share + 1) * kEntriesPerShare);
     for (std::size_t place = share * kEntriesPerShare; place < end; ++place) {
+      // The nodes ahead are asked for while this one is hashed: each is a cache miss else.
+      if (place + kHashAhead < end && places_[place + kHashAhead] != nullptr) {
+        __builtin_prefetch(places_[place + kHashAhead]);
+      }
       const program_info* node = places_[place];
       entries[place] = node != nullptr ? EntryOf(FieldHash(field, *node), place) : kEmpty;
     }
   });
-  SortOnThreads(entries);
+  SortEntries(entries);
   // The removed records' entries sort last.
   while (!entries.empty() && entries.back() == kEmpty) {
     entries.pop_back();
