@@ -3,7 +3,9 @@
 // with, and times whole processes. Every figure is printed as `name=value` on one line, so
 // the script reads them without parsing prose.
 //
-//   perf_probe generate COUNT DATA_FILE CSV_FILE   COUNT records, as a data file and as CSV
+//   perf_probe generate COUNT DATA_FILE CSV_FILE   COUNT records, as a data file and as CSV;
+//                                                  the middle one's title, "Unique Title",
+//                                                  is no other record's
 //   perf_probe load                                a load of data/program.dat as the program's
 //                                                  start makes it (the records' digests and
 //                                                  the list's segments noted), then memory
@@ -182,7 +184,11 @@ int Generate(long count, const char* data_path, const char* csv_path) {
   csv.back() = '\n';
   data.reserve(static_cast<std::size_t>(count) * store::kRecordSize);
   for (long i = 0; i < count; ++i) {
-    const store::program_info record = MakeRecord(random);
+    store::program_info record = MakeRecord(random);
+    if (i == count / 2) {
+      // No word of the generated titles: the key that matches one record.
+      store::StoreField(record.title, "Unique Title");
+    }
     const store::RecordBytes bytes = store::EncodeRecord(record);
     data.append(bytes.data(), bytes.size());
     // No generated value holds a comma or a quote, so the CSV needs no quoting.
