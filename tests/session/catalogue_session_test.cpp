@@ -183,8 +183,8 @@ TEST_F(MenuTest, SessionKeepsTheDigestsOfTheRecordsLastLoadedOrSaved) {
   ASSERT_EQ(loaded.size(), 2u);
   EXPECT_EQ(DigestsOf(catalogue.matched_digests()), loaded);
 
-  store::ListBuilder(catalogue.first()).AppendCopy(MakeRecord("Gamma"));
-  catalogue.MarkChanged();
+  catalogue.catalogue().Append(MakeRecord("Gamma"));
+  EXPECT_TRUE(catalogue.catalogue().saved().HasUnsavedChanges());
   EXPECT_EQ(DigestsOf(catalogue.matched_digests()), loaded);
 
   EXPECT_TRUE(catalogue.Save());
@@ -209,11 +209,12 @@ TEST_F(MenuTest, EarlyReadingGivesTheSessionTheDataFile) {
   catalogue.FinishLoading();
   EXPECT_FALSE(early.pending());
   std::vector<std::string> titles;
-  for (const store::program_info* node = catalogue.first(); node != nullptr; node = node->next) {
+  for (const store::program_info* node = catalogue.catalogue().first(); node != nullptr;
+       node = node->next) {
     titles.emplace_back(store::FieldText(node->title));
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta"}));
-  EXPECT_TRUE(catalogue.DataPresent());
+  EXPECT_TRUE(catalogue.catalogue().DataPresent());
   EXPECT_EQ(DigestsOf(catalogue.matched_digests()), store::DigestRecords(bytes));
 }
 
