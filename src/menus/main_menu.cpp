@@ -146,7 +146,6 @@ void MainMenu(store::configure& cfg, session::EarlyLoad* early) {
   MainMenuRun run{cfg, catalogue, catalogue.catalogue()};
   toolkit::ButtonMenu screen = MainScreen(cfg.debug_mode == 1);
   screen.Draw();
-  catalogue.FinishLoading();
   input::mouse.ShowMouse();
 
   while (run.running != 0) {

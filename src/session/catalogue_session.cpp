@@ -2,6 +2,7 @@
 // termination signal leaves, the checked save at Quit and the reload after Create.
 #include "session/catalogue_session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,18 @@
 namespace session {
 
 namespace {
+
+bool IsRegularDataFile() {
+  struct stat info;
+  return ::stat(store::kDataFilePath, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether the data file holds a whole record, which is what a load would find it to have.
+bool DataFileHoldsARecord() {
+  struct stat info;
+  return ::stat(store::kDataFilePath, &info) == 0 &&
+         info.st_size >= static_cast<off_t>(store::kRecordSize);
+}
 
 // This machine wrote the data file: what it replaced may have come from another machine.
 void NoteOwnWrite(const store::RecordDigestArray& written) {
@@ -141,8 +154,8 @@ void CatalogueSession::FinishLoading() {
   if (unfinished_ == nullptr) {
     return;
   }
-  // The menu drawn so far is seen while the reading is made or ends; no input is taken
-  // meanwhile.
+  // What is drawn so far is seen while the rest of the reading is waited for; no input is
+  // taken meanwhile.
   platform::PresentNow();
   store::ListNotes notes;
   store::program_info* first = nullptr;
@@ -232,6 +245,8 @@ bool CatalogueSession::Saved(store::RecordDigestArray written) {
 }
 
 void CatalogueSession::Create() {
+  // The new data file replaces the one still being read.
+  catalogue_.AwaitLoad();
   int have_data = catalogue_.have_data();
   screens::Create(have_data);
   catalogue_.set_have_data(have_data);
@@ -261,7 +276,15 @@ int CatalogueSession::Open(EarlyLoad* early) {
   }
   const int have_data = store::exist_file(store::kDataFilePath);
   if (have_data == 1 && early != nullptr && early->pending()) {
+    // The menu takes input at once; the first step that needs the records waits for them.
+    // What is no file at all (a folder, a FIFO) is told at the start, before anything can
+    // be typed, as a load of the session's own tells it.
     unfinished_ = early;
+    if (IsRegularDataFile()) {
+      catalogue_.LoadLater([this] { FinishLoading(); }, DataFileHoldsARecord());
+    } else {
+      FinishLoading();
+    }
   } else if (have_data == 1) {
     LoadDataFile();
   } else {

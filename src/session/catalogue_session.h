@@ -32,17 +32,18 @@ class CatalogueSession {
   // earlier runs left, each as the user wants it back (merged with what the data file gained
   // since it was made) or set aside. From then on, until the session ends, a termination
   // signal, a lost display or a failed save keeps what the data file does not hold. With
-  // `early`, the data file is what that reading read, and the session is ready once
-  // FinishLoading has taken it.
+  // `early`, the data file is what that reading read: the catalogue takes it (FinishLoading)
+  // at the first step that needs its records, so the menu and the dialogs that come before
+  // such a step take input at once.
   explicit CatalogueSession(EarlyLoad* early = nullptr);
   // Frees the catalogue, however the run ends.
   ~CatalogueSession();
   CatalogueSession(const CatalogueSession&) = delete;
   CatalogueSession& operator=(const CatalogueSession&) = delete;
 
-  // Shows what is drawn (the main menu) while the rest of the early reading is waited for,
-  // then takes the catalogue it read; a failure is told on a clear screen, before anything
-  // can be typed, as when the menu is drawn after the load. Nothing to do without one.
+  // Shows what is drawn while the rest of the early reading is waited for (under the disk
+  // notice when it lasts), then takes the catalogue it read; a failure is told on a clear
+  // screen, as when the menu is drawn after the load. Nothing to do without one.
   void FinishLoading();
 
   // The catalogue, for the screens that read or change it: its changes set its change mark,

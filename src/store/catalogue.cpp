@@ -10,7 +10,21 @@ Catalogue::~Catalogue() {
   store::Remove(first_);
 }
 
+void Catalogue::LoadLater(std::function<void()> load, bool present) {
+  pending_load_ = std::move(load);
+  present_when_loaded_ = present;
+}
+
+void Catalogue::AwaitLoad() const {
+  if (pending_load_) {
+    // Taken first, so that the load's own use of the catalogue finds nothing pending.
+    const std::function<void()> load = std::exchange(pending_load_, nullptr);
+    load();
+  }
+}
+
 void Catalogue::Append(const program_info& record) {
+  AwaitLoad();
   ListBuilder list = last_ != nullptr ? ListBuilder(first_, last_) : ListBuilder(first_);
   last_ = new program_info(record);
   list.Append(last_);
@@ -20,6 +34,7 @@ void Catalogue::Append(const program_info& record) {
 }
 
 void Catalogue::Replace(program_info& node, const program_info& record) {
+  AwaitLoad();
   const std::size_t place = index_.Unfile(node);
   program_info* const prev = node.prev;
   program_info* const next = node.next;
@@ -31,6 +46,7 @@ void Catalogue::Replace(program_info& node, const program_info& record) {
 }
 
 void Catalogue::Remove(program_info& node) {
+  AwaitLoad();
   index_.Removing(node);
   // A segment may start at the node.
   segments_.Clear();
@@ -43,10 +59,12 @@ void Catalogue::Remove(program_info& node) {
 }
 
 std::vector<const program_info*> Catalogue::Find(const FieldMatch& match) {
+  AwaitLoad();
   return index_.Find(first_, segments_, match);
 }
 
 void Catalogue::ReplaceList(program_info* first, ListSegments segments) {
+  AwaitLoad();
   index_.Drop();
   store::Remove(first_);
   first_ = first;

@@ -5,6 +5,8 @@
 // change.
 #pragma once
 
+#include <functional>
+
 #include <cstddef>
 #include <vector>
 
@@ -25,15 +27,32 @@ class Catalogue {
   Catalogue(const Catalogue&) = delete;
   Catalogue& operator=(const Catalogue&) = delete;
 
+  // The catalogue is still being read: `load` gives it its list, and runs at the first use
+  // that needs the records (before any other operation on the list). Until then the
+  // catalogue counts as present when `present`, as the data file's size says.
+  void LoadLater(std::function<void()> load, bool present);
+  // Runs a load left for later, once; nothing when there is none.
+  void AwaitLoad() const;
+
   // The first record (null when there is none); the list is walked by its `next` links.
-  program_info* first() { return first_; }
-  const program_info* first() const { return first_; }
+  program_info* first() {
+    AwaitLoad();
+    return first_;
+  }
+  const program_info* first() const {
+    AwaitLoad();
+    return first_;
+  }
 
   // The data-present flag of the description: 1 once there is a data file or an addition.
   int have_data() const { return have_data_; }
   void set_have_data(int have_data) { have_data_ = have_data; }
-  // Data counts as present only when the flag is 1 and the catalogue holds a record.
-  bool DataPresent() const { return have_data_ == 1 && first_ != nullptr; }
+  // Data counts as present only when the flag is 1 and the catalogue holds a record; while
+  // the catalogue is still being read, as the data file's size promised, so the screens that
+  // ask before they need the records come at once.
+  bool DataPresent() const {
+    return have_data_ == 1 && (pending_load_ ? present_when_loaded_ : first_ != nullptr);
+  }
 
   // Appends a copy of the text fields of `record` at the end.
   void Append(const program_info& record);
@@ -53,6 +72,7 @@ class Catalogue {
   // the segments are found again by the next search.
   template <typename Rebuild>
   auto RebuildList(Rebuild&& rebuild) {
+    AwaitLoad();
     index_.Drop();
     segments_.Clear();
     last_ = nullptr;
@@ -60,8 +80,14 @@ class Catalogue {
   }
 
   // What the data file was when the catalogue last matched it, and whether it changed since.
-  SavedState& saved() { return saved_; }
-  const SavedState& saved() const { return saved_; }
+  SavedState& saved() {
+    AwaitLoad();
+    return saved_;
+  }
+  const SavedState& saved() const {
+    AwaitLoad();
+    return saved_;
+  }
 
  private:
   program_info* first_ = nullptr;
@@ -72,6 +98,9 @@ class Catalogue {
   ListSegments segments_;
   SearchIndex index_;
   SavedState saved_;
+  // The load left for later, and what DataPresent answers until it has run.
+  mutable std::function<void()> pending_load_;
+  bool present_when_loaded_ = false;
 };
 
 }  // namespace store
