@@ -44,8 +44,7 @@ void WatchTerminationSignals() {
   std::thread([] {
     int signal = 0;
     if (::sigwait(&signals, &signal) == 0) {
-      store::AbandonUnfinishedSaves();
-      ::_exit(128 + signal);
+      store::EndRemovingUnfinishedSaves(128 + signal);
     }
   }).detach();
 }
