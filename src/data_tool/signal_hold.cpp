@@ -1,8 +1,6 @@
 // The stage of the run's result, shared by the command's thread and the signal watcher.
 #include "data_tool/signal_hold.h"
 
-#include <unistd.h>
-
 #include <condition_variable>
 #include <mutex>
 
@@ -44,9 +42,9 @@ void EndRunForSignal(int signal) {
   std::unique_lock lock(stage_mutex);
   stage_changed.wait(lock, [] { return stage != Stage::kPuttingInPlace; });
   if (stage == Stage::kWorking) {
-    // The lock stays taken: no result starts being put in place while the run ends.
-    store::AbandonUnfinishedSaves();
-    ::_exit(128 + signal);
+    // The lock stays taken: no result starts being put in place while the run ends, and
+    // the store removes each new file not yet in place under its own lock, then ends it.
+    store::EndRemovingUnfinishedSaves(128 + signal);
   }
 }
 

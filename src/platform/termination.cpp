@@ -4,7 +4,6 @@
 
 #include <signal.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -87,7 +86,9 @@ bool DemandsEndAtOnce(const Arrival& first, const Arrival& next) {
 
 // After the first signal: the same signal again, on purpose, ends the run at once;
 // otherwise the run ends by itself at its next wait, or by the watcher once the grace has
-// passed with neither the last work nor work that must finish under way.
+// passed with neither the last work nor work that must finish under way. The watcher ends
+// the process as a kill would, with std::_Exit: no exit-time work at all, not even a
+// sanitizer's, which would count the threads of a save cut short as never joined.
 void Watch(sigset_t signals) {
   const Arrival first = NextSignal(signals);
   if (first.signal == 0) {
@@ -97,13 +98,13 @@ void Watch(sigset_t signals) {
   auto give_up = std::chrono::steady_clock::now() + kGrace;
   for (;;) {
     if (DemandsEndAtOnce(first, NextSignalSoon(signals))) {
-      ::_exit(128 + first.signal);
+      std::_Exit(128 + first.signal);
     }
     const auto now = std::chrono::steady_clock::now();
     if (ending.load() || work_to_finish.load() > 0) {
       give_up = now + kGrace;
     } else if (now >= give_up) {
-      ::_exit(128 + first.signal);
+      std::_Exit(128 + first.signal);
     }
   }
 }

@@ -24,10 +24,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,10 @@
 namespace store {
 
 namespace {
+
+// Guards what a thread ending the run on a signal reads while the program's thread may be
+// saving: the list of live replacements and the name of each one's new file.
+std::mutex replacements_mutex;
 
 // The folder part of a '/'-separated path, empty for a file in the current folder.
 std::string FolderOf(const std::string& path) {
@@ -193,19 +199,6 @@ std::string BackupBeside(const std::string& path, const std::string& backup,
   return InFolder(FolderOf(target), NameOf(backup));
 }
 
-// Creates a new file under an unused name; answers its descriptor (or -1) and its name.
-int CreateTemporary(Context& context, const std::string& path, mode_t mode,
-                    std::string& temporary) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    temporary = NextUnusedName(context.replacements, path);
-    int fd = FileOpsOf(context).OpenExclusive(temporary.c_str(), mode);
-    if (fd >= 0 || errno != EEXIST) {
-      return fd;
-    }
-  }
-  return -1;
-}
-
 // Gives `existing` a second, unused name beside `path`; answers whether it did.
 bool LinkUnderUnusedName(Context& context, const std::string& existing, const std::string& path,
                          std::string& link) {
@@ -250,11 +243,13 @@ AtomicFile::AtomicFile(std::string path, std::optional<std::string> backup_path)
   if (!context_.new_files_like.empty()) {
     model_path_ = context_.new_files_like;
   }
+  const std::lock_guard<std::mutex> lock(replacements_mutex);
   context_.replacements.open.push_back(this);
 }
 
 AtomicFile::~AtomicFile() {
   Abandon();
+  const std::lock_guard<std::mutex> lock(replacements_mutex);
   std::erase(context_.replacements.open, this);
 }
 
@@ -264,8 +259,36 @@ void AbandonUnfinishedSaves() {
   }
 }
 
+void EndRemovingUnfinishedSaves(int status) {
+  // Held to the end: the program's thread takes no further step of a replacement meanwhile,
+  // so each new file is either removed here or already in place. The end is a kill's, with
+  // no exit-time work, as the program's thread may be anywhere in a save.
+  replacements_mutex.lock();
+  for (const AtomicFile* file : context().replacements.open) {
+    if (!file->temporary_.empty()) {
+      ::unlink(file->temporary_.c_str());
+    }
+  }
+  std::_Exit(status);
+}
+
 FileOps& AtomicFile::Ops() const {
   return FileOpsOf(context_);
+}
+
+int AtomicFile::CreateTemporary(const std::string& path, mode_t mode) {
+  const std::lock_guard<std::mutex> lock(replacements_mutex);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = NextUnusedName(context_.replacements, path);
+    const int fd = Ops().OpenExclusive(name.c_str(), mode);
+    if (fd >= 0) {
+      temporary_ = std::move(name);
+    }
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  return -1;
 }
 
 base::Result<void> AtomicFile::Open() {
@@ -290,9 +313,8 @@ base::Result<void> AtomicFile::Open() {
   // Private at first: nobody may open the new file before it has the old one's mode.
   const std::optional<FileAccess> model =
       !existing_ && model_path_ ? AccessOf(*model_path_) : std::nullopt;
-  fd_ = CreateTemporary(context_, target_, existing_ || model ? 0600 : 0666, temporary_);
+  fd_ = CreateTemporary(target_, existing_ || model ? 0600 : 0666);
   if (fd_ < 0) {
-    temporary_.clear();
     return Fail(base::Step::kOpen, errno);
   }
   // Marks the new file as this save's until it is in place (see HeldByALiveSave); nobody
@@ -362,7 +384,7 @@ base::Result<void> AtomicFile::Commit() {
   // The old file gets its second name before the new one takes its place, and that name
   // becomes the backup only once it has: a save that fails leaves the backup as it was.
   const std::string second_name = backup_path_ ? SecondNameOfOld() : std::string();
-  if (!Ops().Rename(temporary_.c_str(), target_.c_str())) {
+  if (!PutInPlace()) {
     const int error = errno;
     if (!second_name.empty()) {
       Ops().Remove(second_name.c_str());
@@ -370,7 +392,6 @@ base::Result<void> AtomicFile::Commit() {
     return Fail(base::Step::kClose, error);
   }
   const base::Result<void> kept = second_name.empty() ? base::Ok() : KeepBackup(second_name);
-  temporary_.clear();
   ReleaseClaim();
   // The new file is in place now; a folder that cannot be synced leaves the save undurable,
   // which the user must hear about.
@@ -391,12 +412,24 @@ void AtomicFile::Abandon() {
   if (fd_ >= 0) {
     Ops().Close(std::exchange(fd_, -1));
   }
-  if (!temporary_.empty()) {
-    Ops().Remove(temporary_.c_str());
-    temporary_.clear();
+  {
+    const std::lock_guard<std::mutex> lock(replacements_mutex);
+    if (!temporary_.empty()) {
+      Ops().Remove(temporary_.c_str());
+      temporary_.clear();
+    }
   }
   ReleaseClaim();
   transaction_.reset();
+}
+
+bool AtomicFile::PutInPlace() {
+  const std::lock_guard<std::mutex> lock(replacements_mutex);
+  if (!Ops().Rename(temporary_.c_str(), target_.c_str())) {
+    return false;
+  }
+  temporary_.clear();
+  return true;
 }
 
 void AtomicFile::ReleaseClaim() {

@@ -33,6 +33,12 @@ struct LiveReplacements {
   unsigned names_given = 0;
 };
 
+// For a thread of its own that ends the run on a signal while the program's thread may be
+// in the middle of a save: removes the new file of every replacement of the current context
+// not yet in place (see AbandonUnfinishedSaves), and ends the process with `status`. Each
+// new file is then removed, or was put in place whole before this began.
+[[noreturn]] void EndRemovingUnfinishedSaves(int status);
+
 // One replacement of `path` (of the file it leads to, when it is a symbolic link), written
 // in pieces: Open, Write as often as needed, Commit. The new file keeps the old one's
 // owner, group and mode; a file this process could not open for writing is refused.
@@ -71,6 +77,8 @@ class AtomicFile {
   void Abandon();
 
  private:
+  friend void EndRemovingUnfinishedSaves(int status);
+
   // What the replaced file had, for the new one to keep.
   struct Ownership {
     uid_t owner;
@@ -80,12 +88,17 @@ class AtomicFile {
 
   FileOps& Ops() const;
   base::Result<void> LearnExisting();
+  // Creates the new file beside `path` under an unused name, which it then notes in
+  // `temporary_`; answers its descriptor, or -1.
+  int CreateTemporary(const std::string& path, mode_t mode);
   // Abandons the replacement; answers `step` with `error`, the errno of the failing call.
   base::Result<void> Fail(base::Step step, int error);
   // The second name of the old file, for the backup (empty for none).
   std::string SecondNameOfOld();
   // Moves the old file's second name onto the backup.
   base::Result<void> KeepBackup(const std::string& second_name);
+  // Renames the new file over the old one; answers whether it did (errno tells why not).
+  bool PutInPlace();
   // Lets go of the new file's mark as a live save's.
   void ReleaseClaim();
 
@@ -96,6 +109,8 @@ class AtomicFile {
   std::string target_;
   std::string folder_;
   std::optional<Ownership> existing_;
+  // The new file's name until it is in place or removed; changed only under the lock that
+  // EndRemovingUnfinishedSaves takes.
   std::string temporary_;
   int fd_ = -1;
   // A second descriptor of the new file that holds the lock marking it as a live save's,

@@ -1,11 +1,15 @@
 // The one pointer to the store's state, and the store's own context behind it.
 #include "store/context.h"
 
+#include <atomic>
+
 namespace store {
 
 namespace {
 
-Context* current = nullptr;
+// Atomic, since a thread that ends the run on a signal reads it while the program's thread
+// may be naming another context.
+std::atomic<Context*> current = nullptr;
 
 // Made on first use, so it is there whenever the store is first used, even before main runs.
 Context& OwnContext() {
@@ -16,14 +20,12 @@ Context& OwnContext() {
 }  // namespace
 
 Context& context() {
-  if (current == nullptr) {
-    current = &OwnContext();
-  }
-  return *current;
+  Context* const named = current.load(std::memory_order_acquire);
+  return named != nullptr ? *named : OwnContext();
 }
 
 void SetContext(Context* next) {
-  current = next;
+  current.store(next, std::memory_order_release);
 }
 
 }  // namespace store

@@ -594,13 +594,17 @@ void MakeFile(const BadFile& bad, const std::string& path) {
 
 // A refusal needs far less than this; a reader that copies a file's repeats fails at it.
 constexpr std::size_t kChildMemory = std::size_t{256} << 20;
-// The peak resident memory a refusal may reach: AddressSanitizer's shadow and quarantine
-// take a few times what the tool itself does, still far below a copied bomb's gigabytes.
-#ifdef __SANITIZE_ADDRESS__
-constexpr std::size_t kChildPeak = 4 * kChildMemory;
+// AddressSanitizer and ThreadSanitizer reserve terabytes of address space for their shadow
+// memory, so a child under either cannot have its address space bounded.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kShadowMemory = true;
 #else
-constexpr std::size_t kChildPeak = kChildMemory;
+constexpr bool kShadowMemory = false;
 #endif
+// The peak resident memory a refusal may reach: a sanitizer's shadow (and AddressSanitizer's
+// quarantine) take a few times what the tool itself does, still far below a copied bomb's
+// gigabytes.
+constexpr std::size_t kChildPeak = kShadowMemory ? 4 * kChildMemory : kChildMemory;
 
 struct BoundedRun {
   int status = -1;  // the exit status, -1 when a signal ended it
@@ -609,7 +613,7 @@ struct BoundedRun {
 };
 
 // Runs the tool as a child with its output dropped, its address space bounded by
-// kChildMemory (unless AddressSanitizer, which reserves terabytes of it, is built in) and
+// kChildMemory (unless a sanitizer with shadow memory is built in) and
 // its time by an alarm; answers how it ended and its peak resident memory.
 BoundedRun RunToolBounded(const std::vector<std::string>& args) {
   std::vector<std::string> words = {kTool};
@@ -621,10 +625,10 @@ BoundedRun RunToolBounded(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
-#ifndef __SANITIZE_ADDRESS__
-    const rlimit memory{kChildMemory, kChildMemory};
-    ::setrlimit(RLIMIT_AS, &memory);
-#endif
+    if (!kShadowMemory) {
+      const rlimit memory{kChildMemory, kChildMemory};
+      ::setrlimit(RLIMIT_AS, &memory);
+    }
     ::alarm(30);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);

@@ -1,6 +1,9 @@
 // The monkey: seeded random sessions through the whole program, each in a child process and
 // a fresh folder, judged afterwards by what the folder holds and how the run ended.
 //   monkey [--kind wild|story|both] [--seeds FIRST-LAST] [--events N] [--jobs N]
+//          [--signals scripted|pairs]
+// With --signals pairs a session's termination signals are real ones, sent in pairs as a
+// closing terminal or a logout sends them, to a session that has a terminal of its own.
 // A failure prints its kind, seed and the events that led to it, and keeps its folder; the
 // same seed replays it exactly. Ends with status 1 when any session failed.
 #include <fcntl.h>
@@ -8,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "session.h"
+#include "signal_pairs.h"
 
 namespace {
 
@@ -38,6 +43,7 @@ struct Options {
   std::uint64_t last = 100;
   int events = 300;
   int jobs = 4;
+  monkey::Signals signals = monkey::Signals::kScripted;
 };
 
 struct Session {
@@ -52,7 +58,7 @@ const char* NameOf(monkey::Kind kind) {
 }
 
 // Starts a session in a child process with a folder of its own.
-Session Start(monkey::Kind kind, std::uint64_t seed, int events, const fs::path& base) {
+Session Start(monkey::Kind kind, std::uint64_t seed, const Options& options, const fs::path& base) {
   Session session{kind, seed, base / (std::string(NameOf(kind)) + "-" + std::to_string(seed))};
   fs::remove_all(session.folder);
   fs::create_directories(session.folder);
@@ -70,9 +76,12 @@ Session Start(monkey::Kind kind, std::uint64_t seed, int events, const fs::path&
         ::dup2(nothing, 0) < 0) {
       ::_exit(71);
     }
+    if (options.signals == monkey::Signals::kPairs && !monkey::BecomeATerminalsSession()) {
+      ::_exit(71);
+    }
     ::alarm(kSessionSeconds);
     // exit, not _exit: the leak check runs at the end of a session that ends normally.
-    std::exit(monkey::RunSession(kind, seed, events));
+    std::exit(monkey::RunSession(kind, seed, options.events, options.signals));
   }
   return session;
 }
@@ -115,16 +124,23 @@ std::string Judge(const Session& session, int status) {
   std::getline(outcome_text, outcome);
   std::ostringstream wrong;
 
-  int expected_status = 0;
+  // A run ended by signals ends with the status of the one the watcher took first.
+  std::vector<int> expected_statuses;
   if (outcome.rfind("signal ", 0) == 0) {
-    expected_status = 128 + std::atoi(outcome.c_str() + 7);
+    std::istringstream signals(outcome.substr(7));
+    for (int signal = 0; signals >> signal;) {
+      expected_statuses.push_back(128 + signal);
+    }
+  } else {
+    expected_statuses.push_back(0);
   }
   if (WIFSIGNALED(status)) {
     wrong << "ended by signal " << WTERMSIG(status)
           << (WTERMSIG(status) == SIGALRM ? " (hung)" : "") << "; ";
-  } else if (WEXITSTATUS(status) != expected_status) {
-    wrong << "ended with status " << WEXITSTATUS(status) << ", expected " << expected_status
-          << (outcome.empty() ? "" : " (" + outcome + ")") << "; ";
+  } else if (std::find(expected_statuses.begin(), expected_statuses.end(), WEXITSTATUS(status)) ==
+             expected_statuses.end()) {
+    wrong << "ended with status " << WEXITSTATUS(status) << ", expected "
+          << expected_statuses.front() << (outcome.empty() ? "" : " (" + outcome + ")") << "; ";
   }
   for (const std::string& left : LeftoverTemporaries(folder)) {
     wrong << "temporary left: " << left << "; ";
@@ -212,6 +228,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.events = std::stoi(value);
     } else if (name == "--jobs") {
       options.jobs = std::max(1, std::stoi(value));
+    } else if (name == "--signals" && (value == "scripted" || value == "pairs")) {
+      options.signals = value == "pairs" ? monkey::Signals::kPairs : monkey::Signals::kScripted;
     } else {
       return false;
     }
@@ -226,7 +244,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: monkey [--kind wild|story|both] [--seeds FIRST-LAST] "
-                 "[--events N] [--jobs N]\n");
+                 "[--events N] [--jobs N] [--signals scripted|pairs]\n");
     return 2;
   }
   std::string pattern = (fs::temp_directory_path() / "zandrel-monkey-XXXXXX").string();
@@ -252,7 +270,7 @@ int main(int argc, char** argv) {
   int sessions = 0, failures = 0, signals = 0;
   while (next < planned.size() || !running.empty()) {
     while (next < planned.size() && static_cast<int>(running.size()) < options.jobs) {
-      Session session = Start(planned[next].first, planned[next].second, options.events, base);
+      Session session = Start(planned[next].first, planned[next].second, options, base);
       running[session.pid] = session;
       ++next;
     }

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/bios_keys.h"
 #include "platform/termination.h"
+#include "signal_pairs.h"
 #include "store/program_info.h"
 #include "store/record_fields.h"
 #include "support/field_dialog_clicks.h"
@@ -66,6 +67,24 @@ store::program_info RandomRecord(Generator& g) {
   return record;
 }
 
+// Ends the run by `signal`: handed in through the script, or sent for real as one of the
+// pairs a terminal or a logout sends (the run then ends here).
+void EndBySignal(Generator& g, int signal, Signals signals) {
+  if (signals == Signals::kScripted) {
+    Outcome("signal " + std::to_string(signal));
+    g.Signal(signal);
+    return;
+  }
+  const SignalPair pair = ChoosePair(g, signal);
+  std::string ending = "signal";
+  for (int taken : pair.ending) {
+    ending += " " + std::to_string(taken);
+  }
+  Outcome(ending);
+  g.Note("signals: " + pair.Description());
+  SendAndAwaitTheEnd(pair);
+}
+
 // Runs the entry with these arguments until it returns; a script that cannot go on (a
 // story whose screen is not the one the model expects, a program that does not end) is
 // the session's failure.
@@ -88,7 +107,7 @@ int RunProgram(const std::vector<std::string>& arguments) {
 // last a signal.
 class Wild {
  public:
-  Wild(Generator& g, int events) : g_(g), budget_(events) {}
+  Wild(Generator& g, int events, Signals signals) : g_(g), budget_(events), signals_(signals) {}
 
   void Prepare() {
     if (g_.Chance(0.8)) {
@@ -209,13 +228,13 @@ class Wild {
   void Signal() {
     const int signal =
         g_.OneOf(std::vector<int>{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM});
-    Outcome("signal " + std::to_string(signal));
     signalled_ = true;
-    g_.Signal(signal);
+    EndBySignal(g_, signal, signals_);
   }
 
   Generator& g_;
   int budget_;
+  Signals signals_;
   int finishing_ = 0;
   int moves_ = 0;
   bool signalled_ = false;
@@ -226,7 +245,7 @@ class Wild {
 // against a model of the catalogue; Quit with a random answer.
 class Story {
  public:
-  Story(Generator& g, int events) : g_(g), budget_(events) {}
+  Story(Generator& g, int events, Signals signals) : g_(g), budget_(events), signals_(signals) {}
 
   void Prepare() {
     for (int i = g_.Between(1, 5); i > 0; --i) {
@@ -245,7 +264,8 @@ class Story {
       return AnswerSearch();
     }
     if (g_.events() >= budget_) {
-      if (g_.Chance(0.3)) {
+      // Real signals are what a session with them is for: it always ends by a pair.
+      if (signals_ == Signals::kPairs || g_.Chance(0.3)) {
         EndAbruptly();
       } else {
         Quit(true);
@@ -434,11 +454,12 @@ class Story {
   }
 
   // The run ends as a logout or a kill ends it: by a termination signal, or the display
-  // going away. The catalogue in memory is the model, and what must be kept.
+  // going away (only where signals are scripted). The catalogue in memory is the model, and
+  // what must be kept.
   void EndAbruptly() {
     WriteFile(kExpectedFile, Encoded(model_));
     ended_ = true;
-    if (g_.Chance(0.2)) {
+    if (signals_ == Signals::kScripted && g_.Chance(0.2)) {
       g_.Note("story: the display goes away");
       Outcome("signal " + std::to_string(SIGHUP));
       platform::EndForLostDisplay();
@@ -446,12 +467,12 @@ class Story {
     const int signal =
         g_.OneOf(std::vector<int>{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2});
     g_.Note("story: signal " + std::to_string(signal));
-    Outcome("signal " + std::to_string(signal));
-    g_.Signal(signal);
+    EndBySignal(g_, signal, signals_);
   }
 
   Generator& g_;
   int budget_;
+  Signals signals_;
   std::vector<store::program_info> model_;
   bool awaiting_search_ = false;
   bool found_ = false;
@@ -460,17 +481,17 @@ class Story {
 
 }  // namespace
 
-int RunSession(Kind kind, std::uint64_t seed, int events) {
+int RunSession(Kind kind, std::uint64_t seed, int events, Signals signals) {
   script::ScriptBackend backend;
   platform::SetBackend(&backend);
   Generator generator(backend, seed);
   if (kind == Kind::kWild) {
-    Wild wild(generator, events);
+    Wild wild(generator, events, signals);
     wild.Prepare();
     backend.SetRefill([&wild](script::ScriptBackend& s) { return wild.Refill(s); });
     return RunProgram(wild.arguments());
   }
-  Story story(generator, events);
+  Story story(generator, events, signals);
   story.Prepare();
   backend.SetRefill([&story](script::ScriptBackend& s) { return story.Refill(s); });
   return RunProgram({"zandrel", "notitle", "nojoke"});
