@@ -370,21 +370,55 @@ base::Result<void> ReadIncoming(Format format, std::istream& in, const InputLimi
   }
 }
 
-// The records of a database's table or a spreadsheet's sheet, checked as CSV rows are (its
-// position column too). A row may be shorter than the header: a spreadsheet leaves out the
-// empty cells at its end.
-base::Result<void> ReadTable(base::Result<ImportedTable> read, HeaderWords words,
-                             IncomingReader& reader) {
-  ImportedTable table = TRY(std::move(read));
-  const std::vector<std::size_t> columns = TRY(ReadHeader(table.header, words));
-  for (ImportedRow& row : table.rows) {
-    if (row.values.size() > columns.size()) {
-      return WrongWidth(row.where, row.values.size(), columns.size());
+// The records of a database's table or a spreadsheet's sheet as its reader hands them on,
+// checked as CSV rows are (its position column too). A row may be shorter than the header:
+// a spreadsheet leaves out the empty cells at its end. What is wrong with the file as a
+// whole (a bound, malformed XML) is told before what is wrong with a record, whichever
+// comes first, so the reader reads on past the first record refused, and hands nothing
+// more to the import.
+class TableRecords final : public TableRows {
+ public:
+  TableRecords(IncomingReader& reader, HeaderWords words) : reader_(reader), words_(words) {}
+
+  base::Result<void> Header(std::vector<std::string> header) override {
+    base::Result<std::vector<std::size_t>> columns = ReadHeader(header, words_);
+    if (!columns.ok()) {
+      refused_ = columns.TakeFailure();
+      return base::Ok();
     }
-    TRY(AddRow(reader, columns, row.values, 0, row.where));
+    columns_ = std::move(columns).value();
+    return base::Ok();
   }
-  return base::Ok();
-}
+
+  base::Result<void> Row(ImportedRow row) override {
+    if (refused_) {
+      return base::Ok();
+    }
+    if (row.values.size() > columns_.size()) {
+      refused_ = WrongWidth(row.where, row.values.size(), columns_.size());
+      return base::Ok();
+    }
+    if (base::Result<void> added = AddRow(reader_, columns_, row.values, 0, row.where);
+        !added.ok()) {
+      refused_ = added.TakeFailure();
+    }
+    return base::Ok();
+  }
+
+  // What the reading came to, given the reader's own result.
+  base::Result<void> Read(base::Result<void> read) const {
+    if (read.ok() && refused_) {
+      return *refused_;
+    }
+    return read;
+  }
+
+ private:
+  IncomingReader& reader_;
+  HeaderWords words_;
+  std::vector<std::size_t> columns_;
+  std::optional<base::Failure> refused_;
+};
 
 bool IsFileFormat(Format format) {
   return format == Format::kSqlite || format == Format::kXlsx || format == Format::kOds;
@@ -572,12 +606,13 @@ base::Result<void> ReadSource(const ImportChoices& choices, std::istream& in, bo
   const TableBounds bounds{choices.limits.records, MostTableBytesFor(unknown ? 0 : file_bytes)};
   IncomingReader reader(incoming, warnings, choices.limits.records,
                         choices.format == Format::kSqlite ? "column" : "field");
-  base::Result<void> read =
-      choices.format == Format::kSqlite
-          ? ReadTable(ReadSqliteFile(choices.source, bounds), HeaderWords::kTable, reader)
-      : IsFileFormat(choices.format)
-          ? ReadTable(ReadSpreadsheetFile(choices.source, bounds), HeaderWords::kLine, reader)
-          : ReadIncoming(choices.format, in, choices.limits, reader);
+  TableRecords table(reader,
+                     choices.format == Format::kSqlite ? HeaderWords::kTable : HeaderWords::kLine);
+  base::Result<void> read = choices.format == Format::kSqlite
+                                ? table.Read(ReadSqliteFile(choices.source, bounds, table))
+                            : IsFileFormat(choices.format)
+                                ? table.Read(ReadSpreadsheetFile(choices.source, bounds, table))
+                                : ReadIncoming(choices.format, in, choices.limits, reader);
   warnings.Summarise();
   if (read.ok() && in.bad()) {
     return base::Fail("reading failed");
