@@ -715,11 +715,12 @@ base::Result<SavedCatalogue> SaveAssembled(const ImportChoices& choices, const D
 base::Result<SavedCatalogue> SaveStreamed(const ImportChoices& choices,
                                           const CatalogueDigests& current,
                                           const IncomingStream& incoming, NewDataFile& streamed) {
-  std::vector<store::RecordDigest> written;
-  written.reserve((choices.replace ? 0 : current.records.size()) + incoming.Count());
-  if (!choices.replace) {
-    written = current.records;
+  if (choices.replace) {
+    return streamed.PutInPlace(incoming.Digests());
   }
+  std::vector<store::RecordDigest> written;
+  written.reserve(current.records.size() + incoming.Count());
+  written.assign(current.records.begin(), current.records.end());
   written.insert(written.end(), incoming.Digests().begin(), incoming.Digests().end());
   return streamed.PutInPlace(written);
 }
