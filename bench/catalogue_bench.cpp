@@ -92,6 +92,37 @@ void BM_SearchScan(benchmark::State& state) {
   SetCounters(state);
 }
 
+// A search answered from the catalogue's index, built before the timing starts.
+void BM_SearchIndexed(benchmark::State& state) {
+  store::Catalogue catalogue;
+  catalogue.ReplaceList(MakeCatalogue(state.range(0)));
+  store::program_info key;
+  store::StoreField(key.computer, "amiga");
+  store::program_info* built = screens::FindMatches(catalogue, 'C', key);
+  store::Remove(built);
+  for (auto _ : state) {
+    store::program_info* results = screens::FindMatches(catalogue, 'C', key);
+    benchmark::DoNotOptimize(results);
+    store::Remove(results);
+  }
+  SetCounters(state);
+}
+
+// The first search of a field: the index built, then the key that matches nothing looked up.
+void BM_IndexBuild(benchmark::State& state) {
+  store::Catalogue catalogue;
+  catalogue.ReplaceList(MakeCatalogue(state.range(0)));
+  store::program_info key;
+  store::StoreField(key.title, "no such title");
+  for (auto _ : state) {
+    state.PauseTiming();
+    catalogue.RebuildList([](store::program_info*&) {});
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(screens::FindMatches(catalogue, 'T', key));
+  }
+  SetCounters(state);
+}
+
 void BM_SaveAll(benchmark::State& state) {
   store::program_info* catalogue = MakeCatalogue(state.range(0));
   for (auto _ : state) {
@@ -112,6 +143,16 @@ BENCHMARK(BM_LoadAll)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_SearchScan)
+    ->RangeMultiplier(10)
+    ->Range(kFewest, kMost)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SearchIndexed)
+    ->RangeMultiplier(10)
+    ->Range(kFewest, kMost)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_IndexBuild)
     ->RangeMultiplier(10)
     ->Range(kFewest, kMost)
     ->Unit(benchmark::kMillisecond)

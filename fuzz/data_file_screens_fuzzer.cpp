@@ -60,8 +60,9 @@ void AnswerWhatTheSearchShows(script::ScriptBackend& script) {
   });
 }
 
-void BrowseAndSearch(script::ScriptBackend& script, store::program_info* first,
+void BrowseAndSearch(script::ScriptBackend& script, store::Catalogue& catalogue,
                      const std::uint8_t* data, std::size_t size) {
+  store::program_info* first = catalogue.first();
   script.SetRefill(nullptr);
   script.Ctrl('N').Ctrl('N').Ctrl('N').Ctrl('P').Ctrl('P').Key(0x011B);
   screens::ViewAll(first);
@@ -79,7 +80,7 @@ void BrowseAndSearch(script::ScriptBackend& script, store::program_info* first,
       script.Text(Typable(field.member.read(*record))).Key(0x1C0D);
     }
     AnswerWhatTheSearchShows(script);
-    screens::SearchRecord(first);
+    screens::SearchRecord(catalogue);
   }
   script.SetRefill(nullptr);
 }
@@ -88,16 +89,17 @@ void BrowseAndSearch(script::ScriptBackend& script, store::program_info* first,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   script::ScriptBackend& script = fuzzing::Session();
-  store::program_info* first = fuzzing::LoadInput(data, size);
+  store::Catalogue catalogue;
+  catalogue.ReplaceList(fuzzing::LoadInput(data, size));
+  store::program_info* first = catalogue.first();
   platform::cleardevice();
   if (first != nullptr) {
     try {
-      BrowseAndSearch(script, first, data, size);
+      BrowseAndSearch(script, catalogue, data, size);
     } catch (const script::ScriptExhausted& stuck) {
       fuzzing::Require(false, stuck.what());
     }
   }
   fuzzing::CheckSave(first, data, size);
-  store::Remove(first);
   return 0;
 }

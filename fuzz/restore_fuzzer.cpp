@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const script::ScriptExhausted& stuck) {
     fuzzing::Require(false, stuck.what());
   }
-  fuzzing::Require(store::DigestList(catalogue->first()) == expected,
+  fuzzing::Require(store::DigestList(catalogue->catalogue().first()) == expected,
                    "the catalogue is the copy merged with the data file, or the data file");
 
   bool saved = false;

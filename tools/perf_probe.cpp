@@ -3,7 +3,9 @@
 // with, and times whole processes. Every figure is printed as `name=value` on one line, so
 // the script reads them without parsing prose.
 //
-//   perf_probe generate COUNT DATA_FILE CSV_FILE   COUNT records, as a data file and as CSV
+//   perf_probe generate COUNT DATA_FILE CSV_FILE   COUNT records, as a data file and as CSV;
+//                                                  the middle one's title, "Unique Title",
+//                                                  is no other record's
 //   perf_probe load                                a load of data/program.dat as the program's
 //                                                  start makes it (the records' digests and
 //                                                  the list's segments noted), then memory
@@ -12,7 +14,11 @@
 //   perf_probe digest                              the digests of data/program.dat's records
 //                                                  on their own, taken as a load notes them
 //                                                  (slices on several threads)
-//   perf_probe search TITLE                        a load, then one search by title
+//   perf_probe search TITLE                        a load, then two searches by title: the
+//                                                  first builds the index, the second is
+//                                                  answered from it
+//   perf_probe walk-search TITLE                   a load, then the same search as a walk of
+//                                                  the list on every processor (no index)
 //   perf_probe array-search TITLE                  the file in one array, a plain loop over it
 //   perf_probe save                                a load, then one save as Quit makes it:
 //                                                  the writers' lock, the check that the
@@ -42,7 +48,9 @@
 #include "store/catalogue_lock.h"
 #include "store/checked_save.h"
 #include "store/data_file_digests.h"
+#include "store/field_match.h"
 #include "store/list_notes.h"
+#include "store/list_segments.h"
 #include "store/program_info.h"
 #include "store/record_digest_array.h"
 #include "store/record_fields.h"
@@ -176,7 +184,11 @@ int Generate(long count, const char* data_path, const char* csv_path) {
   csv.back() = '\n';
   data.reserve(static_cast<std::size_t>(count) * store::kRecordSize);
   for (long i = 0; i < count; ++i) {
-    const store::program_info record = MakeRecord(random);
+    store::program_info record = MakeRecord(random);
+    if (i == count / 2) {
+      // No word of the generated titles: the key that matches one record.
+      store::StoreField(record.title, "Unique Title");
+    }
     const store::RecordBytes bytes = store::EncodeRecord(record);
     data.append(bytes.data(), bytes.size());
     // No generated value holds a comma or a quote, so the CSV needs no quoting.
@@ -227,16 +239,51 @@ int Digest() {
   return 0;
 }
 
-// A load as the program's start makes it, with the list's segments, then the search the
-// program's Search runs, the matches copied into a list of their own.
+// A load as the program's start makes it, with the list's segments, then the searches the
+// program's Search runs, the matches copied into a list of their own: the first search of
+// the title, which builds its index, and the next, answered from it; and the memory the
+// index took.
 int Search(const char* title) {
+  store::program_info* first = nullptr;
+  store::ListNotes notes;
+  LoadAll(first, notes);
+  store::Catalogue catalogue;
+  catalogue.ReplaceList(first, std::move(notes.segments));
+  store::program_info key;
+  store::StoreField(key.title, title);
+  const long rss_before_kb = StatusKilobytes("VmRSS");
+  Clock::time_point start = Clock::now();
+  store::program_info* results = screens::FindMatches(catalogue, 'T', key);
+  const std::int64_t first_search_ns = NanosecondsSince(start);
+  const long index_kb = StatusKilobytes("VmRSS") - rss_before_kb;
+  store::Remove(results);
+  start = Clock::now();
+  results = screens::FindMatches(catalogue, 'T', key);
+  const std::int64_t search_ns = NanosecondsSince(start);
+  std::printf("matches=%zu search_ns=%lld first_search_ns=%lld index_kb=%ld\n", Count(results),
+              static_cast<long long>(search_ns), static_cast<long long>(first_search_ns), index_kb);
+  store::Remove(results);
+  return 0;
+}
+
+// The search walking the list record by record on every processor, as the program's search
+// did before it had an index: the scan the index replaces.
+int WalkSearch(const char* title) {
   store::program_info* first = nullptr;
   store::ListNotes notes;
   LoadAll(first, notes);
   store::program_info key;
   store::StoreField(key.title, title);
+  const store::FieldMatch match(store::RecordFieldOf(store::kTitleField), key);
   const Clock::time_point start = Clock::now();
-  store::program_info* results = screens::FindMatches(first, notes.segments, 'T', key);
+  const std::vector<const store::program_info*> found = store::FindNodes(
+      first, notes.segments,
+      [&match](const store::program_info& record) { return match.Matches(record); });
+  store::program_info* results = nullptr;
+  store::ListBuilder list(results);
+  for (const store::program_info* record : found) {
+    list.AppendCopy(*record);
+  }
   const std::int64_t search_ns = NanosecondsSince(start);
   std::printf("matches=%zu search_ns=%lld\n", Count(results), static_cast<long long>(search_ns));
   store::Remove(results);
@@ -381,6 +428,9 @@ int main(int argc, char** argv) {
   if (what == "search" && argc == 3) {
     return Search(argv[2]);
   }
+  if (what == "walk-search" && argc == 3) {
+    return WalkSearch(argv[2]);
+  }
   if (what == "array-search" && argc == 3) {
     return ArraySearch(argv[2]);
   }
@@ -396,6 +446,7 @@ int main(int argc, char** argv) {
   std::fprintf(
       stderr,
       "usage: perf_probe generate COUNT DATA_FILE CSV_FILE | load | load-without-notes |\n"
-      "       digest | search TITLE | array-search TITLE | save | bare-save | time COMMAND...\n");
+      "       digest | search TITLE | walk-search TITLE | array-search TITLE | save | bare-save |\n"
+      "       time COMMAND...\n");
   return 2;
 }

@@ -8,8 +8,7 @@
 #include "screens/add_record.h"
 #include "screens/delete_record.h"
 #include "screens/edit_record.h"
-#include "session/catalogue_session.h"
-#include "store/program_info.h"
+#include "store/catalogue.h"
 #include "toolkit/button_menu.h"
 #include "toolkit/message_boxes.h"
 
@@ -19,18 +18,8 @@ namespace {
 
 // What the buttons work on while the menu is open.
 struct ERARun {
-  store::program_info*& first;
-  int& have_data;
+  store::Catalogue& catalogue;
   toolkit::ButtonMenu& screen;
-  session::CatalogueSession& catalogue;
-
-  // Marks the catalogue changed when `changed`, at once, so a termination signal in the
-  // next screen keeps the change.
-  void Changed(bool changed) const {
-    if (changed) {
-      catalogue.MarkChanged();
-    }
-  }
 };
 
 // A row and what pressing its button does; the row without an action leaves the menu.
@@ -46,11 +35,11 @@ void Draw(toolkit::ButtonMenu& screen) {
 }
 
 void EditRecord(ERARun& run) {
-  if (!session::DataPresent(run.first, run.have_data)) {
+  if (!run.catalogue.DataPresent()) {
     OnlyAdd();
     return;
   }
-  run.Changed(screens::EditData(run.first));
+  screens::EditData(run.catalogue);
   // The edit screens clear the display, so the menu draws itself again.
   platform::cleardevice();
   const input::ScopedHiddenPointer hidden;
@@ -58,16 +47,16 @@ void EditRecord(ERARun& run) {
 }
 
 void RemoveRecord(ERARun& run) {
-  if (session::DataPresent(run.first, run.have_data)) {
-    run.Changed(screens::DelData(run.first));
+  if (run.catalogue.DataPresent()) {
+    screens::DelData(run.catalogue);
   } else {
     OnlyAdd();
   }
 }
 
 void AddRecord(ERARun& run) {
-  run.Changed(screens::AddData(run.first));
-  run.have_data = 1;
+  screens::AddData(run.catalogue);
+  run.catalogue.set_have_data(1);
 }
 
 constexpr ERARow kERARows[] = {
@@ -83,13 +72,13 @@ constexpr toolkit::MenuFrame kERAFrame{219, 110, 250, 38, "E.R.A. Menu", 254, 33
 
 }  // namespace
 
-void ERAMenu(session::CatalogueSession& catalogue) {
+void ERAMenu(store::Catalogue& catalogue) {
   toolkit::ButtonMenu screen(kERAFrame, kERAButtons);
   input::mouse.HideMouse();
   platform::cleardevice();
   Draw(screen);
 
-  ERARun run{catalogue.first(), catalogue.have_data(), screen, catalogue};
+  ERARun run{catalogue, screen};
   input::EventMsg event;
   for (;;) {
     // The pointer is shown again before each wait, whatever the last screen left.

@@ -20,6 +20,7 @@
 #include "screens/record_browser.h"
 #include "screens/search.h"
 #include "session/catalogue_session.h"
+#include "store/catalogue.h"
 #include "store/configure.h"
 #include "toolkit/button_codes.h"
 #include "toolkit/button_menu.h"
@@ -32,7 +33,9 @@ namespace {
 // What the buttons work on for the length of the menu.
 struct MainMenuRun {
   store::configure& cfg;
-  session::CatalogueSession& catalogue;
+  session::CatalogueSession& catalogue_session;
+  // The session's catalogue, which the record screens work on.
+  store::Catalogue& catalogue;
   int running = 1;
 };
 
@@ -62,7 +65,7 @@ Afterwards SearchRecords(MainMenuRun& run) {
     extras::NoDataError(run.cfg);
     return Afterwards::kKeepImage;
   }
-  screens::SearchRecord(run.catalogue.first(), run.catalogue.segments());
+  screens::SearchRecord(run.catalogue);
   return Afterwards::kRedraw;
 }
 
@@ -82,7 +85,7 @@ Afterwards AboutProgram(MainMenuRun&) {
 }
 
 Afterwards ExitProgram(MainMenuRun& run) {
-  Quit(run.catalogue, run.running);
+  Quit(run.catalogue_session, run.running);
   return Afterwards::kKeepImage;
 }
 
@@ -92,7 +95,7 @@ Afterwards LittleHelp(MainMenuRun&) {
 }
 
 Afterwards CreateRecords(MainMenuRun& run) {
-  run.catalogue.Create();
+  run.catalogue_session.Create();
   return Afterwards::kKeepImage;
 }
 
@@ -140,10 +143,9 @@ RowAction ActionFor(const input::EventMsg& event, toolkit::ButtonMenu& screen) {
 void MainMenu(store::configure& cfg, session::EarlyLoad* early) {
   input::mouse.HideMouse();
   session::CatalogueSession catalogue(early);
-  MainMenuRun run{cfg, catalogue};
+  MainMenuRun run{cfg, catalogue, catalogue.catalogue()};
   toolkit::ButtonMenu screen = MainScreen(cfg.debug_mode == 1);
   screen.Draw();
-  catalogue.FinishLoading();
   input::mouse.ShowMouse();
 
   while (run.running != 0) {

@@ -3,8 +3,6 @@
 // addition.
 #include "screens/add_record.h"
 
-#include <memory>
-
 #include "input/mouse.h"
 #include "screens/record_prompts.h"
 #include "store/catalogue.h"
@@ -25,13 +23,12 @@ static_assert(GivesEveryExample(kAddPrompts));
 
 }  // namespace
 
-bool AddData(store::program_info*& first) {
-  auto record = std::make_unique<store::program_info>();
+void AddData(store::Catalogue& catalogue) {
+  store::program_info record;
   input::mouse.HideMouse();
-  AskField(store::RecordFieldOf(store::kTitleField), kAddPrompts, *record);
-  AskFieldsAfterTitle(kAddPrompts, *record);
-  store::ListBuilder(first).Append(record.release());
-  return true;
+  AskField(store::RecordFieldOf(store::kTitleField), kAddPrompts, record);
+  AskFieldsAfterTitle(kAddPrompts, record);
+  catalogue.Append(record);
 }
 
 }  // namespace screens

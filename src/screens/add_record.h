@@ -3,13 +3,13 @@
 #pragma once
 
 namespace store {
-struct program_info;
+class Catalogue;
 }
 
 namespace screens {
 
-// Asks for a new record and appends it to the list starting at `first` (which may be null,
-// and then becomes the new node). Answers true: an addition cannot be cancelled.
-bool AddData(store::program_info*& first);
+// Asks for a new record and appends it to the end of `catalogue`. An addition cannot be
+// cancelled.
+void AddData(store::Catalogue& catalogue);
 
 }  // namespace screens

@@ -11,11 +11,11 @@
 #include "toolkit/message_boxes.h"
 
 namespace screens {
-bool DelData(store::program_info*& first) {
+void DelData(store::Catalogue& catalogue) {
   store::program_info* picked = nullptr;
-  View2Pick("Remove Record", first, picked);
+  View2Pick("Remove Record", catalogue.first(), picked);
   if (picked == nullptr) {
-    return false;
+    return;
   }
 
   // Destroyed last, so the notice of a No opens on top of it.
@@ -27,12 +27,10 @@ bool DelData(store::program_info*& first) {
     toolkit::OKWindw notice("Not Deleted", "Your record was not removed.", "");
     notice.DrawWindow();
     notice.RunWindow();
-    return false;
+    return;
   }
-  store::Unlink(first, picked);
-  delete picked;
+  catalogue.Remove(*picked);
   input::mouse.ShowMouse();
-  return true;
 }
 
 }  // namespace screens

@@ -2,13 +2,12 @@
 #pragma once
 
 namespace store {
-struct program_info;
+class Catalogue;
 }
 
 namespace screens {
 
-// Removes the record the user picks from the list starting at `first` (not null) after a
-// Yes; `first` becomes null when the only record went. Answers whether a record went.
-bool DelData(store::program_info*& first);
+// Removes the record the user picks from `catalogue` (not empty) after a Yes.
+void DelData(store::Catalogue& catalogue);
 
 }  // namespace screens

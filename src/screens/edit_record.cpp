@@ -10,6 +10,7 @@
 #include "screens/field_texts.h"
 #include "screens/media_dialog.h"
 #include "screens/record_browser.h"
+#include "store/catalogue.h"
 #include "store/program_info.h"
 #include "store/record_fields.h"
 #include "toolkit/input_windw.h"
@@ -40,23 +41,25 @@ void EditText(const store::RecordField& field, store::program_info& record) {
 
 }  // namespace
 
-bool EditData(store::program_info*& first) {
+void EditData(store::Catalogue& catalogue) {
   store::program_info* record = nullptr;
-  View2Pick("Edit Record", first, record);
+  View2Pick("Edit Record", catalogue.first(), record);
   if (record == nullptr) {
-    return false;
+    return;
   }
   // Cancel names no field and changes nothing.
   const store::RecordField* field = store::FindRecordField(SelectField());
   if (field == nullptr) {
-    return false;
+    return;
   }
+  // The new value is made on a copy, so the catalogue files the record anew as it takes it.
+  store::program_info edited = *record;
   if (field->is_media) {
-    AskMedia("Edit: ", *record);
+    AskMedia("Edit: ", edited);
   } else {
-    EditText(*field, *record);
+    EditText(*field, edited);
   }
-  return true;
+  catalogue.Replace(*record, edited);
 }
 
 }  // namespace screens

@@ -2,13 +2,13 @@
 #pragma once
 
 namespace store {
-struct program_info;
+class Catalogue;
 }
 
 namespace screens {
 
-// Changes one field of one record of the list starting at `first` (not null) in place.
-// Answers whether a field was given a value (false when the user cancelled first).
-bool EditData(store::program_info*& first);
+// Changes one field of one record of `catalogue` (not empty); the record keeps its place.
+// Cancelling the picker or the field dialog changes nothing.
+void EditData(store::Catalogue& catalogue);
 
 }  // namespace screens

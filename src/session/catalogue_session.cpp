@@ -2,6 +2,7 @@
 // termination signal leaves, the checked save at Quit and the reload after Create.
 #include "session/catalogue_session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,18 @@
 namespace session {
 
 namespace {
+
+bool IsRegularDataFile() {
+  struct stat info;
+  return ::stat(store::kDataFilePath, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether the data file holds a whole record, which is what a load would find it to have.
+bool DataFileHoldsARecord() {
+  struct stat info;
+  return ::stat(store::kDataFilePath, &info) == 0 &&
+         info.st_size >= static_cast<off_t>(store::kRecordSize);
+}
 
 // This machine wrote the data file: what it replaced may have come from another machine.
 void NoteOwnWrite(const store::RecordDigestArray& written) {
@@ -129,15 +142,11 @@ void TellFoldedIn(std::size_t added) {
 
 }  // namespace
 
-bool DataPresent(const store::program_info* first, int have_data) {
-  return have_data == 1 && first != nullptr;
-}
-
 CatalogueSession::CatalogueSession(EarlyLoad* early) {
-  have_data_ = Open(early);
+  catalogue_.set_have_data(Open(early));
   if (unfinished_ == nullptr) {
     keep_unsaved_.emplace([this] { return KeepWhatIsUnsaved(); },
-                          [this] { return saved_.HasUnsavedChanges(); });
+                          [this] { return saved().HasUnsavedChanges(); });
   }
 }
 
@@ -145,24 +154,24 @@ void CatalogueSession::FinishLoading() {
   if (unfinished_ == nullptr) {
     return;
   }
-  // The menu drawn so far is seen while the reading is made or ends; no input is taken
-  // meanwhile.
+  // What is drawn so far is seen while the rest of the reading is waited for; no input is
+  // taken meanwhile.
   platform::PresentNow();
   store::ListNotes notes;
-  const base::Result<void> result = std::exchange(unfinished_, nullptr)->Take(first_, notes);
+  store::program_info* first = nullptr;
+  const base::Result<void> result = std::exchange(unfinished_, nullptr)->Take(first, notes);
   if (!result.ok()) {
     // Told on a clear screen, exactly as when the load comes before the menu is drawn.
     platform::cleardevice();
   }
+  Loaded(first, notes);
   screens::ShowLoadResult(result);
-  Loaded(notes);
   keep_unsaved_.emplace([this] { return KeepWhatIsUnsaved(); },
-                        [this] { return saved_.HasUnsavedChanges(); });
+                        [this] { return saved().HasUnsavedChanges(); });
 }
 
 CatalogueSession::~CatalogueSession() {
   keep_unsaved_.reset();
-  store::Remove(first_);
 }
 
 bool CatalogueSession::Save() {
@@ -176,7 +185,8 @@ bool CatalogueSession::Save() {
     store::CatalogueLock lock;
     TakeLock(lock);
     store::ListSave save;
-    RunWithDiskNotice([&] { save = store::SaveUnlessChanged(first_, MatchedBase(), lock); });
+    RunWithDiskNotice(
+        [&] { save = store::SaveUnlessChanged(catalogue_.first(), MatchedBase(), lock); });
     if (!save.refused) {
       screens::ShowSaveResult(save.result);
       if (save.result.ok()) {
@@ -214,7 +224,7 @@ bool CatalogueSession::Save() {
 store::RecordDigestArray CatalogueSession::WriteCatalogue() {
   store::RecordDigestArray written;
   base::Result<void> result;
-  RunWithDiskNotice([&] { result = store::WriteDataFile(first_, written); });
+  RunWithDiskNotice([&] { result = store::WriteDataFile(catalogue_.first(), written); });
   screens::ShowSaveResult(result);
   if (result.ok()) {
     NoteOwnWrite(written);
@@ -223,27 +233,29 @@ store::RecordDigestArray CatalogueSession::WriteCatalogue() {
 }
 
 bool CatalogueSession::Saved(store::RecordDigestArray written) {
-  if (saved_.restored()) {
+  if (saved().restored()) {
     for (const store::FoundCopy& copy : restored_copies_) {
       store::RemoveKeptChanges(copy);
     }
     restored_copies_.clear();
   }
   const std::uint64_t size = written.size() * store::kRecordSize;
-  saved_.Matched(std::move(written), size);
+  saved().Matched(std::move(written), size);
   return true;
 }
 
 void CatalogueSession::Create() {
-  screens::Create(have_data_);
-  if (have_data_ == 1) {
-    segments_.Clear();
-    store::Remove(first_);
+  // The new data file replaces the one still being read.
+  catalogue_.AwaitLoad();
+  int have_data = catalogue_.have_data();
+  screens::Create(have_data);
+  catalogue_.set_have_data(have_data);
+  if (have_data == 1) {
     LoadDataFile();
   } else {
     // Ended with Cancel: the new data file holds the records typed before it, which the
     // catalogue in memory does not. This run wrote it, so it is no other writer's change.
-    saved_.FileWritten();
+    saved().FileWritten();
     MatchedDataFile();
   }
 }
@@ -258,17 +270,25 @@ int CatalogueSession::Open(EarlyLoad* early) {
     restored = RestoreKeptChanges(copy, !restored, answer) || restored;
   }
   if (restored) {
-    saved_.Restored();
+    saved().Restored();
     MatchedDataFile();
     return 1;
   }
   const int have_data = store::exist_file(store::kDataFilePath);
   if (have_data == 1 && early != nullptr && early->pending()) {
+    // The menu takes input at once; the first step that needs the records waits for them.
+    // What is no file at all (a folder, a FIFO) is told at the start, before anything can
+    // be typed, as a load of the session's own tells it.
     unfinished_ = early;
+    if (IsRegularDataFile()) {
+      catalogue_.LoadLater([this] { FinishLoading(); }, DataFileHoldsARecord());
+    } else {
+      FinishLoading();
+    }
   } else if (have_data == 1) {
     LoadDataFile();
   } else {
-    saved_.Matched(store::RecordDigestArray(), 0);
+    saved().Matched(store::RecordDigestArray(), 0);
   }
   return have_data;
 }
@@ -299,11 +319,11 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
     // Without a note it can trust, nobody can tell what the copy removed and what the data
     // file gained since: nothing is removed, the copy's records join what is there.
     if (first_copy && store::exist_file(store::kDataFilePath) == 1) {
-      screens::LoadAll(first_);
+      catalogue_.RebuildList([](store::program_info*& first) { screens::LoadAll(first); });
     }
     TellFoldedIn(FoldIn(kept));
   } else if (first_copy) {
-    first_ = kept;
+    catalogue_.ReplaceList(kept);
     // The data file gained other changes since the copy was made: they join it.
     // A data file that cannot be read counts as changed: its load then says why.
     const base::Result<bool> differs = store::DataFileDiffers(
@@ -322,53 +342,55 @@ bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool fir
 }
 
 std::size_t CatalogueSession::FoldIn(store::program_info* kept) {
-  segments_.Clear();
-  return store::FoldInList(first_, kept);
+  return catalogue_.RebuildList(
+      [kept](store::program_info*& first) { return store::FoldInList(first, kept); });
 }
 
 void CatalogueSession::LoadDataFile() {
   store::ListNotes notes;
+  store::program_info* first = nullptr;
   base::Result<void> result;
-  RunWithDiskNotice([&] { result = store::ReadDataFile(first_, notes); },
+  RunWithDiskNotice([&] { result = store::ReadDataFile(first, notes); },
                     screens::ReadTakesAWhile() ? std::chrono::milliseconds(0) : kDiskNoticeDelay);
+  Loaded(first, notes);
   screens::ShowLoadResult(result);
-  Loaded(notes);
 }
 
-void CatalogueSession::Loaded(store::ListNotes& notes) {
-  saved_.Matched(std::move(notes.digests), notes.file_size);
-  segments_ = std::move(notes.segments);
+void CatalogueSession::Loaded(store::program_info* first, store::ListNotes& notes) {
+  catalogue_.ReplaceList(first, std::move(notes.segments));
+  saved().Matched(std::move(notes.digests), notes.file_size);
 }
 
 void CatalogueSession::MatchedDataFile() {
   // A file that cannot be read now reads as changed at Quit, and the merge then tells why.
   store::DataFileDigests now;
   [[maybe_unused]] const base::Result<void> read = store::DigestDataFile(store::kDataFilePath, now);
-  saved_.BaseIs(std::move(now));
+  saved().BaseIs(std::move(now));
 }
 
 store::DataFileBase CatalogueSession::MatchedBase() const {
-  return store::DataFileBase{saved_.matched_file_existed(), saved_.matched_digests(),
-                             saved_.matched_size()};
+  return store::DataFileBase{saved().matched_file_existed(), saved().matched_digests(),
+                             saved().matched_size()};
 }
 
 store::CatalogueMerge CatalogueSession::MergeDataFile() {
   store::program_info* theirs_first = nullptr;
   screens::LoadAll(theirs_first);
-  return MergeWith(saved_.matched_digests(), theirs_first, store::ProcessDigestKey());
+  return MergeWith(saved().matched_digests(), theirs_first, store::ProcessDigestKey());
 }
 
 store::CatalogueMerge CatalogueSession::MergeWith(std::span<const store::RecordDigest> base,
                                                   store::program_info* theirs_first,
                                                   const store::DigestKey& key) {
-  // The list is rebuilt: the segments a search walks are found again.
-  segments_.Clear();
-  return store::MergeLists(first_, theirs_first, base, key);
+  // The list is rebuilt: the segments a search walks and its index are found again.
+  return catalogue_.RebuildList([&](store::program_info*& first) {
+    return store::MergeLists(first, theirs_first, base, key);
+  });
 }
 
 bool CatalogueSession::KeepWhatIsUnsaved() const {
   store::AbandonUnfinishedSaves();
-  if (!saved_.HasUnsavedChanges()) {
+  if (!saved().HasUnsavedChanges()) {
     return true;
   }
   // Writers of the catalogue take turns; but the run is ending, so the changes are kept
@@ -376,13 +398,13 @@ bool CatalogueSession::KeepWhatIsUnsaved() const {
   store::CatalogueLock lock;
   [[maybe_unused]] const base::Result<void> locked =
       lock.Acquire(store::kDataFilePath, std::chrono::milliseconds(500));
-  const std::span<const store::RecordDigest> matched = saved_.matched_digests();
+  const std::span<const store::RecordDigest> matched = saved().matched_digests();
   const std::optional<store::CopyBase> base =
-      saved_.matched_file_existed()
+      saved().matched_file_existed()
           ? std::optional(store::CopyBase{.records = {matched.begin(), matched.end()},
-                                          .size = saved_.matched_size()})
+                                          .size = saved().matched_size()})
           : std::nullopt;
-  const store::KeptCopy kept = store::KeepUnsavedChanges(first_, base);
+  const store::KeptCopy kept = store::KeepUnsavedChanges(catalogue_.first(), base);
   if (!kept.kept()) {
     std::fprintf(stderr, "zandrel: the unsaved changes could not be kept anywhere: %s\n",
                  std::strerror(kept.result.error()));

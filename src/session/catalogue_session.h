@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "platform/termination.h"
+#include "store/catalogue.h"
 #include "store/catalogue_merge.h"
-#include "store/list_segments.h"
 #include "store/record_digest_array.h"
-#include "store/saved_state.h"
 #include "store/unsaved_changes.h"
 
 namespace store {
@@ -27,44 +26,34 @@ class EarlyLoad;
 // or all restored or all set aside at once, as the user answered for them all.
 enum class CopiesAnswer { kEach, kRestoreAll, kSetAllAside };
 
-// Data counts as present only when the flag is 1 and the catalogue holds a record.
-bool DataPresent(const store::program_info* first, int have_data);
-
 class CatalogueSession {
  public:
   // Loads the catalogue: the data file when there is one, or the copies of unsaved changes
   // earlier runs left, each as the user wants it back (merged with what the data file gained
   // since it was made) or set aside. From then on, until the session ends, a termination
   // signal, a lost display or a failed save keeps what the data file does not hold. With
-  // `early`, the data file is what that reading read, and the session is ready once
-  // FinishLoading has taken it.
+  // `early`, the data file is what that reading read: the catalogue takes it (FinishLoading)
+  // at the first step that needs its records, so the menu and the dialogs that come before
+  // such a step take input at once.
   explicit CatalogueSession(EarlyLoad* early = nullptr);
   // Frees the catalogue, however the run ends.
   ~CatalogueSession();
   CatalogueSession(const CatalogueSession&) = delete;
   CatalogueSession& operator=(const CatalogueSession&) = delete;
 
-  // Shows what is drawn (the main menu) while the rest of the early reading is waited for,
-  // then takes the catalogue it read; a failure is told on a clear screen, before anything
-  // can be typed, as when the menu is drawn after the load. Nothing to do without one.
+  // Shows what is drawn while the rest of the early reading is waited for (under the disk
+  // notice when it lasts), then takes the catalogue it read; a failure is told on a clear
+  // screen, as when the menu is drawn after the load. Nothing to do without one.
   void FinishLoading();
 
-  // The catalogue and the data-present flag, for the screens that read or change them.
-  store::program_info*& first() { return first_; }
-  int& have_data() { return have_data_; }
-  bool DataPresent() const { return session::DataPresent(first_, have_data_); }
-
-  // An Add, edit or Remove changed the catalogue: a termination signal now keeps it, and
-  // the list's segments are found again by the next search.
-  void MarkChanged() {
-    saved_.Changed();
-    segments_.Clear();
-  }
-  // Where a search may start walking the catalogue on several threads.
-  store::ListSegments& segments() { return segments_; }
+  // The catalogue, for the screens that read or change it: its changes set its change mark,
+  // which a termination signal then keeps.
+  store::Catalogue& catalogue() { return catalogue_; }
   // The records of the data file when it last matched the catalogue, in order: the base
   // of a merge with what another writer saved since.
-  std::span<const store::RecordDigest> matched_digests() const { return saved_.matched_digests(); }
+  std::span<const store::RecordDigest> matched_digests() const {
+    return catalogue_.saved().matched_digests();
+  }
 
   // Replaces the data file with the catalogue, as Quit→Yes does, holding the writers' lock
   // from the check to the write. When another writer changed the data file since the
@@ -81,6 +70,9 @@ class CatalogueSession {
  private:
   // Answers have_data for the catalogue now in memory.
   int Open(EarlyLoad* early);
+  // What the data file was when the catalogue last matched it.
+  store::SavedState& saved() { return catalogue_.saved(); }
+  const store::SavedState& saved() const { return catalogue_.saved(); }
   // Offers one copy of unsaved changes, unless `answer` decided for all; answers whether it
   // is now part of the catalogue (the user wanted it back and it could be read).
   // `first_copy`: no copy is restored yet. A copy whose note says what it started from is
@@ -90,8 +82,9 @@ class CatalogueSession {
   // hold yet, and answers how many.
   std::size_t FoldIn(store::program_info* kept);
   void LoadDataFile();
-  // The catalogue now matches the data file it was read from, with these notes.
-  void Loaded(store::ListNotes& notes);
+  // The catalogue is now the list at `first` (taken over), read from the data file with these
+  // notes, and matches it.
+  void Loaded(store::program_info* first, store::ListNotes& notes);
   // What the end of a run leaves: no half-written new file, and the catalogue kept as this
   // run's copy when it holds changes the data file does not. Answers whether what had to be
   // kept is kept; standard error says where when it went elsewhere than data/.
@@ -116,13 +109,10 @@ class CatalogueSession {
   store::CatalogueMerge MergeWith(std::span<const store::RecordDigest> base,
                                   store::program_info* theirs_first, const store::DigestKey& key);
 
-  store::program_info* first_ = nullptr;
-  int have_data_ = 0;
-  store::SavedState saved_;
+  store::Catalogue catalogue_;
   // The copies of unsaved changes that went into the catalogue: removed once a save or this
   // run's own copy holds what they hold.
   std::vector<store::FoundCopy> restored_copies_;
-  store::ListSegments segments_;
   // The early reading that holds the catalogue until FinishLoading takes it.
   EarlyLoad* unfinished_ = nullptr;
   // Set once the catalogue is loaded, so a signal during the load keeps nothing half-read;

@@ -8,7 +8,6 @@
 #include <system_error>
 #include <utility>
 
-#include "screens/catalogue_file.h"
 #include "session/conflict_copy_offer.h"
 #include "session/disk_notice.h"
 #include "store/catalogue.h"
@@ -43,13 +42,12 @@ EarlyLoad::~EarlyLoad() {
 
 base::Result<void> EarlyLoad::Take(store::program_info*& first, store::ListNotes& notes) {
   Start();
-  // A large file's reading is told at once, as a load of the session's own tells it.
-  const std::chrono::milliseconds delay =
-      screens::ReadTakesAWhile() ? std::chrono::milliseconds(0) : kDiskNoticeDelay;
+  // Taken when a step first needs the records, by which time the reading is often done: the
+  // notice comes only when what is left of it lasts.
   if (done_.valid()) {
-    WaitWithDiskNotice(done_, delay);
+    WaitWithDiskNotice(done_, kDiskNoticeDelay);
   } else {
-    RunWithDiskNotice([this] { result_ = store::ReadDataFile(first_, notes_); }, delay);
+    RunWithDiskNotice([this] { result_ = store::ReadDataFile(first_, notes_); }, kDiskNoticeDelay);
   }
   taken_ = true;
   first = std::exchange(first_, nullptr);

@@ -1,128 +1,75 @@
-// The catalogue list: building, unlinking and freeing it, and moving it between the data
-// file and memory.
+// The catalogue's operations: each change to the list is filed in the search's index and
+// sets the change mark, so a termination signal right after it keeps it.
 #include "store/catalogue.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-#include <new>
-#include <optional>
-#include <string>
-
-#include "store/data_file_reader.h"
-#include "store/list_notes.h"
-#include "store/list_writer.h"
-#include "store/regular_file.h"
+#include <utility>
 
 namespace store {
 
-namespace {
+Catalogue::~Catalogue() {
+  store::Remove(first_);
+}
 
-// The load and the save, with or without the digests of the records they pass.
-base::Result<void> ReadList(program_info*& first, ListNotes* notes, const char* path);
-base::Result<void> WriteList(const program_info* first, RecordDigestArray* digests,
-                             const char* path, const char* backup_path);
+void Catalogue::LoadLater(std::function<void()> load, bool present) {
+  pending_load_ = std::move(load);
+  present_when_loaded_ = present;
+}
 
-}  // namespace
-
-ListBuilder::ListBuilder(program_info*& first) : first_(first), last_(first) {
-  while (last_ != nullptr && last_->next != nullptr) {
-    last_ = last_->next;
+void Catalogue::AwaitLoad() const {
+  if (pending_load_) {
+    // Taken first, so that the load's own use of the catalogue finds nothing pending.
+    const std::function<void()> load = std::exchange(pending_load_, nullptr);
+    load();
   }
 }
 
-ListBuilder::ListBuilder(program_info*& first, program_info* last) : first_(first), last_(last) {}
+void Catalogue::Append(const program_info& record) {
+  AwaitLoad();
+  ListBuilder list = last_ != nullptr ? ListBuilder(first_, last_) : ListBuilder(first_);
+  last_ = new program_info(record);
+  list.Append(last_);
+  // The segments hold: the last one only grows.
+  index_.Appended(*last_);
+  saved_.Changed();
+}
 
-void ListBuilder::Append(program_info* node) {
-  node->prev = last_;
-  node->next = nullptr;
-  if (last_ == nullptr) {
-    first_ = node;
-  } else {
-    last_->next = node;
+void Catalogue::Replace(program_info& node, const program_info& record) {
+  AwaitLoad();
+  const std::size_t place = index_.Unfile(node);
+  program_info* const prev = node.prev;
+  program_info* const next = node.next;
+  node = record;
+  node.prev = prev;
+  node.next = next;
+  index_.Refile(node, place);
+  saved_.Changed();
+}
+
+void Catalogue::Remove(program_info& node) {
+  AwaitLoad();
+  index_.Removing(node);
+  // A segment may start at the node.
+  segments_.Clear();
+  if (last_ == &node) {
+    last_ = node.prev;
   }
-  last_ = node;
+  Unlink(first_, &node);
+  delete &node;
+  saved_.Changed();
 }
 
-// The copy's links are set by Append, so it never shares the source list's.
-void ListBuilder::AppendCopy(const program_info& record) {
-  Append(new program_info(record));
+std::vector<const program_info*> Catalogue::Find(const FieldMatch& match) {
+  AwaitLoad();
+  return index_.Find(first_, segments_, match);
 }
 
-base::Result<void> ReadDataFile(program_info*& first, const char* path) {
-  return ReadList(first, nullptr, path);
-}
-
-base::Result<void> ReadDataFile(program_info*& first, ListNotes& notes, const char* path) {
-  return ReadList(first, &notes, path);
-}
-
-base::Result<void> WriteDataFile(const program_info* first, const char* path,
-                                 const char* backup_path) {
-  return WriteList(first, nullptr, path, backup_path);
-}
-
-base::Result<void> WriteDataFile(const program_info* first, RecordDigestArray& digests,
-                                 const char* path, const char* backup_path) {
-  return WriteList(first, &digests, path, backup_path);
-}
-
-namespace {
-
-base::Result<void> ReadList(program_info*& first, ListNotes* notes, const char* path) {
-  first = nullptr;
-  std::FILE* file = OpenRegularFile(path);
-  if (file == nullptr) {
-    return base::FileFailure(base::Step::kOpen, errno);
-  }
-  base::Result<void> result;
-  // Memory the system refuses is no crash: the file is too large to read here.
-  try {
-    result = ReadRecords(::fileno(file), first, ::pread, notes);
-  } catch (const std::bad_alloc&) {
-    result = base::FileFailure(base::Step::kRead, ENOMEM);
-  }
-  if (std::fclose(file) != 0 && result.ok()) {
-    result = base::FileFailure(base::Step::kClose, errno);
-  }
-  return result;
-}
-
-base::Result<void> WriteList(const program_info* first, RecordDigestArray* digests,
-                             const char* path, const char* backup_path) {
-  ListSave save = SaveList(first, path, backup_path, digests != nullptr, [] { return true; });
-  if (save.result.ok() && digests != nullptr) {
-    *digests = std::move(save.digests);
-  }
-  return save.result;
-}
-
-}  // namespace
-
-void Remove(program_info*& first) {
-  while (first != nullptr) {
-    program_info* next = first->next;
-    delete first;
-    first = next;
-  }
-}
-
-void Unlink(program_info*& first, program_info* node) {
-  if (node->prev == nullptr && node->next == nullptr) {
-    first = nullptr;
-  } else if (node->prev == nullptr) {
-    first = node->next;
-    first->prev = nullptr;
-  } else {
-    node->prev->next = node->next;
-    if (node->next != nullptr) {
-      node->next->prev = node->prev;
-    }
-  }
-}
-
-void Add2List(program_info* record, program_info*& first) {
-  ListBuilder(first).AppendCopy(*record);
+void Catalogue::ReplaceList(program_info* first, ListSegments segments) {
+  AwaitLoad();
+  index_.Drop();
+  store::Remove(first_);
+  first_ = first;
+  last_ = nullptr;
+  segments_ = std::move(segments);
 }
 
 }  // namespace store

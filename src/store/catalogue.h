@@ -1,84 +1,106 @@
-// The catalogue: a doubly linked list of nodes in insertion order (kept in big blocks, see
-// node_blocks.h), the operations on it, and the routines that move it between the data file
-// and memory.
+// The catalogue of a run as one object: its list of records, whether it counts as present,
+// the segments a search walks on threads, what the data file was when the two last matched
+// (with the change mark every Add, edit and Remove sets) and the index a search answers from.
+// The screens change it only through its operations, so the index and the mark follow every
+// change.
 #pragma once
 
-#include <cstddef>
+#include <functional>
 
-#include "base/result.h"
-#include "store/node_blocks.h"
+#include <cstddef>
+#include <vector>
+
+#include "store/field_match.h"
+#include "store/list_segments.h"
 #include "store/program_info.h"
+#include "store/record_list.h"
+#include "store/saved_state.h"
+#include "store/search_index.h"
 
 namespace store {
 
-class RecordDigestArray;
-struct ListNotes;
-
-// Where the catalogue lives, and the one generation of it that a save keeps.
-inline constexpr const char* kDataFilePath = "data/program.dat";
-inline constexpr const char* kDataBackupPath = "data/program.dat.bak";
-
-// Reads every whole record of the data file at `path` into a new list at `first` (null when
-// there is none); a short last piece is ignored. The list is the caller's whatever the
-// result: after a failed read it holds the records read before it, after a failed close all
-// of them. Shows nothing.
-base::Result<void> ReadDataFile(program_info*& first, const char* path = kDataFilePath);
-// The same, and `notes` become the digests of the records read and the starts of the list's
-// segments, taken in the load's pass.
-base::Result<void> ReadDataFile(program_info*& first, ListNotes& notes,
-                                const char* path = kDataFilePath);
-
-// Replaces the data file at `path` with the records of the list at `first`, in one step
-// (see AtomicFile): a failure leaves the previous file whole. With `backup_path` (null for
-// none) the replaced file stays there as one generation of backup. Shows nothing.
-base::Result<void> WriteDataFile(const program_info* first, const char* path = kDataFilePath,
-                                 const char* backup_path = kDataBackupPath);
-// The same, and `digests` becomes the digests of the records written, taken as they are
-// encoded; it is left alone when the save fails.
-base::Result<void> WriteDataFile(const program_info* first, RecordDigestArray& digests,
-                                 const char* path = kDataFilePath,
-                                 const char* backup_path = kDataBackupPath);
-
-// Hints the processor to start fetching the nodes that lie a few slots after `node` in memory.
-// A list built in one go lies in memory in its own order (see node_blocks.h), so a walk over
-// it meets them next and finds them in the cache; elsewhere the hint only costs a little, and
-// it never faults whatever lies there. Both of a node's cache lines are asked for: the links
-// lie in its second.
-inline void PrefetchNodesAhead(const program_info* node) {
-  constexpr std::size_t kCacheLineBytes = 64;
-  const char* ahead = reinterpret_cast<const char*>(node) + 8 * kNodeSlotBytes;
-  __builtin_prefetch(ahead);
-  __builtin_prefetch(ahead + kCacheLineBytes);
-}
-
-// Frees every node of the list and sets `first` to null.
-void Remove(program_info*& first);
-
-// Takes `node` out of the list that starts at `first`, mending the links both ways; the
-// node itself is the caller's to free.
-void Unlink(program_info*& first, program_info* node);
-
-// Appends a new node holding a copy of `*record` (its links aside). Kept as the program's
-// named routine and used by the tests; the program itself appends through ListBuilder.
-void Add2List(program_info* record, program_info*& first);
-
-// Builds a list by appending at its end in constant time: the builder keeps the last node.
-// The list must not be changed by other means while a builder appends to it.
-class ListBuilder {
+class Catalogue {
  public:
-  // Continues the list that starts at `first` (null for a new, empty one).
-  explicit ListBuilder(program_info*& first);
-  // Continues it after `last`, its last node (null when it is empty), without walking it.
-  ListBuilder(program_info*& first, program_info* last);
+  Catalogue() = default;
+  // Frees every record.
+  ~Catalogue();
+  Catalogue(const Catalogue&) = delete;
+  Catalogue& operator=(const Catalogue&) = delete;
 
-  // Links `node` (taken over by the list) in at the end.
-  void Append(program_info* node);
-  // Appends a new node holding a copy of the text fields of `record`.
-  void AppendCopy(const program_info& record);
+  // The catalogue is still being read: `load` gives it its list, and runs at the first use
+  // that needs the records (before any other operation on the list). Until then the
+  // catalogue counts as present when `present`, as the data file's size says.
+  void LoadLater(std::function<void()> load, bool present);
+  // Runs a load left for later, once; nothing when there is none.
+  void AwaitLoad() const;
+
+  // The first record (null when there is none); the list is walked by its `next` links.
+  program_info* first() {
+    AwaitLoad();
+    return first_;
+  }
+  const program_info* first() const {
+    AwaitLoad();
+    return first_;
+  }
+
+  // The data-present flag of the description: 1 once there is a data file or an addition.
+  int have_data() const { return have_data_; }
+  void set_have_data(int have_data) { have_data_ = have_data; }
+  // Data counts as present only when the flag is 1 and the catalogue holds a record; while
+  // the catalogue is still being read, as the data file's size promised, so the screens that
+  // ask before they need the records come at once.
+  bool DataPresent() const {
+    return have_data_ == 1 && (pending_load_ ? present_when_loaded_ : first_ != nullptr);
+  }
+
+  // Appends a copy of the text fields of `record` at the end.
+  void Append(const program_info& record);
+  // Sets the text fields of `node`, a record of this catalogue, to those of `record`; its
+  // place in the list stays.
+  void Replace(program_info& node, const program_info& record);
+  // Takes `node`, a record of this catalogue, out of the list and frees it.
+  void Remove(program_info& node);
+  // The records `match` matches, in list order: answered from the index, which the first
+  // search of a field builds.
+  std::vector<const program_info*> Find(const FieldMatch& match);
+
+  // The list becomes `first` (taken over; the old one is freed), as a load read it, with
+  // the segments the load noted.
+  void ReplaceList(program_info* first, ListSegments segments = {});
+  // Runs `rebuild` on the list itself (a merge, a load into it), after which the index and
+  // the segments are found again by the next search.
+  template <typename Rebuild>
+  auto RebuildList(Rebuild&& rebuild) {
+    AwaitLoad();
+    index_.Drop();
+    segments_.Clear();
+    last_ = nullptr;
+    return rebuild(first_);
+  }
+
+  // What the data file was when the catalogue last matched it, and whether it changed since.
+  SavedState& saved() {
+    AwaitLoad();
+    return saved_;
+  }
+  const SavedState& saved() const {
+    AwaitLoad();
+    return saved_;
+  }
 
  private:
-  program_info*& first_;
-  program_info* last_;
+  program_info* first_ = nullptr;
+  // The last record, so that an append costs the same however long the list; null while not
+  // known (after the list was rebuilt), and found by the next append.
+  program_info* last_ = nullptr;
+  int have_data_ = 0;
+  ListSegments segments_;
+  SearchIndex index_;
+  SavedState saved_;
+  // The load left for later, and what DataPresent answers until it has run.
+  mutable std::function<void()> pending_load_;
+  bool present_when_loaded_ = false;
 };
 
 }  // namespace store

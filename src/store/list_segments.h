@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "store/catalogue.h"
 #include "store/parallel_work.h"
 #include "store/program_info.h"
+#include "store/record_list.h"
 
 namespace store {
 
@@ -79,7 +79,12 @@ std::vector<const program_info*> FindNodes(const program_info* first, ListSegmen
       }
     }
   });
+  std::size_t total = 0;
+  for (const auto& part : found) {
+    total += part.size();
+  }
   std::vector<const program_info*> joined;
+  joined.reserve(total);
   for (const auto& part : found) {
     joined.insert(joined.end(), part.begin(), part.end());
   }

@@ -13,8 +13,8 @@ namespace {
 using platform::BLACK;
 using platform::DARKGRAY;
 using platform::WHITE;
+using testing_support::FilledCatalogue;
 using testing_support::MakeRecord;
-using testing_support::OwnedCatalogue;
 using testing_support::RecordFileBytes;
 
 class AddRecordTest : public RecordScreenTest {
@@ -57,11 +57,11 @@ class AddRecordTest : public RecordScreenTest {
 };
 
 TEST_F(AddRecordTest, AsksEveryFieldInOrderAndAppendsTheRecordLast) {
-  OwnedCatalogue catalogue({MakeRecord("First"), MakeRecord("Second")});
+  FilledCatalogue catalogue({MakeRecord("First"), MakeRecord("Second")});
   const store::program_info* second = catalogue.Nodes()[1];
   Answers("Paintbrush", "Zsoft", "IBM", 'B', "Graphics", "1.0", "1993", "49.95");
 
-  screens::AddData(catalogue.first());
+  screens::AddData(catalogue);
 
   EXPECT_EQ(script().Pending(), 0u);
   const auto nodes = catalogue.Nodes();
@@ -76,10 +76,10 @@ TEST_F(AddRecordTest, AsksEveryFieldInOrderAndAppendsTheRecordLast) {
 }
 
 TEST_F(AddRecordTest, EmptyCatalogueGetsTheRecordAsItsFirst) {
-  OwnedCatalogue catalogue;
+  FilledCatalogue catalogue;
   Answers("", "", "", 'A', "", "", "", "");
 
-  screens::AddData(catalogue.first());
+  screens::AddData(catalogue);
 
   const auto nodes = catalogue.Nodes();
   ASSERT_EQ(nodes.size(), 1u);
@@ -90,12 +90,12 @@ TEST_F(AddRecordTest, EmptyCatalogueGetsTheRecordAsItsFirst) {
 }
 
 TEST_F(AddRecordTest, LongEntriesAreCutToTheirFieldsAndTouchNothingElse) {
-  OwnedCatalogue catalogue({MakeRecord("First")});
+  FilledCatalogue catalogue({MakeRecord("First")});
   const std::string eighty(80, 'x');
   Answers("ABCDEFGHIJKLMNOPQRSTUVWXY", eighty, eighty, 'F', "Nineteen characters", "123456789",
           "19935", eighty);
 
-  screens::AddData(catalogue.first());
+  screens::AddData(catalogue);
 
   const auto nodes = catalogue.Nodes();
   ASSERT_EQ(nodes.size(), 2u);
@@ -109,14 +109,14 @@ TEST_F(AddRecordTest, LongEntriesAreCutToTheirFieldsAndTouchNothingElse) {
 }
 
 TEST_F(AddRecordTest, SixthMediaButtonClickedStoresHardDrive) {
-  OwnedCatalogue catalogue;
+  FilledCatalogue catalogue;
   script().Key(input::kEnterKey).Key(input::kEnterKey).Key(input::kEnterKey);
   script().Click(419, 246);
   for (int i = 0; i < 4; ++i) {
     script().Key(input::kEnterKey);
   }
 
-  screens::AddData(catalogue.first());
+  screens::AddData(catalogue);
 
   ASSERT_NE(catalogue.first(), nullptr);
   EXPECT_STREQ(catalogue.first()->media, "Hard Drive");
@@ -124,14 +124,14 @@ TEST_F(AddRecordTest, SixthMediaButtonClickedStoresHardDrive) {
 }
 
 TEST_F(AddRecordTest, EscapeCannotCallOffAPrompt) {
-  OwnedCatalogue catalogue;
+  FilledCatalogue catalogue;
   script().Key(input::kEscapeKey).Text("Kept").Key(input::kEnterKey);
   script().Key(input::kEnterKey).Key(input::kEnterKey).Ctrl('E');
   for (int i = 0; i < 4; ++i) {
     script().Key(input::kEnterKey);
   }
 
-  screens::AddData(catalogue.first());
+  screens::AddData(catalogue);
 
   ASSERT_NE(catalogue.first(), nullptr);
   EXPECT_STREQ(catalogue.first()->title, "Kept");

@@ -16,8 +16,8 @@ namespace {
 using platform::BLACK;
 using platform::DARKGRAY;
 using platform::WHITE;
+using testing_support::FilledCatalogue;
 using testing_support::MakeRecord;
-using testing_support::OwnedCatalogue;
 
 std::vector<std::string> TitlesForwards(const store::program_info* first) {
   std::vector<std::string> titles;
@@ -76,17 +76,14 @@ class DeleteRecordYesTest : public DeleteRecordTest,
 
 TEST_P(DeleteRecordYesTest, YesUnlinksThePickedNode) {
   const RemoveCase& c = GetParam();
-  OwnedCatalogue catalogue;
-  {
-    store::ListBuilder list(catalogue.first());
-    for (const std::string& title : c.titles) {
-      list.AppendCopy(MakeRecord(title.c_str()));
-    }
+  FilledCatalogue catalogue;
+  for (const std::string& title : c.titles) {
+    catalogue.Append(MakeRecord(title.c_str()));
   }
   PickAndExpectQuestion(c.picked);
   script().Ctrl('Y');
 
-  screens::DelData(catalogue.first());
+  screens::DelData(catalogue);
 
   EXPECT_EQ(script().Pending(), 0u);
   EXPECT_EQ(TitlesForwards(catalogue.first()), c.left);
@@ -118,7 +115,7 @@ void PrintTo(const NoCase& c, std::ostream* out) {
 class DeleteRecordNoTest : public DeleteRecordTest, public ::testing::WithParamInterface<NoCase> {};
 
 TEST_P(DeleteRecordNoTest, NoOrEscapeShowsNotDeletedAndKeepsTheRecord) {
-  OwnedCatalogue catalogue({MakeRecord("A"), MakeRecord("B")});
+  FilledCatalogue catalogue({MakeRecord("A"), MakeRecord("B")});
   const auto nodes = catalogue.Nodes();
   PickAndExpectQuestion(1);
   if (GetParam().escape) {
@@ -135,7 +132,7 @@ TEST_P(DeleteRecordNoTest, NoOrEscapeShowsNotDeletedAndKeepsTheRecord) {
   });
   script().Key(input::kEnterKey);
 
-  screens::DelData(catalogue.first());
+  screens::DelData(catalogue);
 
   EXPECT_EQ(script().Pending(), 0u);
   EXPECT_EQ(catalogue.Nodes(), nodes);

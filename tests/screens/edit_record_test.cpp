@@ -19,9 +19,9 @@ using platform::BLACK;
 using platform::DARKGRAY;
 using platform::WHITE;
 using testing_support::FieldClickY;
+using testing_support::FilledCatalogue;
 using testing_support::kFieldClickX;
 using testing_support::MakeRecord;
-using testing_support::OwnedCatalogue;
 using testing_support::RecordFileBytes;
 
 class EditRecordTest : public RecordScreenTest {
@@ -56,7 +56,7 @@ class EditRecordTest : public RecordScreenTest {
                   {MakeRecord("Third", "Gamma", "Editor", "Mac", "2.0", "5.25 DD", "1992", "30")}));
   }
 
-  OwnedCatalogue catalogue_;
+  FilledCatalogue catalogue_;
   std::vector<const store::program_info*> nodes_;
 };
 
@@ -90,7 +90,7 @@ TEST_P(EditFieldTest, ReplacesTheChosenFieldOnly) {
   });
   script().Text(c.entry).Key(input::kEnterKey);
 
-  screens::EditData(catalogue_.first());
+  screens::EditData(catalogue_);
 
   EXPECT_EQ(script().Pending(), 0u);
   EXPECT_EQ(RecordFileBytes({*nodes_[1]}), RecordFileBytes({c.after}));
@@ -134,7 +134,7 @@ TEST_F(EditRecordTest, CancelInTheFieldDialogChangesNothing) {
   PickSecond();
   script().Key(input::kEscapeKey);
 
-  screens::EditData(catalogue_.first());
+  screens::EditData(catalogue_);
 
   EXPECT_EQ(script().Pending(), 0u);
   EXPECT_EQ(RecordFileBytes({*nodes_[1]}),
@@ -152,7 +152,7 @@ TEST_F(EditRecordTest, MediaComesFromTheMediaButtons) {
   });
   script().Ctrl('F');
 
-  screens::EditData(catalogue_.first());
+  screens::EditData(catalogue_);
 
   EXPECT_EQ(RecordFileBytes({*nodes_[1]}),
             RecordFileBytes({MakeRecord("Second", "Beta", "Tool", "Amiga", "3.1", "Hard Drive",
@@ -171,7 +171,7 @@ TEST_F(EditRecordTest, WholeTitleWithoutNulShowsInTheCurrentLine) {
   WhenWaiting([&] { EXPECT_TRUE(TextIs(CentredLeft(current.c_str()), 220, current, BLACK)); });
   script().Text("Fixed").Key(input::kEnterKey);
 
-  screens::EditData(catalogue_.first());
+  screens::EditData(catalogue_);
 
   EXPECT_STREQ(second->title, "Fixed");
   EXPECT_STREQ(second->publisher, "Beta");

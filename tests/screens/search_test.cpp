@@ -24,9 +24,9 @@ using platform::DARKGRAY;
 using platform::RED;
 using platform::WHITE;
 using testing_support::FieldClickY;
+using testing_support::FilledCatalogue;
 using testing_support::kFieldClickX;
 using testing_support::MakeRecord;
-using testing_support::OwnedCatalogue;
 
 class SearchTest : public RecordScreenTest {
  protected:
@@ -90,7 +90,7 @@ class SearchTest : public RecordScreenTest {
     }
   }
 
-  OwnedCatalogue catalogue_;
+  FilledCatalogue catalogue_;
   std::vector<const store::program_info*> nodes_before_;
   std::vector<std::string> bytes_before_;
 };
@@ -124,7 +124,7 @@ TEST_P(SearchTextTest, FindsTheRecordsWhoseWholeFieldEqualsTheKey) {
     ExpectBrowsed(c.found);
   }
 
-  screens::SearchRecord(catalogue_.first());
+  screens::SearchRecord(catalogue_);
 
   EXPECT_EQ(script().Pending(), 0u);
   ExpectScreenAsBefore();
@@ -217,7 +217,7 @@ TEST_F(SearchTest, MediaMatchesTheExactName) {
   script().Ctrl('F');
   ExpectBrowsed({"windows"});
 
-  screens::SearchRecord(catalogue_.first());
+  screens::SearchRecord(catalogue_);
 
   ExpectScreenAsBefore();
   ExpectCatalogueUnchanged();
@@ -227,7 +227,7 @@ TEST_F(SearchTest, MediaWithNoRecordGivesTheNotFoundBox) {
   script().Click(kFieldClickX, FieldClickY('M')).Ctrl('C');
   ExpectNotFound();
 
-  screens::SearchRecord(catalogue_.first());
+  screens::SearchRecord(catalogue_);
 
   EXPECT_EQ(script().Pending(), 0u);
   ExpectScreenAsBefore();
@@ -236,11 +236,11 @@ TEST_F(SearchTest, MediaWithNoRecordGivesTheNotFoundBox) {
 TEST_F(SearchTest, CancelAnywhereEndsSilently) {
   // Cancel in the field dialog, Escape in the entry window, Cancel after typing.
   script().Key(input::kEscapeKey);
-  screens::SearchRecord(catalogue_.first());
+  screens::SearchRecord(catalogue_);
   script().Click(kFieldClickX, FieldClickY('T')).Key(input::kEscapeKey);
-  screens::SearchRecord(catalogue_.first());
+  screens::SearchRecord(catalogue_);
   script().Click(kFieldClickX, FieldClickY('S')).Text("107.25").Ctrl('C');
-  screens::SearchRecord(catalogue_.first());
+  screens::SearchRecord(catalogue_);
 
   EXPECT_EQ(script().Pending(), 0u);
   ExpectScreenAsBefore();
@@ -252,7 +252,8 @@ TEST_F(SearchTest, EmptyCatalogueFindsNothing) {
   script().Click(kFieldClickX, FieldClickY('T')).Key(input::kEnterKey);
   ExpectNotFound();
 
-  screens::SearchRecord(nullptr);
+  store::Catalogue empty;
+  screens::SearchRecord(empty);
 
   EXPECT_EQ(script().Pending(), 0u);
   ExpectScreenAsBefore();
@@ -267,8 +268,8 @@ TEST_F(SearchTest, NotFoundBoxClosesWithEscapeToo) {
   ExpectScreenAsBefore();
 }
 
-// The titles of a result list, which the caller frees with store::Remove.
-std::vector<std::string> TitlesOf(store::program_info*& results) {
+// The titles of a result list, which is freed.
+std::vector<std::string> TitlesOf(store::program_info* results) {
   std::vector<std::string> titles;
   for (const store::program_info* node = results; node != nullptr; node = node->next) {
     titles.emplace_back(store::FieldText(node->title));
@@ -310,14 +311,11 @@ bool SameLetter(int a, int b) {
 // Every byte against every byte: a one-byte key finds exactly the records whose one-byte
 // title is the same byte or the other case of the same letter, accented letters included.
 TEST(SearchMatching, CaseIsIgnoredOverEveryByteForTheCodePagesLetters) {
-  OwnedCatalogue catalogue;
-  {
-    store::ListBuilder list(catalogue.first());
-    for (int byte = 0; byte < 256; ++byte) {
-      store::program_info record;
-      record.title[0] = static_cast<char>(byte);  // byte 0: the empty title
-      list.AppendCopy(record);
-    }
+  FilledCatalogue catalogue;
+  for (int byte = 0; byte < 256; ++byte) {
+    store::program_info record;
+    record.title[0] = static_cast<char>(byte);  // byte 0: the empty title
+    catalogue.Append(record);
   }
   for (int key_byte = 0; key_byte < 256; ++key_byte) {
     store::program_info key;
@@ -328,8 +326,10 @@ TEST(SearchMatching, CaseIsIgnoredOverEveryByteForTheCodePagesLetters) {
         expected.emplace_back(byte == 0 ? "" : std::string(1, static_cast<char>(byte)));
       }
     }
-    store::program_info* results = screens::FindMatches(catalogue.first(), 'T', key);
-    EXPECT_EQ(TitlesOf(results), expected) << "key byte " << key_byte;
+    EXPECT_EQ(TitlesOf(screens::FindMatches(catalogue, 'T', key)), expected)
+        << "key byte " << key_byte;
+    EXPECT_EQ(TitlesOf(screens::FindMatches(catalogue.first(), 'T', key)), expected)
+        << "key byte " << key_byte << ", walked";
   }
 }
 
@@ -339,7 +339,7 @@ TEST(SearchMatching, OnlyTheFieldsOwnTextCounts) {
   std::memset(full.title, 'A', sizeof full.title);
   store::program_info tail = MakeRecord("Ab");
   std::memcpy(tail.title + 3, "junk", 4);  // bytes after the NUL
-  OwnedCatalogue catalogue({full, tail});
+  FilledCatalogue catalogue({full, tail});
 
   struct Case {
     std::string key;
@@ -355,18 +355,20 @@ TEST(SearchMatching, OnlyTheFieldsOwnTextCounts) {
   for (const Case& c : cases) {
     store::program_info key;
     std::memcpy(key.title, c.key.data(), c.key.size());
-    store::program_info* results = screens::FindMatches(catalogue.first(), 'T', key);
-    EXPECT_EQ(TitlesOf(results), c.found) << "key " << c.key;
+    EXPECT_EQ(TitlesOf(screens::FindMatches(catalogue, 'T', key)), c.found) << "key " << c.key;
+    EXPECT_EQ(TitlesOf(screens::FindMatches(catalogue.first(), 'T', key)), c.found)
+        << "key " << c.key << ", walked";
   }
 }
 
-// A large catalogue is compared on several threads, segment by segment: the matches are the
-// same records, in the same order, as one walk finds, before and after records are removed.
+// A large catalogue loaded with its segments has its index built on several threads: the
+// matches are the same records, in the same order, as one walk finds, before and after
+// records are removed.
 TEST(SearchOverSegments, FindsWhatOneWalkFindsInListOrder) {
   constexpr std::size_t kRecords = 200'000;  // some 25 segments, so several threads
-  OwnedCatalogue catalogue;
+  store::program_info* first = nullptr;
   {
-    store::ListBuilder list(catalogue.first());
+    store::ListBuilder list(first);
     for (std::size_t i = 0; i < kRecords; ++i) {
       store::program_info record = MakeRecord(i % 2 == 0 ? "Turbo Ledger" : "Other");
       if (i % 6 == 0) {
@@ -376,6 +378,14 @@ TEST(SearchOverSegments, FindsWhatOneWalkFindsInListOrder) {
       list.AppendCopy(record);
     }
   }
+  // The segments a load notes, found by one walk.
+  store::ListSegments segments;
+  store::FindNodes(first, segments, [](const store::program_info&) { return false; });
+  ASSERT_EQ(segments.size(), (kRecords + store::ListSegments::kNodesPerSegment - 1) /
+                                 store::ListSegments::kNodesPerSegment);
+  store::Catalogue catalogue;
+  catalogue.ReplaceList(first, std::move(segments));
+
   store::program_info key;
   store::StoreField(key.title, "turbo LEDGER");
   // The positions of the matches, from their publisher field.
@@ -387,32 +397,25 @@ TEST(SearchOverSegments, FindsWhatOneWalkFindsInListOrder) {
     store::Remove(results);
     return found;
   };
-
-  store::ListSegments segments;
   const std::vector<std::string> walked =
-      positions(screens::FindMatches(catalogue.first(), segments, 'T', key));
+      positions(screens::FindMatches(catalogue.first(), 'T', key));
   ASSERT_EQ(walked.size(), kRecords / 2);
-  EXPECT_EQ(segments.size(), (kRecords + store::ListSegments::kNodesPerSegment - 1) /
-                                 store::ListSegments::kNodesPerSegment);
-  EXPECT_EQ(positions(screens::FindMatches(catalogue.first(), segments, 'T', key)), walked);
+  EXPECT_EQ(positions(screens::FindMatches(catalogue, 'T', key)), walked);
 
-  // Every third match goes, the first node and a segment's start among them; the owner of
-  // the list forgets the starts, as the catalogue session does at every change.
+  // Every third record goes, the first node and a segment's start among them.
   std::vector<std::string> kept;
   std::size_t index = 0;
   for (store::program_info* node = catalogue.first(); node != nullptr; ++index) {
     store::program_info* next = node->next;
     if (index % 3 == 0) {
-      store::Unlink(catalogue.first(), node);
-      delete node;
+      catalogue.Remove(*node);
     } else if (index % 2 == 0) {
       kept.push_back(std::to_string(index));
     }
     node = next;
   }
-  segments.Clear();
-  EXPECT_EQ(positions(screens::FindMatches(catalogue.first(), segments, 'T', key)), kept);
-  EXPECT_EQ(positions(screens::FindMatches(catalogue.first(), segments, 'T', key)), kept);
+  EXPECT_EQ(positions(screens::FindMatches(catalogue, 'T', key)), kept);
+  EXPECT_EQ(positions(screens::FindMatches(catalogue.first(), 'T', key)), kept);
 }
 
 }  // namespace

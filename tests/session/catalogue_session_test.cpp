@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "input/event.h"
+#include "input/mouse.h"
+#include "menus/main_menu.h"
 #include "session/catalogue_session.h"
 #include "session/early_load.h"
 #include "store/catalogue.h"
@@ -183,8 +185,8 @@ TEST_F(MenuTest, SessionKeepsTheDigestsOfTheRecordsLastLoadedOrSaved) {
   ASSERT_EQ(loaded.size(), 2u);
   EXPECT_EQ(DigestsOf(catalogue.matched_digests()), loaded);
 
-  store::ListBuilder(catalogue.first()).AppendCopy(MakeRecord("Gamma"));
-  catalogue.MarkChanged();
+  catalogue.catalogue().Append(MakeRecord("Gamma"));
+  EXPECT_TRUE(catalogue.catalogue().saved().HasUnsavedChanges());
   EXPECT_EQ(DigestsOf(catalogue.matched_digests()), loaded);
 
   EXPECT_TRUE(catalogue.Save());
@@ -209,12 +211,44 @@ TEST_F(MenuTest, EarlyReadingGivesTheSessionTheDataFile) {
   catalogue.FinishLoading();
   EXPECT_FALSE(early.pending());
   std::vector<std::string> titles;
-  for (const store::program_info* node = catalogue.first(); node != nullptr; node = node->next) {
+  for (const store::program_info* node = catalogue.catalogue().first(); node != nullptr;
+       node = node->next) {
     titles.emplace_back(store::FieldText(node->title));
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta"}));
-  EXPECT_TRUE(catalogue.DataPresent());
+  EXPECT_TRUE(catalogue.catalogue().DataPresent());
   EXPECT_EQ(DigestsOf(catalogue.matched_digests()), store::DigestRecords(bytes));
+}
+
+// With the reading of the data file still to come, the menu and the search's dialogs take
+// input at once; only the search's walk needs the records and takes them: a data file that
+// another writer replaced while the field dialog waited is the one searched.
+TEST_F(MenuTest, TheSearchsDialogsComeBeforeTheCatalogueIsRead) {
+  WriteFileBytes(kDataFile, RecordFileBytes({MakeRecord("Alpha")}));
+  session::EarlyLoad early;  // prepared and not started, so it reads when it is taken
+  ASSERT_TRUE(early.pending());
+  bool replaced = false;
+  std::vector<std::string> shown;
+  ScreenTrace trace([&](const std::string& screen) {
+    if (screen == "Field Selection" && !replaced) {
+      ASSERT_TRUE(early.pending()) << "the catalogue was read before the field dialog";
+      WriteFileBytes(kDataFile, RecordFileBytes({MakeRecord("Bravo")}));
+      replaced = true;
+    }
+    if (screen == "Program Record") {
+      shown.push_back(ShownTitle({"Alpha", "Bravo"}));
+    }
+  });
+  script().Ctrl('S').Click(kFieldClickX, FieldClickY('T')).Text("bravo").Key(input::kEnterKey);
+  script().Key(input::kEscapeKey).Ctrl('Q').Ctrl('N');
+  store::configure cfg = Options(false);
+  input::mouse.ShowMouse();
+  menus::MainMenu(cfg, &early);
+
+  EXPECT_TRUE(replaced);
+  EXPECT_FALSE(early.pending());
+  EXPECT_EQ(shown, std::vector<std::string>{"Bravo"});
+  EXPECT_EQ(trace.screens().front(), "Main Menu");
 }
 
 TEST_F(MenuTest, EarlyReadingWaitsForKeptChangesAndNeedsADataFile) {

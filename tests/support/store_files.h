@@ -18,6 +18,7 @@
 
 #include "store/catalogue.h"
 #include "store/program_info.h"
+#include "store/record_list.h"
 
 namespace testing_support {
 
@@ -72,6 +73,20 @@ class OwnedCatalogue {
  private:
   store::program_info* first_ = nullptr;
 };
+
+// The catalogue object the screens work on, holding copies of these records.
+class FilledCatalogue : public store::Catalogue {
+ public:
+  FilledCatalogue() = default;
+  explicit FilledCatalogue(std::initializer_list<store::program_info> records);
+
+  // The nodes in list order, checking on the way that every `prev` points back.
+  std::vector<const store::program_info*> Nodes() const;
+};
+
+// The nodes of the list at `first` in list order, checking on the way that every `prev`
+// points back.
+std::vector<const store::program_info*> NodesOf(const store::program_info* first);
 
 // Definitions.
 
@@ -174,9 +189,23 @@ inline OwnedCatalogue::~OwnedCatalogue() {
 }
 
 inline std::vector<const store::program_info*> OwnedCatalogue::Nodes() const {
+  return NodesOf(first_);
+}
+
+inline FilledCatalogue::FilledCatalogue(std::initializer_list<store::program_info> records) {
+  for (const store::program_info& record : records) {
+    Append(record);
+  }
+}
+
+inline std::vector<const store::program_info*> FilledCatalogue::Nodes() const {
+  return NodesOf(first());
+}
+
+inline std::vector<const store::program_info*> NodesOf(const store::program_info* first) {
   std::vector<const store::program_info*> nodes;
   const store::program_info* previous = nullptr;
-  for (const store::program_info* node = first_; node != nullptr; node = node->next) {
+  for (const store::program_info* node = first; node != nullptr; node = node->next) {
     EXPECT_EQ(node->prev, previous) << "node " << nodes.size() << " links back wrongly";
     nodes.push_back(node);
     previous = node;

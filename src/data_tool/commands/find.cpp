@@ -1,6 +1,6 @@
 // find: the records whose field equals, contains or matches a text. A plain text is taken
-// into code page 437 and compared with the fields' bytes, ignoring case the way the
-// program's search does (base::FoldCase), so that find finds what the search finds; a text
+// into code page 437 and compared with the fields' bytes through the program's search's own
+// comparison (store/field_match.h), so that find finds what the search finds; a text
 // the code page cannot hold is in no field. Regular expressions work on the fields as UTF-8
 // (ignoring case for every letter RE2 knows the case of) and go through RE2 rather than
 // std::regex: RE2 matches in time linear in the text whatever the pattern, works on UTF-8
@@ -15,6 +15,7 @@
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
 #include "data_tool/help_text.h"
+#include "store/field_match.h"
 
 namespace data_tool {
 
@@ -32,10 +33,6 @@ constexpr KnownOption kOptions[] = {{"--format", "FORMAT", Offer::kFormat},
 constexpr std::string_view kFormats[] = {"table", "csv", "tsv", "json", "jsonl"};
 
 enum class Match { kEquals, kContains, kRegex };
-
-std::string Folded(std::string_view bytes, bool ignore_case) {
-  return ignore_case ? base::FoldCase(bytes) : std::string(bytes);
-}
 
 // The compiled pattern, or a usage error saying why RE2 refused it. Its memory is bounded,
 // so a huge pattern is refused rather than built.
@@ -81,20 +78,21 @@ base::Result<std::optional<std::size_t>> OnlyField(const CommandLine& line, Io& 
 struct Search {
   Match match = Match::kEquals;
   bool ignore_case = true;
-  std::string wanted;                     // code page 437, folded when case is ignored
+  std::string wanted;                     // code page 437
   std::unique_ptr<RE2> pattern;           // for Match::kRegex
   std::optional<std::size_t> only_field;  // none for every field
 };
 
 bool Matches(const Search& search, const store::program_info& record, std::size_t field) {
   const std::string_view bytes = FieldValue(record, field);
+  const store::ByteTable& table = search.ignore_case ? store::CaseFolding() : store::SameBytes();
   switch (search.match) {
     case Match::kRegex:
       return RE2::PartialMatch(base::Cp437ToUtf8(bytes), *search.pattern);
     case Match::kContains:
-      return Folded(bytes, search.ignore_case).find(search.wanted) != std::string::npos;
+      return store::HoldsText(bytes, search.wanted, table);
     case Match::kEquals:
-      return Folded(bytes, search.ignore_case) == search.wanted;
+      return store::SameText(bytes, search.wanted, table);
   }
   return false;
 }
@@ -142,7 +140,7 @@ base::Result<int> Find(const CommandLine& line, Io& io) {
              << Excerpt(line.operands.front()) << " (" << wanted.failure().message << ")\n";
       return kExitUnsound;
     }
-    search.wanted = Folded(*wanted, search.ignore_case);
+    search.wanted = wanted.TakeValue();
   }
   std::vector<std::size_t> positions = MatchingPositions(search, loaded.records);
   if (positions.empty()) {
