@@ -1,7 +1,7 @@
 // What the readers of whole-file formats (an SQLite database, a spreadsheet) hand to import:
 // a header naming the fields and the rows under it, as text, each with the place it came
-// from for messages. A reader answers a base::Result of it, whose failure says why the file
-// could not be read.
+// from for messages. A reader hands them on as it reads them (TableRows), so an import holds
+// one row at a time; its result says why the file could not be read.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "base/result.h"
 
 namespace data_tool {
 
@@ -23,13 +25,39 @@ struct ImportedTable {
   std::vector<ImportedRow> rows;
 };
 
+// Where a reader hands a table as it reads it: the header once, then every row in order. A
+// failure either answers stops the reading; the reader then answers a failure too.
+class TableRows {
+ public:
+  virtual base::Result<void> Header(std::vector<std::string> header) = 0;
+  virtual base::Result<void> Row(ImportedRow row) = 0;
+
+ protected:
+  ~TableRows() = default;
+};
+
+// The whole table kept, for a caller that looks at all of it at once.
+class KeptTable final : public TableRows {
+ public:
+  base::Result<void> Header(std::vector<std::string> header) override {
+    table.header = std::move(header);
+    return base::Ok();
+  }
+  base::Result<void> Row(ImportedRow row) override {
+    table.rows.push_back(std::move(row));
+    return base::Ok();
+  }
+
+  ImportedTable table;
+};
+
 // The most rows a reader takes from one file; a catalogue of more fits no spreadsheet, and
 // the bound keeps a crafted file from asking for unbounded memory.
 inline constexpr std::size_t kMostImportedRows = 16'000'000;
 
-// The memory one sheet's table may take: its cells' text, with what each cell and each row
-// costs to keep. A sheet repeats rows and cells by a count and shares strings between
-// cells, so a file of a few hundred bytes can stand for terabytes; the bound refuses such a
+// The memory one sheet's table would take if it were kept: its cells' text, with what each
+// cell and each row costs to keep. A sheet repeats rows and cells by a count and shares strings
+// between cells, so a file of a few hundred bytes can stand for terabytes; the bound refuses such a
 // file as the rows arrive, before their copies are made, and the whole import of one stays
 // within 64 MB. 48 MiB is a hundred thousand full records; a larger file may take more, in
 // proportion to its own size (a sheet or a database keeps each record in fewer bytes than

@@ -365,6 +365,22 @@ base::Result<void> AtomicFile::Write(const char* data, std::size_t size) {
   return base::Ok();
 }
 
+base::Result<void> AtomicFile::ReadBack(off_t offset, char* data, std::size_t size) const {
+  if (fd_ < 0) {
+    return base::FileFailure(base::Step::kWrite, ECANCELED);
+  }
+  while (size > 0) {
+    const ssize_t got = ::pread(fd_, data, size, offset);
+    if (got <= 0) {
+      return base::FileFailure(base::Step::kWrite, got == 0 ? EIO : errno);
+    }
+    data += got;
+    size -= static_cast<std::size_t>(got);
+    offset += got;
+  }
+  return base::Ok();
+}
+
 base::Result<void> AtomicFile::Commit() {
   if (fd_ < 0) {
     return Fail(base::Step::kWrite, ECANCELED);

@@ -70,6 +70,10 @@ class AtomicFile {
 
   base::Result<void> Open();
   base::Result<void> Write(const char* data, std::size_t size);
+  // Reads `size` bytes at `offset` of what Write wrote, for a writer that puts the new
+  // file's contents in another order in a second replacement. Fails at kWrite, as a
+  // replacement that cannot go on.
+  base::Result<void> ReadBack(off_t offset, char* data, std::size_t size) const;
   base::Result<void> Commit();
 
   // Closes and removes the new file; the old one stays. Write and Commit then fail at

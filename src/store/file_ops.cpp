@@ -33,7 +33,7 @@ FileOps& ActiveFileOps() {
 int PosixFileOps::OpenExclusive(const char* path, mode_t mode) {
   int fd;
   do {
-    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }

@@ -16,8 +16,8 @@ class FileOps {
  public:
   virtual ~FileOps() = default;
 
-  // Creates `path` for writing with `mode` (less the umask); fails when it exists already.
-  // Answers the descriptor or -1.
+  // Creates `path` for writing (and reading back) with `mode` (less the umask); fails when it
+  // exists already. Answers the descriptor or -1.
   virtual int OpenExclusive(const char* path, mode_t mode) = 0;
   // Opens the existing file `path` for writing without changing it and without blocking (a
   // FIFO, a device or a folder in its place is no file a save may replace). Answers the

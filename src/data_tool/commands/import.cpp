@@ -1,9 +1,10 @@
 // import: records from CSV, TSV, JSON, JSON Lines, an SQLite database or a spreadsheet
-// appended to the catalogue or put in its place. Text input is read as a stream, within
-// bounds on a value, a record and the number of records, and all of it is checked before
-// anything is written; the data file is replaced the way the program saves it, under the
-// writers' lock, so a failure at any point leaves it as it was. An import that would change
-// nothing writes nothing, so the backup stays.
+// appended to the catalogue or put in its place. The input is read as a stream, within
+// bounds on a value, a record and the number of records, and each record goes into a new
+// data file as it is checked, so the import holds a digest of each record and never the
+// input. The new file takes the data file's place only once all of it is checked, the way
+// the program saves it, under the writers' lock, so a failure at any point leaves the data
+// file as it was. An import that would change nothing writes nothing, so the backup stays.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,9 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unordered_map>
+#include <numeric>
 
 #include "base/code_page.h"
+#include "data_tool/catalogue_places.h"
 #include "data_tool/commands.h"
 #include "data_tool/excerpt.h"
 #include "data_tool/fields.h"
@@ -111,7 +113,7 @@ struct IncomingRecord {
   store::program_info record;
   std::size_t line = 0;    // where it starts, for the dry run's list; 0 in a JSON array
   std::size_t number = 0;  // its place in the input, from 1
-  std::uint64_t position = 0;
+  std::optional<std::uint64_t> position;
 };
 
 // "line 4 (record 3)", or "record 3" where lines say little (a JSON array).
@@ -120,7 +122,70 @@ std::string Where(std::size_t line, std::size_t number) {
                    : "line " + std::to_string(line) + " (record " + std::to_string(number) + ")";
 }
 
-using IncomingRecords = std::vector<IncomingRecord>;
+std::string Described(std::size_t line, std::size_t number, const store::program_info& record) {
+  return Where(line, number) + ": " + Excerpt(base::Cp437ToUtf8(FieldValue(record, kTitleIndex)));
+}
+
+// The records of the input as they arrive, each encoded and written to the new data file at
+// once: what is kept of one is its digest (16 bytes), and its position when the input gives
+// positions. A dry run writes nothing and keeps the line that names each record instead.
+class IncomingStream {
+ public:
+  // `out` is the new data file, null for a dry run.
+  explicit IncomingStream(NewDataFile* out) : out_(out) {}
+
+  void Take(const IncomingRecord& incoming) {
+    const store::RecordBytes bytes = store::EncodeRecord(incoming.record);
+    digests_.push_back(store::DigestRecord(bytes.data()));
+    if (out_ != nullptr) {
+      out_->Add(bytes.data());
+    } else {
+      described_.push_back(Described(incoming.line, incoming.number, incoming.record));
+    }
+    NotePosition(incoming.number, incoming.position);
+  }
+
+  std::size_t Count() const { return digests_.size(); }
+  const std::vector<store::RecordDigest>& Digests() const { return digests_; }
+  const std::string& DescribedAt(std::size_t index) const { return described_[index]; }
+
+  // The indexes of the records in the order of their positions, those of equal place in the
+  // input's; nothing when that is the input's order (no positions, or positions that rise).
+  const std::optional<std::vector<std::size_t>>& Order() {
+    if (!order_ && !in_order_) {
+      std::vector<std::size_t> order(Count());
+      std::iota(order.begin(), order.end(), std::size_t{0});
+      std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return positions_[a] < positions_[b];
+      });
+      order_ = std::move(order);
+    }
+    return order_;
+  }
+
+ private:
+  // A record without a position has its number as one. Positions are kept only from the
+  // first record that gives one, which is when the ones before it are filled in.
+  void NotePosition(std::size_t number, const std::optional<std::uint64_t>& position) {
+    if (!position && positions_.empty()) {
+      return;
+    }
+    if (positions_.empty()) {
+      positions_.resize(number - 1);
+      std::iota(positions_.begin(), positions_.end(), std::uint64_t{1});
+    }
+    const std::uint64_t place = position.value_or(number);
+    in_order_ = in_order_ && (positions_.empty() || positions_.back() <= place);
+    positions_.push_back(place);
+  }
+
+  NewDataFile* out_;
+  std::vector<store::RecordDigest> digests_;
+  std::vector<std::string> described_;
+  std::vector<std::uint64_t> positions_;
+  bool in_order_ = true;
+  std::optional<std::vector<std::size_t>> order_;
+};
 
 // A record's place given as text: a whole number.
 base::Result<std::uint64_t> ParsePosition(const std::string& text, const std::string& where) {
@@ -136,22 +201,22 @@ base::Result<std::uint64_t> ParsePosition(const std::string& text, const std::st
 class IncomingReader {
  public:
   // `field_word` is what the input calls a field: "field", or a database's "column".
-  IncomingReader(WarningReport& warnings, std::size_t max_records,
+  IncomingReader(IncomingStream& stream, WarningReport& warnings, std::size_t max_records,
                  std::string_view field_word = "field")
-      : warnings_(warnings), max_records_(max_records), field_word_(field_word) {}
+      : stream_(stream), warnings_(warnings), max_records_(max_records), field_word_(field_word) {}
 
   // Adds one record from its values and its position text (if the input has positions).
   // Messages name it by `line`, or by `named` where the input has no lines (a database's
   // or a spreadsheet's "row 4 (record 3)").
   base::Result<void> Add(const Values& values, const std::optional<std::string>& position,
                          std::size_t line, const std::string& named = "") {
-    const std::size_t number = records_.size() + 1;
+    const std::size_t number = stream_.Count() + 1;
     const std::string where = named.empty() ? Where(line, number) : named;
-    if (records_.size() == max_records_) {
+    if (stream_.Count() == max_records_) {
       return base::Fail(where + ": more than " + Counted(max_records_, "record", "records") +
                         "; --max-records allows more");
     }
-    IncomingRecord added{{}, line, number, number};
+    IncomingRecord added{{}, line, number, std::nullopt};
     if (position) {
       added.position = TRY(ParsePosition(*position, where));
     }
@@ -161,21 +226,12 @@ class IncomingReader {
       warnings_.Add(warning);
     }
     TRY(imported);
-    records_.push_back(std::move(added));
+    stream_.Take(added);
     return base::Ok();
   }
 
-  // The records, those with positions in their order; those of equal place keep the
-  // input's.
-  IncomingRecords Ordered() {
-    std::stable_sort(
-        records_.begin(), records_.end(),
-        [](const IncomingRecord& a, const IncomingRecord& b) { return a.position < b.position; });
-    return std::move(records_);
-  }
-
  private:
-  IncomingRecords records_;
+  IncomingStream& stream_;
   WarningReport& warnings_;
   std::size_t max_records_;
   std::string_view field_word_;
@@ -255,9 +311,8 @@ base::Failure WrongWidth(const std::string& where, std::size_t values, std::size
                     Counted(fields, "field", "fields"));
 }
 
-base::Result<IncomingRecords> ReadRows(std::istream& in, CsvReader::Dialect dialect,
-                                       const InputLimits& limits, WarningReport& warnings) {
-  IncomingReader reader(warnings, limits.records);
+base::Result<void> ReadRows(std::istream& in, CsvReader::Dialect dialect, const InputLimits& limits,
+                            IncomingReader& reader) {
   CsvReader rows(in, dialect, limits);
   std::vector<std::string> row;
   if (!TRY(rows.Next(row))) {
@@ -272,12 +327,11 @@ base::Result<IncomingRecords> ReadRows(std::istream& in, CsvReader::Dialect dial
     }
     TRY(AddRow(reader, columns, row, rows.Line()));
   }
-  return reader.Ordered();
+  return base::Ok();
 }
 
-base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::Layout layout,
-                                          const InputLimits& limits, WarningReport& warnings) {
-  IncomingReader reader(warnings, limits.records);
+base::Result<void> ReadObjects(std::istream& in, JsonRecordReader::Layout layout,
+                               const InputLimits& limits, IncomingReader& reader) {
   JsonRecordReader objects(in, layout, limits);
   JsonRecordReader::Members members;
   while (TRY(objects.Next(members))) {
@@ -299,40 +353,72 @@ base::Result<IncomingRecords> ReadObjects(std::istream& in, JsonRecordReader::La
     }
     TRY(reader.Add(values, position, line));
   }
-  return reader.Ordered();
+  return base::Ok();
 }
 
-base::Result<IncomingRecords> ReadIncoming(Format format, std::istream& in,
-                                           const InputLimits& limits, WarningReport& warnings) {
+base::Result<void> ReadIncoming(Format format, std::istream& in, const InputLimits& limits,
+                                IncomingReader& reader) {
   switch (format) {
     case Format::kTsv:
-      return ReadRows(in, CsvReader::Dialect::kTsv, limits, warnings);
+      return ReadRows(in, CsvReader::Dialect::kTsv, limits, reader);
     case Format::kJson:
-      return ReadObjects(in, JsonRecordReader::Layout::kArray, limits, warnings);
+      return ReadObjects(in, JsonRecordReader::Layout::kArray, limits, reader);
     case Format::kJsonLines:
-      return ReadObjects(in, JsonRecordReader::Layout::kLines, limits, warnings);
+      return ReadObjects(in, JsonRecordReader::Layout::kLines, limits, reader);
     default:
-      return ReadRows(in, CsvReader::Dialect::kCsv, limits, warnings);
+      return ReadRows(in, CsvReader::Dialect::kCsv, limits, reader);
   }
 }
 
-// The records of a database's table or a spreadsheet's sheet, checked as CSV rows are (its
-// position column too). A row may be shorter than the header: a spreadsheet leaves out the
-// empty cells at its end.
-base::Result<IncomingRecords> ReadTable(base::Result<ImportedTable> read, HeaderWords words,
-                                        const InputLimits& limits, WarningReport& warnings) {
-  ImportedTable table = TRY(std::move(read));
-  IncomingReader reader(warnings, limits.records,
-                        words == HeaderWords::kTable ? "column" : "field");
-  const std::vector<std::size_t> columns = TRY(ReadHeader(table.header, words));
-  for (ImportedRow& row : table.rows) {
-    if (row.values.size() > columns.size()) {
-      return WrongWidth(row.where, row.values.size(), columns.size());
+// The records of a database's table or a spreadsheet's sheet as its reader hands them on,
+// checked as CSV rows are (its position column too). A row may be shorter than the header:
+// a spreadsheet leaves out the empty cells at its end. What is wrong with the file as a
+// whole (a bound, malformed XML) is told before what is wrong with a record, whichever
+// comes first, so the reader reads on past the first record refused, and hands nothing
+// more to the import.
+class TableRecords final : public TableRows {
+ public:
+  TableRecords(IncomingReader& reader, HeaderWords words) : reader_(reader), words_(words) {}
+
+  base::Result<void> Header(std::vector<std::string> header) override {
+    base::Result<std::vector<std::size_t>> columns = ReadHeader(header, words_);
+    if (!columns.ok()) {
+      refused_ = columns.TakeFailure();
+      return base::Ok();
     }
-    TRY(AddRow(reader, columns, row.values, 0, row.where));
+    columns_ = std::move(columns).value();
+    return base::Ok();
   }
-  return reader.Ordered();
-}
+
+  base::Result<void> Row(ImportedRow row) override {
+    if (refused_) {
+      return base::Ok();
+    }
+    if (row.values.size() > columns_.size()) {
+      refused_ = WrongWidth(row.where, row.values.size(), columns_.size());
+      return base::Ok();
+    }
+    if (base::Result<void> added = AddRow(reader_, columns_, row.values, 0, row.where);
+        !added.ok()) {
+      refused_ = added.TakeFailure();
+    }
+    return base::Ok();
+  }
+
+  // What the reading came to, given the reader's own result.
+  base::Result<void> Read(base::Result<void> read) const {
+    if (read.ok() && refused_) {
+      return *refused_;
+    }
+    return read;
+  }
+
+ private:
+  IncomingReader& reader_;
+  HeaderWords words_;
+  std::vector<std::size_t> columns_;
+  std::optional<base::Failure> refused_;
+};
 
 bool IsFileFormat(Format format) {
   return format == Format::kSqlite || format == Format::kXlsx || format == Format::kOds;
@@ -365,43 +451,9 @@ std::string Records(std::size_t count) {
   return Counted(count, "record", "records");
 }
 
-// Every field of a record as one key, for telling whether the catalogue holds it already.
-std::string RecordKey(const store::program_info& record) {
-  std::string key;
-  for (std::size_t field = 0; field < kFieldCount; ++field) {
-    key += FieldValue(record, field);
-    key += '\0';
-  }
-  return key;
-}
-
-// For each incoming record, the place from 1 of the same record in the catalogue, or 0.
-std::vector<std::size_t> PresentAlready(const std::vector<store::program_info>& current,
-                                        const std::vector<IncomingRecord>& incoming) {
-  std::unordered_map<std::string, std::size_t> places;
-  for (std::size_t at = 0; at < current.size(); ++at) {
-    places.emplace(RecordKey(current[at]), at + 1);
-  }
-  std::vector<std::size_t> present;
-  present.reserve(incoming.size());
-  for (const IncomingRecord& record : incoming) {
-    auto found = places.find(RecordKey(record.record));
-    present.push_back(found == places.end() ? 0 : found->second);
-  }
-  return present;
-}
-
-std::string Described(const IncomingRecord& incoming) {
-  return Where(incoming.line, incoming.number) + ": " +
-         Excerpt(base::Cp437ToUtf8(FieldValue(incoming.record, kTitleIndex)));
-}
-
-// What an import makes of the catalogue as it was read: the records the data file is to
-// hold, and the counts the messages give.
+// What an import makes of the catalogue as it was read: the counts the messages give.
 struct ImportPlan {
-  std::vector<store::program_info> records;
-  std::vector<std::size_t> present;  // see PresentAlready
-  std::size_t duplicates = 0;
+  std::size_t duplicates = 0;  // records of the input the catalogue holds already
   std::size_t before = 0;
   std::size_t added = 0;
   std::size_t after = 0;
@@ -409,38 +461,36 @@ struct ImportPlan {
   bool changes = true;
 };
 
-ImportPlan PlanImport(const LoadedCatalogue& current, const std::vector<IncomingRecord>& incoming,
-                      bool replace, bool skip_duplicates) {
+// The place from 1 of incoming record `index` in the catalogue, 0 when it is not there (and
+// always 0 for a replacement, which keeps nothing of the catalogue).
+std::size_t PlaceInCatalogue(const CataloguePlaces& places, const IncomingStream& incoming,
+                             std::size_t index, bool replace) {
+  return replace ? 0 : places.Find(incoming.Digests()[index]);
+}
+
+ImportPlan PlanImport(const CatalogueDigests& current, const CataloguePlaces& places,
+                      IncomingStream& incoming, bool replace, bool skip_duplicates) {
   ImportPlan plan;
-  plan.present = replace ? std::vector<std::size_t>(incoming.size(), 0)
-                         : PresentAlready(current.records, incoming);
-  plan.duplicates = static_cast<std::size_t>(std::count_if(
-      plan.present.begin(), plan.present.end(), [](std::size_t place) { return place > 0; }));
-  plan.before = current.records.size();
-  plan.added = incoming.size() - (skip_duplicates ? plan.duplicates : 0);
-  plan.after = replace ? plan.added : plan.before + plan.added;
-  if (!replace) {
-    plan.records = current.records;
+  for (std::size_t i = 0; !replace && !current.records.empty() && i < incoming.Count(); ++i) {
+    plan.duplicates += places.Find(incoming.Digests()[i]) > 0 ? 1u : 0u;
   }
-  for (std::size_t i = 0; i < incoming.size(); ++i) {
-    if (replace || plan.present[i] == 0 || !skip_duplicates) {
-      plan.records.push_back(incoming[i].record);
+  plan.before = current.records.size();
+  plan.added = incoming.Count() - (skip_duplicates ? plan.duplicates : 0);
+  plan.after = replace ? plan.added : plan.before + plan.added;
+  plan.changes = current.missing || current.extra_bytes != 0 || plan.after != plan.before;
+  // A replacement by the same records in the same order changes nothing either: the backup
+  // of the last change stays.
+  if (!plan.changes && replace) {
+    const std::optional<std::vector<std::size_t>>& order = incoming.Order();
+    for (std::size_t i = 0; i < incoming.Count() && !plan.changes; ++i) {
+      plan.changes = incoming.Digests()[order ? (*order)[i] : i] != current.records[i];
     }
   }
-  // The same records as now (and no piece of a record to drop): nothing to write, and the
-  // backup of the last change stays.
-  plan.changes = current.missing || current.extra_bytes != 0 ||
-                 plan.records.size() != plan.before ||
-                 !std::equal(plan.records.begin(), plan.records.end(), current.records.begin(),
-                             [](const store::program_info& a, const store::program_info& b) {
-                               return RecordKey(a) == RecordKey(b);
-                             });
   return plan;
 }
 
-void TellDryRun(const ImportPlan& plan, const DataFile& file,
-                const std::vector<IncomingRecord>& incoming, bool replace, bool skip_duplicates,
-                Io& io) {
+void TellDryRun(const ImportPlan& plan, const CataloguePlaces& places, const DataFile& file,
+                IncomingStream& incoming, bool replace, bool skip_duplicates, Io& io) {
   if (replace) {
     io.out << "Would replace the " << Records(plan.before) << " of " << file.path << " with "
            << Records(plan.added) << ".\n";
@@ -448,12 +498,15 @@ void TellDryRun(const ImportPlan& plan, const DataFile& file,
     io.out << "Would add " << Records(plan.added) << " to " << file.path << " (" << plan.before
            << " now, " << plan.after << " after).\n";
   }
-  for (std::size_t i = 0; i < incoming.size(); ++i) {
-    if (plan.present[i] == 0) {
-      io.out << "  add   " << Described(incoming[i]) << '\n';
+  const std::optional<std::vector<std::size_t>>& order = incoming.Order();
+  for (std::size_t at = 0; at < incoming.Count(); ++at) {
+    const std::size_t i = order ? (*order)[at] : at;
+    const std::size_t present = PlaceInCatalogue(places, incoming, i, replace);
+    if (present == 0) {
+      io.out << "  add   " << incoming.DescribedAt(i) << '\n';
     } else {
-      io.out << (skip_duplicates ? "  skip  " : "  again ") << Described(incoming[i])
-             << ", already record " << plan.present[i] << '\n';
+      io.out << (skip_duplicates ? "  skip  " : "  again ") << incoming.DescribedAt(i)
+             << ", already record " << present << '\n';
     }
   }
   io.out << "Nothing was written (--dry-run).\n";
@@ -544,30 +597,34 @@ base::Result<void> OpenSource(const ImportChoices& choices, std::ifstream& opene
   return base::Ok();
 }
 
-// The records of the source, all checked; the warnings on the way are reported.
-base::Result<IncomingRecords> ReadSource(const ImportChoices& choices, std::istream& in,
-                                         bool strict, WarningReport& warnings) {
+// Reads the records of the source into `incoming`, all checked; the warnings on the way
+// are reported.
+base::Result<void> ReadSource(const ImportChoices& choices, std::istream& in, bool strict,
+                              WarningReport& warnings, IncomingStream& incoming) {
   std::error_code unknown;
   const std::uintmax_t file_bytes = std::filesystem::file_size(choices.source, unknown);
   const TableBounds bounds{choices.limits.records, MostTableBytesFor(unknown ? 0 : file_bytes)};
-  base::Result<IncomingRecords> incoming =
-      choices.format == Format::kSqlite ? ReadTable(ReadSqliteFile(choices.source, bounds),
-                                                    HeaderWords::kTable, choices.limits, warnings)
-      : IsFileFormat(choices.format)    ? ReadTable(ReadSpreadsheetFile(choices.source, bounds),
-                                                    HeaderWords::kLine, choices.limits, warnings)
-                                     : ReadIncoming(choices.format, in, choices.limits, warnings);
+  IncomingReader reader(incoming, warnings, choices.limits.records,
+                        choices.format == Format::kSqlite ? "column" : "field");
+  TableRecords table(reader,
+                     choices.format == Format::kSqlite ? HeaderWords::kTable : HeaderWords::kLine);
+  base::Result<void> read = choices.format == Format::kSqlite
+                                ? table.Read(ReadSqliteFile(choices.source, bounds, table))
+                            : IsFileFormat(choices.format)
+                                ? table.Read(ReadSpreadsheetFile(choices.source, bounds, table))
+                                : ReadIncoming(choices.format, in, choices.limits, reader);
   warnings.Summarise();
-  if (incoming.ok() && in.bad()) {
+  if (read.ok() && in.bad()) {
     return base::Fail("reading failed");
   }
   if (const std::optional<std::string> refused = warnings.Refused();
-      incoming.ok() && refused && strict) {
+      read.ok() && refused && strict) {
     return base::Fail(*refused);
   }
-  return incoming;
+  return read;
 }
 
-void WarnBeforeSaving(const ImportChoices& choices, const LoadedCatalogue& current,
+void WarnBeforeSaving(const ImportChoices& choices, const CatalogueDigests& current,
                       const ImportPlan& plan, const DataFile& file, Io& io) {
   if (!choices.replace && current.extra_bytes > 0) {
     io.err << "zandrel-data: " << file.path << ": the last "
@@ -582,8 +639,8 @@ void WarnBeforeSaving(const ImportChoices& choices, const LoadedCatalogue& curre
   }
 }
 
-void TellSaved(const ImportChoices& choices, const LoadedCatalogue& current, const ImportPlan& plan,
-               const DataFile& file, bool backup_kept, Io& io) {
+void TellSaved(const ImportChoices& choices, const CatalogueDigests& current,
+               const ImportPlan& plan, const DataFile& file, bool backup_kept, Io& io) {
   io.out << (choices.replace ? "Replaced the catalogue with " : "Added ") << Records(plan.added)
          << (choices.replace ? " in " : " to ") << file.path << "; it holds " << Records(plan.after)
          << " now.";
@@ -595,47 +652,143 @@ void TellSaved(const ImportChoices& choices, const LoadedCatalogue& current, con
   io.out << '\n';
 }
 
-// Adds the records to the data file as it is now, under the writers' lock: whatever
-// another writer saved while the input was read stays. `current` is the data file as it
-// was when the import started.
+// Copies the incoming records, numbered from 0 as `streamed` holds them after its first
+// `first` records, into `assembled` in the order of `indexes`: a run of consecutive ones
+// is read back in one piece.
+void CopyIncoming(NewDataFile& streamed, std::uint64_t first,
+                  const std::vector<std::size_t>& indexes, NewDataFile& assembled) {
+  constexpr std::size_t kMostInRun = 8192;
+  std::vector<char> run(kMostInRun * store::kRecordSize);
+  for (std::size_t at = 0; at < indexes.size() && streamed.Kept().ok();) {
+    std::size_t count = 1;
+    while (at + count < indexes.size() && count < kMostInRun &&
+           indexes[at + count] == indexes[at] + count) {
+      ++count;
+    }
+    if (streamed.ReadBack(first + indexes[at], count, run.data()).ok()) {
+      assembled.AddRecords(std::span<const char>(run.data(), count * store::kRecordSize));
+    }
+    at += count;
+  }
+}
+
+// The new data file made again, when the one streamed is not what the data file is to hold:
+// its records are to be ordered by their positions or some left out as duplicates, or
+// another program changed the catalogue meanwhile, whose records now go first. The
+// catalogue's records come from the data file as it is (under the writers' lock), the
+// incoming ones are read back from the streamed file.
+base::Result<SavedCatalogue> SaveAssembled(const ImportChoices& choices, const DataFile& file,
+                                           const CataloguePlaces& places, IncomingStream& incoming,
+                                           NewDataFile& streamed) {
+  if (!streamed.Kept().ok()) {
+    return streamed.PutInPlace({});  // tells the failure
+  }
+  NewDataFile assembled(file);
+  assembled.Open();
+  std::vector<store::RecordDigest> written;
+  if (!choices.replace) {
+    base::Result<CatalogueDigests> now = ScanCatalogue(
+        file, [&assembled](std::span<const char> piece) { assembled.AddRecords(piece); });
+    if (!now.ok()) {
+      return base::Fail(now.failure().message + "; nothing was written");
+    }
+    written = std::move(now->records);
+  }
+  const std::optional<std::vector<std::size_t>>& order = incoming.Order();
+  std::vector<std::size_t> kept;
+  for (std::size_t at = 0; at < incoming.Count(); ++at) {
+    const std::size_t i = order ? (*order)[at] : at;
+    if (!choices.skip_duplicates || PlaceInCatalogue(places, incoming, i, choices.replace) == 0) {
+      kept.push_back(i);
+      written.push_back(incoming.Digests()[i]);
+    }
+  }
+  CopyIncoming(streamed, streamed.Records() - incoming.Count(), kept, assembled);
+  if (!streamed.Kept().ok()) {
+    return streamed.PutInPlace({});
+  }
+  return assembled.PutInPlace(written);
+}
+
+// Puts the streamed file in place: the catalogue's records as they were read, then the
+// incoming ones as they came.
+base::Result<SavedCatalogue> SaveStreamed(const ImportChoices& choices,
+                                          const CatalogueDigests& current,
+                                          const IncomingStream& incoming, NewDataFile& streamed) {
+  if (choices.replace) {
+    return streamed.PutInPlace(incoming.Digests());
+  }
+  std::vector<store::RecordDigest> written;
+  written.reserve(current.records.size() + incoming.Count());
+  written.assign(current.records.begin(), current.records.end());
+  written.insert(written.end(), incoming.Digests().begin(), incoming.Digests().end());
+  return streamed.PutInPlace(written);
+}
+
+// Puts the new data file in place under the writers' lock: whatever another writer saved
+// while the input was read stays. `started` is the data file as it was when the import
+// started, whose records an append copied into `streamed` before the incoming ones.
 base::Result<void> SaveImport(const ImportChoices& choices, const DataFile& file,
-                              LoadedCatalogue current, const IncomingRecords& incoming, Io& io) {
+                              const CatalogueDigests& started, IncomingStream& incoming,
+                              NewDataFile& streamed, Io& io) {
   store::CatalogueLock lock;
   if (const base::Result<void> locked = LockForWriting(file, lock); !locked.ok()) {
     return ReportedError(io,
                          file.path + ": " + locked.failure().message + "; nothing was imported");
   }
-  base::Result<LoadedCatalogue> now = LoadCatalogueIfAny(file);
-  if (!now.ok()) {
-    return ReportedError(io, file.path + ": " + now.failure().message);
-  }
-  if (!SameRecords(*now, current)) {
-    if (choices.replace) {
-      return ReportedError(io, file.path + ": another program changed it while the import read " +
-                                   choices.source_name +
-                                   "; --replace would throw that away, so nothing was written "
-                                   "(run the import again)");
+  CatalogueDigests changed;
+  const CatalogueDigests* current = &started;
+  if (!StampUnchanged(file, started)) {
+    base::Result<CatalogueDigests> now = ScanCatalogue(file);
+    if (!now.ok()) {
+      return ReportedError(io, file.path + ": " + now.failure().message);
     }
-    current = std::move(*now);
+    if (!SameRecords(*now, started)) {
+      if (choices.replace) {
+        return ReportedError(io, file.path + ": another program changed it while the import read " +
+                                     choices.source_name +
+                                     "; --replace would throw that away, so nothing was written "
+                                     "(run the import again)");
+      }
+      changed = std::move(*now);
+      current = &changed;
+    }
   }
-  ImportPlan plan = PlanImport(current, incoming, choices.replace, choices.skip_duplicates);
+  const CataloguePlaces places(current->records);
+  const ImportPlan plan =
+      PlanImport(*current, places, incoming, choices.replace, choices.skip_duplicates);
   if (!plan.changes) {
     TellNothingToChange(file, plan, io);
     return base::Ok();
   }
-  WarnBeforeSaving(choices, current, plan, file, io);
-  const base::Result<SavedCatalogue> saved = SaveCatalogue(file, plan.records);
+  WarnBeforeSaving(choices, *current, plan, file, io);
+  const bool skips = choices.skip_duplicates && plan.duplicates > 0;
+  const base::Result<SavedCatalogue> saved =
+      current != &started || skips || incoming.Order()
+          ? SaveAssembled(choices, file, places, incoming, streamed)
+          : SaveStreamed(choices, started, incoming, streamed);
   if (!saved.ok()) {
     return ReportedError(io, file.path + ": " + saved.failure().message);
   }
-  TellSaved(choices, current, plan, file, saved->backup_kept, io);
+  TellSaved(choices, *current, plan, file, saved->backup_kept, io);
   return base::Ok();
 }
 
 base::Result<void> Import(const CommandLine& line, Io& io) {
   const ImportChoices choices = TRY(ChosenImport(line, io));
   const DataFile file(line.folder);
-  base::Result<LoadedCatalogue> current = LoadCatalogueIfAny(file);
+  const bool dry_run = line.Has("--dry-run");
+  // The new data file is written as the input is read; an append first copies the
+  // catalogue's records into it as they are.
+  NewDataFile streamed(file);
+  if (!dry_run) {
+    streamed.Open();
+  }
+  const RecordPieces copied = [&streamed](std::span<const char> piece) {
+    streamed.AddRecords(piece);
+  };
+  base::Result<CatalogueDigests> current =
+      ScanCatalogue(file, dry_run || choices.replace ? RecordPieces() : copied);
   if (!current.ok()) {
     return ReportedError(io, file.path + ": " + current.failure().message);
   }
@@ -647,22 +800,25 @@ base::Result<void> Import(const CommandLine& line, Io& io) {
   }
   std::istream& in = choices.from_input ? io.in : opened;
   WarningReport warnings(io, choices.source_name, line.Has("--quiet"));
-  const base::Result<IncomingRecords> incoming =
-      ReadSource(choices, in, line.Has("--strict"), warnings);
-  if (!incoming.ok()) {
-    return ReportedError(io, choices.source_name + ": " + incoming.failure().message +
+  IncomingStream incoming(dry_run ? nullptr : &streamed);
+  if (const base::Result<void> read =
+          ReadSource(choices, in, line.Has("--strict"), warnings, incoming);
+      !read.ok()) {
+    return ReportedError(io, choices.source_name + ": " + read.failure().message +
                                  "; nothing was imported and the data file is unchanged");
   }
-  const ImportPlan plan = PlanImport(*current, *incoming, choices.replace, choices.skip_duplicates);
-  if (line.Has("--dry-run")) {
-    TellDryRun(plan, file, *incoming, choices.replace, choices.skip_duplicates, io);
+  const CataloguePlaces places(current->records);
+  const ImportPlan plan =
+      PlanImport(*current, places, incoming, choices.replace, choices.skip_duplicates);
+  if (dry_run) {
+    TellDryRun(plan, places, file, incoming, choices.replace, choices.skip_duplicates, io);
     return base::Ok();
   }
   if (!plan.changes) {
     TellNothingToChange(file, plan, io);
     return base::Ok();
   }
-  return SaveImport(choices, file, std::move(*current), *incoming, io);
+  return SaveImport(choices, file, *current, incoming, streamed, io);
 }
 
 }  // namespace

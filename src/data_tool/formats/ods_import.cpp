@@ -32,7 +32,7 @@ std::optional<std::size_t> Count(std::string_view text) {
 
 class ContentReader : public XmlStream {
  public:
-  explicit ContentReader(TableBounds bounds) : grid(bounds) {}
+  ContentReader(TableRows& rows, TableBounds bounds) : grid(rows, bounds) {}
   SheetGrid grid;
 
  protected:
@@ -172,8 +172,8 @@ class ContentReader : public XmlStream {
 
 }  // namespace
 
-base::Result<ImportedTable> ReadOds(const ZipReader& archive, TableBounds bounds) {
-  ContentReader content(bounds);
+base::Result<void> ReadOds(const ZipReader& archive, TableBounds bounds, TableRows& rows) {
+  ContentReader content(rows, bounds);
   base::Result<void> parsed = archive.Read(
       "content.xml", [&](std::string_view piece) { return content.Feed(piece, false); });
   if (parsed.ok()) {

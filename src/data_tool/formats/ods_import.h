@@ -7,6 +7,6 @@
 
 namespace data_tool {
 
-base::Result<ImportedTable> ReadOds(const ZipReader& archive, TableBounds bounds);
+base::Result<void> ReadOds(const ZipReader& archive, TableBounds bounds, TableRows& rows);
 
 }  // namespace data_tool

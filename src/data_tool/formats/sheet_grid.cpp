@@ -1,4 +1,4 @@
-// Building the imported table from a sheet's rows, within its bounds.
+// Handing on the imported table of a sheet's rows, within its bounds.
 #include "data_tool/formats/sheet_grid.h"
 
 #include <algorithm>
@@ -75,19 +75,20 @@ base::Result<void> SheetGrid::PutCells(std::size_t column, std::string_view text
 }
 
 base::Result<void> SheetGrid::CheckRecords(std::size_t first_row, std::size_t added) const {
-  if (added <= bounds_.records - std::min(table_.rows.size(), bounds_.records)) {
+  if (added <= bounds_.records - std::min(records_, bounds_.records)) {
     return base::Ok();
   }
   // The row of the first record past the bound: among the empty rows, or the copies.
-  const std::size_t past = bounds_.records - table_.rows.size();
+  const std::size_t past = bounds_.records - records_;
   const std::size_t row =
       past < empty_rows_ ? first_row - empty_rows_ + past : first_row + past - empty_rows_;
   return base::Fail(RowPlace(row, bounds_.records + 1) + ": more than " +
                     Counted(bounds_.records, "record", "records") + "; --max-records allows more");
 }
 
-void SheetGrid::AddRecord(std::size_t row, std::vector<std::string> cells) {
-  table_.rows.push_back({RowPlace(row, table_.rows.size() + 1), std::move(cells)});
+base::Result<void> SheetGrid::AddRecord(std::size_t row, std::vector<std::string> cells) {
+  ++records_;
+  return rows_.Row({RowPlace(row, records_), std::move(cells)});
 }
 
 base::Result<void> SheetGrid::EndRow() {
@@ -103,7 +104,7 @@ base::Result<void> SheetGrid::EndRow() {
   if (!have_header_) {
     have_header_ = true;
     empty_rows_ = 0;
-    table_.header = cells_;
+    TRY(rows_.Header(cells_));
     spent_ += row_bytes_;
     ++row;
     --copies;
@@ -113,20 +114,20 @@ base::Result<void> SheetGrid::EndRow() {
   TRY(Spend(kKeptRowBytes, empty_rows_));
   TRY(Spend(kKeptRowBytes + row_bytes_, copies));
   for (std::size_t i = 0; i < empty_rows_; ++i) {
-    AddRecord(row - empty_rows_ + i, {});
+    TRY(AddRecord(row - empty_rows_ + i, {}));
   }
   empty_rows_ = 0;
   for (std::size_t i = 0; i < copies; ++i) {
-    AddRecord(row + i, cells_);
+    TRY(AddRecord(row + i, cells_));
   }
   return base::Ok();
 }
 
-base::Result<ImportedTable> SheetGrid::Finish() {
+base::Result<void> SheetGrid::Finish() const {
   if (!have_header_) {
     return base::Fail("the sheet is empty; a header row naming the fields is needed");
   }
-  return std::move(table_);
+  return base::Ok();
 }
 
 }  // namespace data_tool

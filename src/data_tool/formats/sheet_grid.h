@@ -1,4 +1,4 @@
-// The rows of a spreadsheet's first sheet as its reader finds them, turned into an imported
+// The rows of a spreadsheet's first sheet as its reader finds them, handed on as an imported
 // table: the first row that holds anything is the header, every later row a record. Rows
 // and cells a spreadsheet leaves out or repeats are empty or repeated here, except that
 // empty rows and cells at the end (a sheet formats far more than it fills) are not kept.
@@ -23,18 +23,18 @@ inline constexpr std::size_t kMostCellBytes = 1 << 20;
 
 class SheetGrid {
  public:
-  explicit SheetGrid(TableBounds bounds = {}) : bounds_(bounds) {}
+  SheetGrid(TableRows& rows, TableBounds bounds) : rows_(rows), bounds_(bounds) {}
 
   // Starts the row numbered `row` (from 0, never below a row already added), which stands
   // `repeat` times.
   base::Result<void> StartRow(std::size_t row, std::size_t repeat = 1);
   // Puts `text` in `repeat` cells of the row started, from `column` on.
   base::Result<void> PutCells(std::size_t column, std::string_view text, std::size_t repeat = 1);
-  // Ends the row started, adding its copies to the table.
+  // Ends the row started, handing on its copies.
   base::Result<void> EndRow();
   std::size_t NextRow() const { return next_row_; }
-  // The table; a failure for a sheet without a header row.
-  base::Result<ImportedTable> Finish();
+  // The end of the sheet: a failure for a sheet without a header row.
+  base::Result<void> Finish() const;
 
  private:
   base::Failure TooManyBytes() const;
@@ -42,10 +42,11 @@ class SheetGrid {
   base::Result<void> Spend(std::size_t bytes, std::size_t copies);
   // Whether `added` more records fit, the first of them at `first_row` after the empty rows.
   base::Result<void> CheckRecords(std::size_t first_row, std::size_t added) const;
-  void AddRecord(std::size_t row, std::vector<std::string> cells);
+  base::Result<void> AddRecord(std::size_t row, std::vector<std::string> cells);
 
+  TableRows& rows_;
   TableBounds bounds_;
-  ImportedTable table_;
+  std::size_t records_ = 0;  // handed on
   bool have_header_ = false;
   std::size_t next_row_ = 0;
   std::size_t empty_rows_ = 0;  // empty rows seen since the last one with text

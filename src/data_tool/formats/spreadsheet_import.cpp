@@ -10,12 +10,12 @@ namespace data_tool {
 
 namespace {
 
-base::Result<ImportedTable> ReadArchive(const ZipReader& archive, TableBounds bounds) {
+base::Result<void> ReadArchive(const ZipReader& archive, TableBounds bounds, TableRows& rows) {
   if (archive.Has("xl/workbook.xml")) {
-    return ReadXlsx(archive, bounds);
+    return ReadXlsx(archive, bounds, rows);
   }
   if (archive.Has("content.xml")) {
-    return ReadOds(archive, bounds);
+    return ReadOds(archive, bounds, rows);
   }
   return base::Fail("is a zip archive, but neither an XLSX nor an ODS spreadsheet");
 }
@@ -26,15 +26,19 @@ bool LooksLikeZip(std::string_view start) {
   return start.size() >= 4 && std::memcmp(start.data(), "PK\3\4", 4) == 0;
 }
 
-base::Result<ImportedTable> ReadSpreadsheetFile(const std::string& path, TableBounds bounds) {
+base::Result<void> ReadSpreadsheetFile(const std::string& path, TableBounds bounds,
+                                       TableRows& rows) {
   const std::unique_ptr<ZipReader> archive = TRY(ZipReader::OpenFile(path));
-  return ReadArchive(*archive, bounds);
+  return ReadArchive(*archive, bounds, rows);
 }
 
 base::Result<ImportedTable> ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind,
                                                  TableBounds bounds) {
   const std::unique_ptr<ZipReader> archive = TRY(ZipReader::OpenBytes(bytes));
-  return kind == SpreadsheetKind::kXlsx ? ReadXlsx(*archive, bounds) : ReadOds(*archive, bounds);
+  KeptTable kept;
+  TRY(kind == SpreadsheetKind::kXlsx ? ReadXlsx(*archive, bounds, kept)
+                                     : ReadOds(*archive, bounds, kept));
+  return std::move(kept.table);
 }
 
 }  // namespace data_tool

@@ -16,9 +16,11 @@ enum class SpreadsheetKind { kXlsx, kOds };
 // Whether `start` (a file's first bytes) is the start of a zip archive, as both are.
 bool LooksLikeZip(std::string_view start);
 
-// Reads the spreadsheet in the file at `path` (its kind told by the archive's entries), or
-// held in memory (of the kind `kind`), refusing one that holds more than `bounds`.
-base::Result<ImportedTable> ReadSpreadsheetFile(const std::string& path, TableBounds bounds = {});
+// Reads the spreadsheet in the file at `path` (its kind told by the archive's entries) into
+// `rows` as it goes, refusing one that holds more than `bounds`.
+base::Result<void> ReadSpreadsheetFile(const std::string& path, TableBounds bounds,
+                                       TableRows& rows);
+// The same for one held in memory (of the kind `kind`), kept whole.
 base::Result<ImportedTable> ReadSpreadsheetBytes(std::string_view bytes, SpreadsheetKind kind,
                                                  TableBounds bounds = {});
 

@@ -112,8 +112,8 @@ base::Result<std::optional<std::string>> KindOfPrograms(Connection& db) {
   return std::optional<std::string>(type != nullptr ? reinterpret_cast<const char*>(type) : "");
 }
 
-base::Result<ImportedTable> ReadDatabase(sqlite3* handle, TableBounds bounds) {
-  ImportedTable table;
+base::Result<void> ReadDatabase(sqlite3* handle, TableBounds bounds, TableRows& table) {
+  std::vector<std::string> header;
   Connection db(handle);
   // A damaged or crafted file must not make a query run for ever or take all memory.
   sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 1 << 24);
@@ -136,22 +136,24 @@ base::Result<ImportedTable> ReadDatabase(sqlite3* handle, TableBounds bounds) {
     if (IsPosition(columns[i])) {
       order = QuotedName(columns[i]) + ", rowid";
     } else {
-      table.header.push_back(columns[i]);
+      header.push_back(columns[i]);
     }
   }
-  if (table.header.empty()) {
+  if (header.empty()) {
     return base::Fail("the table programs has no column but position");
   }
+  TRY(table.Header(std::move(header)));
   Statement rows = db.Prepare(select + " FROM programs ORDER BY " + order);
   if (!rows) {
     return base::Fail(Problem(db, "the table programs cannot be read"));
   }
   std::size_t bytes = 0;
+  std::size_t records = 0;
   int stepped;
   while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
     ImportedRow row;
-    row.where = "row " + std::to_string(table.rows.size() + 1) + " in position order";
-    if (table.rows.size() == bounds.records) {
+    row.where = "row " + std::to_string(records + 1) + " in position order";
+    if (records == bounds.records) {
       return base::Fail(row.where + ": the table holds more than " +
                         Counted(bounds.records, "row", "rows") + "; --max-records allows more");
     }
@@ -171,12 +173,13 @@ base::Result<ImportedTable> ReadDatabase(sqlite3* handle, TableBounds bounds) {
       return base::Fail(row.where + ": the table holds more than " +
                         std::to_string(bounds.bytes >> 20) + " MiB");
     }
-    table.rows.push_back(std::move(row));
+    ++records;
+    TRY(table.Row(std::move(row)));
   }
   if (stepped != SQLITE_DONE) {
     return base::Fail(Problem(db, "reading the table programs failed"));
   }
-  return table;
+  return base::Ok();
 }
 
 }  // namespace
@@ -185,7 +188,7 @@ bool LooksLikeSqlite(std::string_view start) {
   return start.size() >= sizeof kMagic && std::memcmp(start.data(), kMagic, sizeof kMagic) == 0;
 }
 
-base::Result<ImportedTable> ReadSqliteFile(const std::string& path, TableBounds bounds) {
+base::Result<void> ReadSqliteFile(const std::string& path, TableBounds bounds, TableRows& rows) {
   sqlite3* raw = nullptr;
   // Read-only, and no journal left behind by another program is ever rolled back.
   const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -194,7 +197,7 @@ base::Result<ImportedTable> ReadSqliteFile(const std::string& path, TableBounds 
     return base::Fail(std::string("cannot be opened as a database (") +
                       (raw != nullptr ? sqlite3_errmsg(raw) : "no memory") + ")");
   }
-  return ReadDatabase(db.get(), bounds);
+  return ReadDatabase(db.get(), bounds, rows);
 }
 
 base::Result<ImportedTable> ReadSqliteBytes(std::string_view bytes, TableBounds bounds) {
@@ -219,7 +222,9 @@ base::Result<ImportedTable> ReadSqliteBytes(std::string_view bytes, TableBounds 
     return base::Fail(std::string("cannot be read as a database (") + sqlite3_errmsg(db.get()) +
                       ")");
   }
-  return ReadDatabase(db.get(), bounds);
+  KeptTable kept;
+  TRY(ReadDatabase(db.get(), bounds, kept));
+  return std::move(kept.table);
 }
 
 }  // namespace data_tool

@@ -13,11 +13,11 @@ namespace data_tool {
 // Whether `start` (a file's first bytes) is the start of an SQLite database.
 bool LooksLikeSqlite(std::string_view start);
 
-// Reads the database at `path`, which is never changed, refusing one that holds more than
-// `bounds`.
-base::Result<ImportedTable> ReadSqliteFile(const std::string& path, TableBounds bounds = {});
+// Reads the database at `path`, which is never changed, into `rows` as it goes, refusing one
+// that holds more than `bounds`.
+base::Result<void> ReadSqliteFile(const std::string& path, TableBounds bounds, TableRows& rows);
 
-// The same for a database held in memory.
+// The same for a database held in memory, kept whole.
 base::Result<ImportedTable> ReadSqliteBytes(std::string_view bytes, TableBounds bounds = {});
 
 }  // namespace data_tool

@@ -178,8 +178,8 @@ std::optional<std::size_t> Number(std::string_view text) {
 
 class SheetReader : public XmlStream {
  public:
-  SheetReader(const std::vector<std::string>& shared, TableBounds bounds)
-      : grid(bounds), shared_(shared) {}
+  SheetReader(const std::vector<std::string>& shared, TableRows& rows, TableBounds bounds)
+      : grid(rows, bounds), shared_(shared) {}
   SheetGrid grid;
 
  protected:
@@ -294,7 +294,7 @@ class SheetReader : public XmlStream {
 
 }  // namespace
 
-base::Result<ImportedTable> ReadXlsx(const ZipReader& archive, TableBounds bounds) {
+base::Result<void> ReadXlsx(const ZipReader& archive, TableBounds bounds, TableRows& rows) {
   FirstSheetId workbook;
   TRY(ParseWhole(workbook, archive, "xl/workbook.xml"));
   if (!workbook.id) {
@@ -310,7 +310,7 @@ base::Result<ImportedTable> ReadXlsx(const ZipReader& archive, TableBounds bound
   if (targets.shared_strings && archive.Has(PartName(*targets.shared_strings))) {
     TRY(ParseWhole(shared, archive, PartName(*targets.shared_strings)));
   }
-  SheetReader sheet(shared.strings, bounds);
+  SheetReader sheet(shared.strings, rows, bounds);
   TRY(ParseWhole(sheet, archive, PartName(*targets.sheet)));
   return sheet.grid.Finish();
 }

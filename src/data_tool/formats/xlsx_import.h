@@ -7,6 +7,6 @@
 
 namespace data_tool {
 
-base::Result<ImportedTable> ReadXlsx(const ZipReader& archive, TableBounds bounds);
+base::Result<void> ReadXlsx(const ZipReader& archive, TableBounds bounds, TableRows& rows);
 
 }  // namespace data_tool
