@@ -873,8 +873,8 @@ Empty rows between records are records with every field empty; empty rows at the
 end of the sheet are not records, as a sheet cannot tell them from the rows it
 does not use.
 Rows and cells a sheet repeats by a count cost nothing while empty; a sheet whose
-records would take more than 48 MiB of memory, or 32 times the file's size if that
-is more (its cells' text, with what each cell and row takes to keep), or whose
+records come to more than 48 MiB, or 32 times the file's size if that is more (its
+cells' text, with what each cell and row would take to keep), or whose
 records are more than
 .B \-\-max\-records
 allows, is refused as its rows arrive, and so is a database table that does.
