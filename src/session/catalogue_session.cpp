@@ -96,11 +96,11 @@ void TellUnreadableCopy() {
   input::mouse.HideMouse();
 }
 
-// The question for a copy of unsaved changes: a damaged one says what is wrong with it, and
-// only its whole records are offered.
-bool RestoreWanted(const store::CopyDamage& damage) {
+// The question's lines for a copy of unsaved changes: a damaged one says what is wrong with
+// it, and only its whole records are offered.
+std::pair<std::string, std::string> QuestionFor(const store::CopyDamage& damage) {
   if (!damage.any()) {
-    return AnsweredYes("Unsaved Data", "Do you wish to restore the data", "that was not saved?");
+    return {"Do you wish to restore the data", "that was not saved?"};
   }
   const std::string damaged =
       Counted(damage.unsound_records, " damaged record", " damaged records");
@@ -108,26 +108,31 @@ bool RestoreWanted(const store::CopyDamage& damage) {
                            : damage.unsound_records == 0
                                ? std::string("The unsaved data is cut short.")
                                : "The unsaved data is cut short, with " + damaged + ".";
-  return AnsweredYes("Unsaved Data", what.c_str(), "Do you wish to add its whole records?");
+  return {what, "Do you wish to add its whole records?"};
 }
 
-// The one question for several copies of unsaved changes: restore them all, set them all
-// aside, or (Cancel) be asked about each.
-CopiesAnswer AnswerForAll(std::size_t copies) {
-  const std::string found = std::to_string(copies) + " copies of unsaved data were found.";
+// Asks about one copy; while more copies wait after it, "Restore all" and "Set all aside"
+// answer for them too, and `for_the_rest` keeps that answer.
+bool RestoreWanted(const store::CopyDamage& damage, bool more_to_come,
+                   std::optional<bool>& for_the_rest) {
+  const auto [line1, line2] = QuestionFor(damage);
   input::mouse.ShowMouse();
-  toolkit::YesNoCanWindw box("Unsaved Data", found.c_str(), "Restore all? No sets all aside.");
-  box.DrawWindow();
-  box.RunWindow();
-  input::mouse.HideMouse();
-  switch (box.GetButton()) {
-    case toolkit::kButtonYes:
-      return CopiesAnswer::kRestoreAll;
-    case toolkit::kButtonNo:
-      return CopiesAnswer::kSetAllAside;
-    default:
-      return CopiesAnswer::kEach;
+  int answer = 0;
+  if (more_to_come) {
+    toolkit::YesNoForAllWindw box("Unsaved Data", line1.c_str(), line2.c_str(), "^Restore all",
+                                  "^Set all aside");
+    box.DrawWindow();
+    box.RunWindow();
+    answer = box.GetButton();
+  } else {
+    answer = AnsweredYes("Unsaved Data", line1.c_str(), line2.c_str()) ? toolkit::kButtonYes
+                                                                       : toolkit::kButtonNo;
   }
+  input::mouse.HideMouse();
+  if (answer == toolkit::kButtonYesToAll || answer == toolkit::kButtonNoToAll) {
+    for_the_rest = answer == toolkit::kButtonYesToAll;
+  }
+  return answer == toolkit::kButtonYes || answer == toolkit::kButtonYesToAll;
 }
 
 // The box for a copy folded in as a union: every record the catalogue held stays.
@@ -264,10 +269,11 @@ int CatalogueSession::Open(EarlyLoad* early) {
   store::RemoveStaleCopyTemporaries();
   OfferConflictCopies();
   const std::vector<store::FoundCopy> copies = store::FindKeptChanges();
-  const CopiesAnswer answer = copies.size() > 1 ? AnswerForAll(copies.size()) : CopiesAnswer::kEach;
+  std::optional<bool> for_the_rest;  // restore (or set aside) every copy still to come
   bool restored = false;
-  for (const store::FoundCopy& copy : copies) {
-    restored = RestoreKeptChanges(copy, !restored, answer) || restored;
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const bool more_to_come = i + 1 < copies.size();
+    restored = RestoreKeptChanges(copies[i], !restored, more_to_come, for_the_rest) || restored;
   }
   if (restored) {
     saved().Restored();
@@ -294,14 +300,10 @@ int CatalogueSession::Open(EarlyLoad* early) {
 }
 
 bool CatalogueSession::RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy,
-                                          CopiesAnswer answer) {
+                                          bool more_to_come, std::optional<bool>& for_the_rest) {
   const store::CopyDamage damage = store::CheckKeptChanges(copy);
-  bool restore = answer == CopiesAnswer::kRestoreAll;
-  if (answer == CopiesAnswer::kEach) {
-    input::mouse.ShowMouse();
-    restore = RestoreWanted(damage);
-    input::mouse.HideMouse();
-  }
+  const bool restore =
+      for_the_rest ? *for_the_rest : RestoreWanted(damage, more_to_come, for_the_rest);
   if (!restore) {
     // Set aside, so it is never offered again; it stays for the user to look at.
     [[maybe_unused]] const base::Result<void> set_aside = store::SetKeptChangesAside(copy);

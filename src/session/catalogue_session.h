@@ -22,10 +22,6 @@ namespace session {
 
 class EarlyLoad;
 
-// How the copies of unsaved changes a start finds are offered: each with its own question,
-// or all restored or all set aside at once, as the user answered for them all.
-enum class CopiesAnswer { kEach, kRestoreAll, kSetAllAside };
-
 class CatalogueSession {
  public:
   // Loads the catalogue: the data file when there is one, or the copies of unsaved changes
@@ -73,11 +69,14 @@ class CatalogueSession {
   // What the data file was when the catalogue last matched it.
   store::SavedState& saved() { return catalogue_.saved(); }
   const store::SavedState& saved() const { return catalogue_.saved(); }
-  // Offers one copy of unsaved changes, unless `answer` decided for all; answers whether it
-  // is now part of the catalogue (the user wanted it back and it could be read).
-  // `first_copy`: no copy is restored yet. A copy whose note says what it started from is
-  // merged; one without a usable note, or damaged, only adds its whole records.
-  bool RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy, CopiesAnswer answer);
+  // Offers one copy of unsaved changes, unless `for_the_rest` answered for it already (the
+  // user's "Restore all" or "Set all aside" at an earlier copy, which the question offers
+  // while `more_to_come`); answers whether it is now part of the catalogue (the user wanted
+  // it back and it could be read). `first_copy`: no copy is restored yet. A copy whose note
+  // says what it started from is merged; one without a usable note, or damaged, only adds
+  // its whole records.
+  bool RestoreKeptChanges(const store::FoundCopy& copy, bool first_copy, bool more_to_come,
+                          std::optional<bool>& for_the_rest);
   // Adds to the catalogue the records of the list at `kept` (taken over) that it does not
   // hold yet, and answers how many.
   std::size_t FoldIn(store::program_info* kept);

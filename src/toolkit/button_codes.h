@@ -12,5 +12,8 @@ inline constexpr int kButtonCancel = 4;  // also Escape
 inline constexpr int kButtonNext = 5;
 inline constexpr int kButtonPrev = 6;
 inline constexpr int kButtonSelect = 7;
+// The answers for every question still to come of a row of like ones.
+inline constexpr int kButtonYesToAll = 8;
+inline constexpr int kButtonNoToAll = 9;
 
 }  // namespace toolkit

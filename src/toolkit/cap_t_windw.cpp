@@ -41,9 +41,14 @@ bool IsEmpty(const char* text) {
 }  // namespace
 
 CapTWindw::CapTWindw(const char* new_caption, const char* new_line1, const char* new_line2)
-    : CapWindw(kScreenCentre - WidthFor(new_caption, new_line1, new_line2) / 2, kTop,
-               WidthFor(new_caption, new_line1, new_line2), kHeight, kNoInnerFrame, kSaveBackground,
-               new_caption),
+    : CapTWindw(new_caption, new_line1, new_line2, 0) {}
+
+CapTWindw::CapTWindw(const char* new_caption, const char* new_line1, const char* new_line2,
+                     int least_width)
+    : CapWindw(
+          kScreenCentre - std::max(WidthFor(new_caption, new_line1, new_line2), least_width) / 2,
+          kTop, std::max(WidthFor(new_caption, new_line1, new_line2), least_width), kHeight,
+          kNoInnerFrame, kSaveBackground, new_caption),
       line1(new_line1),
       line2(new_line2) {}
 

@@ -13,6 +13,8 @@ class CapTWindw : public CapWindw {
   // Keeps pointers to line1 and line2, which must outlive the window; an empty (or null)
   // line2 means one line. The window is at least 230 wide, 150 high, centred, at y 164.
   CapTWindw(const char* caption, const char* line1, const char* line2);
+  // The same, at least `least_width` wide (for a row of more buttons than the lines need).
+  CapTWindw(const char* caption, const char* line1, const char* line2, int least_width);
   // Frame, caption bar, then the text lines in black.
   void DrawWindow() override;
   int GetButton() const { return button_code; }

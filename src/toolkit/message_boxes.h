@@ -52,4 +52,25 @@ class YesNoCanWindw : public CapTWindw {
   std::unique_ptr<Button> cancel_button;
 };
 
+// A question asked of each of several like things in a row (YesNoWindw's), with two answers
+// more for every one still to come: `yes_to_all` and `no_to_all` are their captions ("^"
+// before the letter of the Ctrl key that presses them). Answers 2 (Yes), 3 (No), 8 (yes to
+// all), 9 (no to all) or 4 (Escape). The box widens to hold the four buttons.
+class YesNoForAllWindw : public CapTWindw {
+ public:
+  YesNoForAllWindw(const char* caption, const char* line1, const char* line2,
+                   const char* yes_to_all, const char* no_to_all);
+  ~YesNoForAllWindw() override;
+  void DrawWindow() override;
+  void RunWindow() override;
+
+ private:
+  const char* yes_to_all_caption;
+  const char* no_to_all_caption;
+  std::unique_ptr<Button> yes_button;
+  std::unique_ptr<Button> no_button;
+  std::unique_ptr<Button> yes_to_all_button;
+  std::unique_ptr<Button> no_to_all_button;
+};
+
 }  // namespace toolkit

@@ -317,10 +317,23 @@ class SeveralCopies : public MenuTest {
   }
 };
 
+// While more copies wait, the question offers "Restore all" and "Set all aside" beside Yes
+// and No, and the box widens to hold them.
 TEST_F(SeveralCopies, RestoreAllTakesEveryCopysChanges) {
-  ScreenTrace trace;
-  script().Ctrl('Y').Key(0x1C0D).Ctrl('Q').Ctrl('Y');
+  bool offered = false;
+  ScreenTrace trace([&](const std::string& screen) {
+    // The 424-wide box's row: Yes at 132, No at 204, then the two wider buttons, their
+    // captions at y 284 on light grey.
+    offered =
+        offered || (screen == "Unsaved Data" &&
+                    testing_support::TextIs(testing_support::CentredLeft("Restore all", 328), 284,
+                                            "Restore all", platform::BLACK, platform::LIGHTGRAY) &&
+                    testing_support::TextIs(testing_support::CentredLeft("Set all aside", 448), 284,
+                                            "Set all aside", platform::BLACK, platform::LIGHTGRAY));
+  });
+  script().Ctrl('R').Key(0x1C0D).Ctrl('Q').Ctrl('Y');
   Run();
+  EXPECT_TRUE(offered) << "the question did not offer Restore all and Set all aside";
   EXPECT_EQ(trace.screens(),
             (std::vector<std::string>{"Unsaved Data", "Data File Merged", "Main Menu", "Quit"}));
   EXPECT_EQ(ReadFileBytes(kDataFile),
@@ -328,9 +341,9 @@ TEST_F(SeveralCopies, RestoreAllTakesEveryCopysChanges) {
   EXPECT_TRUE(store::FindKeptChanges().empty());
 }
 
-TEST_F(SeveralCopies, NoSetsThemAllAsideAndLoadsTheDataFile) {
+TEST_F(SeveralCopies, SetAllAsideLoadsTheDataFile) {
   ScreenTrace trace;
-  script().Ctrl('N').Ctrl('Q').Ctrl('Y');
+  script().Ctrl('S').Ctrl('Q').Ctrl('Y');
   Run();
   EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Unsaved Data", "Main Menu", "Quit"}));
   EXPECT_EQ(ReadFileBytes(kDataFile), kBoth);
@@ -338,21 +351,15 @@ TEST_F(SeveralCopies, NoSetsThemAllAsideAndLoadsTheDataFile) {
   EXPECT_EQ(store::SetAsideCopies("data").size(), 2u);
 }
 
-// Cancel asks about each, in the order they were kept: the older copy (which added
-// Charlie) first, so Yes then No keeps only its change.
-TEST_F(SeveralCopies, CancelAsksAboutEachInTheOrderTheyWereKept) {
-  bool asked_for_all = false;
-  ScreenTrace trace([&](const std::string& screen) {
-    const std::string line = "2 copies of unsaved data were found.";
-    asked_for_all = asked_for_all || (screen == "Unsaved Data" &&
-                                      testing_support::TextIs(testing_support::CentredLeft(line),
-                                                              220, line, platform::BLACK));
-  });
-  script().Key(0x011B).Ctrl('Y').Ctrl('N').Ctrl('Q').Ctrl('Y');
+// Each is asked about in the order they were kept: the older copy (which added Charlie)
+// first, so Yes then No keeps only its change; the last question, with no copy after it,
+// is the plain Yes or No.
+TEST_F(SeveralCopies, EachIsAskedAboutInTheOrderTheyWereKept) {
+  script().Ctrl('Y').Ctrl('N').Ctrl('Q').Ctrl('Y');
+  ScreenTrace trace;
   Run();
-  EXPECT_TRUE(asked_for_all);
-  EXPECT_EQ(trace.screens(), (std::vector<std::string>{"Unsaved Data", "Unsaved Data",
-                                                       "Unsaved Data", "Main Menu", "Quit"}));
+  EXPECT_EQ(trace.screens(),
+            (std::vector<std::string>{"Unsaved Data", "Unsaved Data", "Main Menu", "Quit"}));
   EXPECT_EQ(ReadFileBytes(kDataFile),
             RecordFileBytes({MakeRecord("Alpha"), MakeRecord("Bravo"), MakeRecord("Charlie")}));
 }
