@@ -362,6 +362,16 @@ TEST_F(Faults, AnImportSaysWhatItChangesAndWritesNothingWhenNothingChanges) {
       << again.err;
 }
 
+// A quote that opened no value is read again as text: the CR LF pairs it read past count one
+// line each the second time too, so later messages name the right line.
+TEST_F(Faults, LinesAreCountedOnceAfterAQuoteThatOpenedNoValue) {
+  WriteFileBytes("in.tsv", "title\tmedia\r\n\"a\tX\r\nb\tFloppy\r\n");
+  const ToolRun run = RunTool({"import", "--dry-run", "in.tsv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("in.tsv: line 3 (record 2): media \"Floppy\""), std::string::npos)
+      << run.err;
+}
+
 // TSV from other programs: its escapes stand for what they name, any other backslash for
 // itself; values in quotes, as Python's csv module and pandas write them, without their
 // quotes; a quote that does not open such a value is a character.

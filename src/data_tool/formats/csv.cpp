@@ -53,7 +53,8 @@ int CsvReader::Take() {
   } else {
     c = in_->sbumpc();
   }
-  if (c == '\n' || (c == '\r' && in_->sgetc() != '\n')) {
+  // What follows the CR may still be text given back, not yet the stream's.
+  if (c == '\n' || (c == '\r' && Peek() != '\n')) {
     ++line_;
   }
   ++row_bytes_;
