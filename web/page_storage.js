@@ -27,6 +27,30 @@ const folderStorage = (() => {
   // The folder's database, kept open from the program's start for storeNow: a page being
   // torn down has no time left to open it.
   let kept = null;
+  // The files storeNow last handed to the browser, while nothing is known to have changed
+  // them in storage since: the same files again are not stored twice. A page being closed
+  // keeps its changes at pagehide and again as it is hidden, and the timer after the last
+  // key may have kept them already; a second write of the same bytes adds nothing but a
+  // write still landing after the page is gone, over whatever was stored meanwhile.
+  let storedNow = null;
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) {
+      return false;
+    }
+    for (let i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  function alreadyStored(files) {
+    return storedNow !== null && storedNow.length === files.length &&
+           files.every((file, i) => file.path === storedNow[i].path &&
+                                    sameBytes(file.bytes, storedNow[i].bytes));
+  }
 
   function request(operation) {
     return new Promise((resolve, reject) => {
@@ -211,8 +235,11 @@ const folderStorage = (() => {
     // Stores files of the folder ({ path, bytes, modified, mode }) in one transaction on the
     // database kept open, without waiting for the lock: for a page that may be gone before
     // any answer comes, which the browser completes all the same. All of them are stored,
-    // or none.
+    // or none. The same files with the same bytes as the last call are not stored again.
     storeNow: (files) => {
+      if (alreadyStored(files)) {
+        return;
+      }
       const store = (db) => {
         const transaction = db.transaction([kStore], 'readwrite');
         const stored = transaction.objectStore(kStore);
@@ -220,6 +247,15 @@ const folderStorage = (() => {
           stored.put({ timestamp: file.modified, mode: file.mode, contents: file.bytes },
                      file.path);
         }
+        const handed = files;
+        storedNow = handed;
+        const failed = () => {
+          if (storedNow === handed) {
+            storedNow = null;
+          }
+        };
+        transaction.onabort = failed;
+        transaction.onerror = failed;
         // Committed at once rather than when this task ends: a page torn down right after
         // it would otherwise lose the requests.
         if (typeof transaction.commit === 'function') {
@@ -238,6 +274,12 @@ const folderStorage = (() => {
           db.close();
         }
       });
+    },
+
+    // The program stored its whole folder (a save, a copy set aside): what storeNow stored
+    // may have been removed or replaced there, and is stored again the next time.
+    folderStored: () => {
+      storedNow = null;
     },
 
     // What makes `bytes` look like no catalogue: an empty list when it looks like one.

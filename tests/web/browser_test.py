@@ -321,8 +321,18 @@ class Browser:
         deadline = time.monotonic() + timeout
         while not self.evaluate(expression, await_promise):
             if time.monotonic() > deadline:
-                raise AssertionError(f"the page never showed {what}")
+                raise AssertionError(f"the page never showed {what}; {self.what_is_shown()}")
             time.sleep(0.05)
+
+    def what_is_shown(self):
+        """What the page shows, for a failure's message: the screen's newest texts and the
+        keys still queued for the program."""
+        try:
+            return "the screen said " + repr(self.evaluate(
+                "[document.getElementById('screen-text').textContent, window.Module && "
+                "Module.zandrelIo ? Module.zandrelIo.pending() + ' events queued' : 'no program']"))
+        except (RuntimeError, websocket.WebSocketException) as error:
+            return f"the page could not be read ({error})"
 
     def status(self):
         return self.evaluate("Module.zandrelIo ? Module.zandrelIo.status : null")
