@@ -207,11 +207,13 @@ const folderStorage = (() => {
     }),
 
     // Takes the catalogue out of the program's way, among the replaced, so the next start
-    // finds none. Answers whether there was one.
+    // finds none. Answers whether there was one. It is not made the backup as well: the
+    // program loads the whole folder at every start, and a catalogue set aside is most often
+    // one too large for the page's memory.
     setCatalogueAside: () => locked(async () => {
       const replaced = await keepReplaced('set aside');
       if (replaced !== null) {
-        await putCatalogue(null, replaced);
+        await putCatalogue(null, null);
       }
       return replaced !== null;
     }),

@@ -61,6 +61,8 @@ LETTERS_KEPT = ["Café Déjà vu ½", "EuroSoft", "PC", "Jeu çà et là", "1.0"
 ARGS = None
 # How many times each moment of a close is tried.
 CLOSES_EACH = 20
+# The allowance for test 16's steps on its gibibyte catalogue, all together.
+LARGE_CATALOGUE_WORK_S = 900
 
 
 def add_record_steps(record):
@@ -1134,31 +1136,52 @@ class WebPage(unittest.TestCase):
         with open(large, "wb") as f:
             for _ in range((1 << 30) // len(piece) + 1):
                 f.write(piece)
+        # The gibibyte is read, checked, stored and loaded several times over: on a machine
+        # of two busy cores that takes minutes where an idle one takes seconds. Every step
+        # waits for what it shows, within what is left of one allowance for all of them.
+        deadline = time.monotonic() + LARGE_CATALOGUE_WORK_S
+
+        def left():
+            return max(1, deadline - time.monotonic())
+
         try:
             self.choose_file(large)
-            b.page.wait_event("Page.javascriptDialogOpening", timeout=120)
+            b.page.wait_event("Page.javascriptDialogOpening", timeout=left())
             b.page.call("Page.handleJavaScriptDialog", accept=True)
-            b.page.wait_event("Page.loadEventFired", timeout=300)
+            b.page.wait_event("Page.loadEventFired", timeout=left())
         finally:
             os.remove(large)
         for visit in ["the visit after the open", "the next visit"]:
             with self.subTest(visit=visit):
                 # The program tells the reading failure in its own box; OK ends the run, and
                 # the page then offers the ways out.
-                b.wait_idle("the reading failure's box", timeout=300)
+                b.wait_idle("the reading failure's box", timeout=left())
                 b.enter()
-                b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
+                b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=left())
                 self.assertIn("memory", b.evaluate("document.getElementById('failed-text').textContent"))
             if visit != "the next visit":
                 b.page.events.clear()
                 b.page.call("Page.navigate", url=self.url + "?notitle")
-                b.page.wait_event("Page.loadEventFired", timeout=120)
+                b.page.wait_event("Page.loadEventFired", timeout=left())
         b.evaluate("document.getElementById('failed-aside').click()")
-        b.page.wait_event("Page.loadEventFired", timeout=120)
+        b.page.wait_event("Page.loadEventFired", timeout=left())
         b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded",
-                   timeout=120)
-        b.wait_idle("the main menu without the large catalogue", timeout=120)
+                   timeout=left())
+        b.wait_idle("the main menu without the large catalogue", timeout=left())
         self.assertIsNone(self.stored_file("data/program.dat"))
+        # Set aside among the replaced catalogues only: the folder, which every start loads
+        # whole, keeps the backup it had (its size read in the page: a gibibyte is too much
+        # for the DevTools connection).
+        backup_size = b.evaluate("""new Promise((resolve) => {
+            indexedDB.open('/zandrel').onsuccess = (event) => {
+              const db = event.target.result;
+              const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+                  .get('/zandrel/data/program.dat.bak');
+              get.onsuccess = () => { db.close(); resolve(get.result ? get.result.contents.length : null); };
+            };
+          })""", await_promise=True)
+        self.assertEqual(backup_size, len(self.saved_by_script),
+                         "the catalogue set aside stays in the folder every start loads")
 
     def test_17_the_live_region_follows_the_screens(self):
         b = self.browser
