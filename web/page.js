@@ -345,7 +345,7 @@ document.getElementById('failed-aside').addEventListener('click', async () => {
   }
   reloadPage();
 });
-for (const element of document.querySelectorAll('#panel button')) {
+for (const element of document.querySelectorAll('#panel-content button')) {
   element.addEventListener('mouseup', () => setTimeout(giveKeysBack, 0));
 }
 for (const element of document.querySelectorAll('#touch-bar button')) {

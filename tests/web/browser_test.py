@@ -1606,6 +1606,61 @@ class WebPage(unittest.TestCase):
             b.page.call("Page.setInterceptFileChooserDialog", enabled=False)
             b.page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
 
+    def test_25_on_a_phone_the_touch_bar_covers_no_control_and_not_the_picture(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        # Replaced catalogues, so the panel is long enough to scroll under the bar.
+        b.evaluate("""(async () => {
+            // Two in the same millisecond share a key, and the second takes the first's place.
+            while ((await folderStorage.replaced()).length < 5) {
+              await folderStorage.replaceCatalogue(await folderStorage.catalogue(), 'test');
+            }
+        })()""", await_promise=True)
+        # (name, CSS width and height, device pixel ratio)
+        for name, width, height, ratio in [("390x844", 390, 844, 3), ("844x390", 844, 390, 3),
+                                           ("320x568", 320, 568, 2), ("568x320", 568, 320, 2)]:
+            with self.subTest(size=name):
+                b.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                            deviceScaleFactor=ratio, mobile=True)
+                b.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+                try:
+                    b.open(self.url + "?notitle")
+                    b.wait_idle("the main menu")
+                    b.wait_for("the replaced catalogues",
+                               "document.querySelectorAll('#replaced-list button').length === 10")
+                    b.evaluate("document.getElementById('replaced').open = true")
+                    # Each control brought into view as a user scrolls to it, and what a tap
+                    # on its middle would reach.
+                    covered = b.evaluate("""(() => {
+                        const bar = document.getElementById('touch-bar');
+                        const covered = [];
+                        const controls = document.querySelectorAll(
+                            'button, summary, a[href], input:not([type=file]):not(#touch-input)');
+                        for (const control of controls) {
+                          if (bar.contains(control) || control.getClientRects().length === 0) {
+                            continue;
+                          }
+                          control.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+                          const r = control.getBoundingClientRect();
+                          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                          if (!control.contains(hit)) {
+                            covered.push((control.id || control.textContent.trim()) + ' under ' +
+                                         (hit ? hit.id || hit.tagName : 'nothing'));
+                          }
+                        }
+                        const a = bar.getBoundingClientRect();
+                        const c = document.getElementById('screen').getBoundingClientRect();
+                        if (a.left < c.right && c.left < a.right && a.top < c.bottom && c.top < a.bottom) {
+                          covered.push('the picture');
+                        }
+                        return covered;
+                    })()""")
+                    self.assertFalse(b.evaluate("document.getElementById('touch-bar').hidden"))
+                    self.assertEqual(covered, [], f"{name}: the touch bar covers these")
+                finally:
+                    b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+                    b.page.call("Emulation.clearDeviceMetricsOverride")
+
     def add_record_by_touch(self, record):
         """As Browser.add_record, through the phone's keyboard: its text, Enter, and Ctrl
         held from the touch bar for the next letter."""
