@@ -24,8 +24,8 @@ const folderStorage = (() => {
   // How many records a check reads, spread over the file.
   const kSampledRecords = 256;
 
-  // The folder's database, kept open from the program's start for storeNow: a page being
-  // torn down has no time left to open it.
+  // The folder's database, kept open from the program's start for all the page does on the
+  // folder: storeNow above all, for a page being torn down has no time left to open it.
   let kept = null;
   // The files storeNow last handed to the browser, while nothing is known to have changed
   // them in storage since: the same files again are not stored twice. A page being closed
@@ -94,8 +94,9 @@ const folderStorage = (() => {
     });
   }
 
-  // Runs `work` on the stores of one transaction of `db`, to its completion.
-  async function transact(db, names, mode, work) {
+  // Runs `work` on the stores of one transaction of `db`, to its completion; a connection
+  // opened for it alone (`own`) is closed after it.
+  async function transact(db, names, mode, work, own = true) {
     try {
       const transaction = db.transaction(names, mode);
       const done = new Promise((resolve, reject) => {
@@ -107,12 +108,19 @@ const folderStorage = (() => {
       await done;
       return result;
     } finally {
-      db.close();
+      if (own) {
+        db.close();
+      }
     }
   }
 
-  // `work(store)` on the folder's files, or on null when there are none yet.
+  // `work(store)` on the folder's files, or on null when there are none yet: through the
+  // connection kept open from the program's start, or, before it or after the database
+  // went away, one of its own.
   async function onFolder(mode, work) {
+    if (kept !== null) {
+      return transact(kept, [kStore], mode, work, false);
+    }
     const db = await openDatabase();
     return db === null ? work(null) : transact(db, [kStore], mode, work);
   }
@@ -218,7 +226,7 @@ const folderStorage = (() => {
       return replaced !== null;
     }),
 
-    // Opens the folder's database for storeNow and keeps it open. Another page's upgrade or
+    // Opens the folder's database and keeps it open. Another page's upgrade or
     // deletion of the database asks this one to close; it is opened again as soon as that
     // is done.
     keepOpen: async function keepOpen() {
