@@ -58,7 +58,8 @@ def main():
 
         print(f"first frame, new profile: {first_frame():.0f} ms")
         browser.wait_idle()
-        time.sleep(2)  # the service worker's install
+        # Reloads are measured with the service worker in charge, as a returning visit has it.
+        browser.wait_for("the service worker in charge", "navigator.serviceWorker.controller !== null")
         reloads = [first_frame() for _ in range(RELOADS)]
         print(f"first frame, on reload: {statistics.median(reloads):.0f} ms "
               f"(median of {RELOADS}, {min(reloads):.0f}-{max(reloads):.0f})")

@@ -287,9 +287,12 @@ var Module = {
   // The folder is loaded and nothing drawn yet: the page's own connection to the stored
   // folder opens now, so that a page closed a moment after its first change can keep it.
   onFolderLoaded: () => folderStorage.keepOpen().catch(() => {}),
-  onFolderStored: () => diskFile.saveBack().catch((error) => {
-    page.message('The catalogue could not be saved back to "' + diskFile.name() + '": ' + error);
-  }),
+  onFolderStored: () => {
+    folderStorage.folderStored();
+    return diskFile.saveBack().catch((error) => {
+      page.message('The catalogue could not be saved back to "' + diskFile.name() + '": ' + error);
+    });
+  },
   onProgramEnd: showEnd,
   onAbort: (what) => showFailure(describeAbort(what)),
 };
@@ -342,7 +345,7 @@ document.getElementById('failed-aside').addEventListener('click', async () => {
   }
   reloadPage();
 });
-for (const element of document.querySelectorAll('#panel button')) {
+for (const element of document.querySelectorAll('#panel-content button')) {
   element.addEventListener('mouseup', () => setTimeout(giveKeysBack, 0));
 }
 for (const element of document.querySelectorAll('#touch-bar button')) {

@@ -24,9 +24,33 @@ const folderStorage = (() => {
   // How many records a check reads, spread over the file.
   const kSampledRecords = 256;
 
-  // The folder's database, kept open from the program's start for storeNow: a page being
-  // torn down has no time left to open it.
+  // The folder's database, kept open from the program's start for all the page does on the
+  // folder: storeNow above all, for a page being torn down has no time left to open it.
   let kept = null;
+  // The files storeNow last handed to the browser, while nothing is known to have changed
+  // them in storage since: the same files again are not stored twice. A page being closed
+  // keeps its changes at pagehide and again as it is hidden, and the timer after the last
+  // key may have kept them already; a second write of the same bytes adds nothing but a
+  // write still landing after the page is gone, over whatever was stored meanwhile.
+  let storedNow = null;
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) {
+      return false;
+    }
+    for (let i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  function alreadyStored(files) {
+    return storedNow !== null && storedNow.length === files.length &&
+           files.every((file, i) => file.path === storedNow[i].path &&
+                                    sameBytes(file.bytes, storedNow[i].bytes));
+  }
 
   function request(operation) {
     return new Promise((resolve, reject) => {
@@ -70,8 +94,9 @@ const folderStorage = (() => {
     });
   }
 
-  // Runs `work` on the stores of one transaction of `db`, to its completion.
-  async function transact(db, names, mode, work) {
+  // Runs `work` on the stores of one transaction of `db`, to its completion; a connection
+  // opened for it alone (`own`) is closed after it.
+  async function transact(db, names, mode, work, own = true) {
     try {
       const transaction = db.transaction(names, mode);
       const done = new Promise((resolve, reject) => {
@@ -83,12 +108,19 @@ const folderStorage = (() => {
       await done;
       return result;
     } finally {
-      db.close();
+      if (own) {
+        db.close();
+      }
     }
   }
 
-  // `work(store)` on the folder's files, or on null when there are none yet.
+  // `work(store)` on the folder's files, or on null when there are none yet: through the
+  // connection kept open from the program's start, or, before it or after the database
+  // went away, one of its own.
   async function onFolder(mode, work) {
+    if (kept !== null) {
+      return transact(kept, [kStore], mode, work, false);
+    }
     const db = await openDatabase();
     return db === null ? work(null) : transact(db, [kStore], mode, work);
   }
@@ -183,16 +215,18 @@ const folderStorage = (() => {
     }),
 
     // Takes the catalogue out of the program's way, among the replaced, so the next start
-    // finds none. Answers whether there was one.
+    // finds none. Answers whether there was one. It is not made the backup as well: the
+    // program loads the whole folder at every start, and a catalogue set aside is most often
+    // one too large for the page's memory.
     setCatalogueAside: () => locked(async () => {
       const replaced = await keepReplaced('set aside');
       if (replaced !== null) {
-        await putCatalogue(null, replaced);
+        await putCatalogue(null, null);
       }
       return replaced !== null;
     }),
 
-    // Opens the folder's database for storeNow and keeps it open. Another page's upgrade or
+    // Opens the folder's database and keeps it open. Another page's upgrade or
     // deletion of the database asks this one to close; it is opened again as soon as that
     // is done.
     keepOpen: async function keepOpen() {
@@ -211,8 +245,11 @@ const folderStorage = (() => {
     // Stores files of the folder ({ path, bytes, modified, mode }) in one transaction on the
     // database kept open, without waiting for the lock: for a page that may be gone before
     // any answer comes, which the browser completes all the same. All of them are stored,
-    // or none.
+    // or none. The same files with the same bytes as the last call are not stored again.
     storeNow: (files) => {
+      if (alreadyStored(files)) {
+        return;
+      }
       const store = (db) => {
         const transaction = db.transaction([kStore], 'readwrite');
         const stored = transaction.objectStore(kStore);
@@ -220,6 +257,15 @@ const folderStorage = (() => {
           stored.put({ timestamp: file.modified, mode: file.mode, contents: file.bytes },
                      file.path);
         }
+        const handed = files;
+        storedNow = handed;
+        const failed = () => {
+          if (storedNow === handed) {
+            storedNow = null;
+          }
+        };
+        transaction.onabort = failed;
+        transaction.onerror = failed;
         // Committed at once rather than when this task ends: a page torn down right after
         // it would otherwise lose the requests.
         if (typeof transaction.commit === 'function') {
@@ -238,6 +284,12 @@ const folderStorage = (() => {
           db.close();
         }
       });
+    },
+
+    // The program stored its whole folder (a save, a copy set aside): what storeNow stored
+    // may have been removed or replaced there, and is stored again the next time.
+    folderStored: () => {
+      storedNow = null;
     },
 
     // What makes `bytes` look like no catalogue: an empty list when it looks like one.

@@ -61,6 +61,8 @@ LETTERS_KEPT = ["Café Déjà vu ½", "EuroSoft", "PC", "Jeu çà et là", "1.0"
 ARGS = None
 # How many times each moment of a close is tried.
 CLOSES_EACH = 20
+# The allowance for test 16's steps on its gibibyte catalogue, all together.
+LARGE_CATALOGUE_WORK_S = 900
 
 
 def add_record_steps(record):
@@ -321,8 +323,18 @@ class Browser:
         deadline = time.monotonic() + timeout
         while not self.evaluate(expression, await_promise):
             if time.monotonic() > deadline:
-                raise AssertionError(f"the page never showed {what}")
+                raise AssertionError(f"the page never showed {what}; {self.what_is_shown()}")
             time.sleep(0.05)
+
+    def what_is_shown(self):
+        """What the page shows, for a failure's message: the screen's newest texts and the
+        keys still queued for the program."""
+        try:
+            return "the screen said " + repr(self.evaluate(
+                "[document.getElementById('screen-text').textContent, window.Module && "
+                "Module.zandrelIo ? Module.zandrelIo.pending() + ' events queued' : 'no program']"))
+        except (RuntimeError, websocket.WebSocketException) as error:
+            return f"the page could not be read ({error})"
 
     def status(self):
         return self.evaluate("Module.zandrelIo ? Module.zandrelIo.status : null")
@@ -1124,31 +1136,52 @@ class WebPage(unittest.TestCase):
         with open(large, "wb") as f:
             for _ in range((1 << 30) // len(piece) + 1):
                 f.write(piece)
+        # The gibibyte is read, checked, stored and loaded several times over: on a machine
+        # of two busy cores that takes minutes where an idle one takes seconds. Every step
+        # waits for what it shows, within what is left of one allowance for all of them.
+        deadline = time.monotonic() + LARGE_CATALOGUE_WORK_S
+
+        def left():
+            return max(1, deadline - time.monotonic())
+
         try:
             self.choose_file(large)
-            b.page.wait_event("Page.javascriptDialogOpening", timeout=120)
+            b.page.wait_event("Page.javascriptDialogOpening", timeout=left())
             b.page.call("Page.handleJavaScriptDialog", accept=True)
-            b.page.wait_event("Page.loadEventFired", timeout=300)
+            b.page.wait_event("Page.loadEventFired", timeout=left())
         finally:
             os.remove(large)
         for visit in ["the visit after the open", "the next visit"]:
             with self.subTest(visit=visit):
                 # The program tells the reading failure in its own box; OK ends the run, and
                 # the page then offers the ways out.
-                b.wait_idle("the reading failure's box", timeout=300)
+                b.wait_idle("the reading failure's box", timeout=left())
                 b.enter()
-                b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=300)
+                b.wait_for("the message", "!document.getElementById('failed').hidden", timeout=left())
                 self.assertIn("memory", b.evaluate("document.getElementById('failed-text').textContent"))
             if visit != "the next visit":
                 b.page.events.clear()
                 b.page.call("Page.navigate", url=self.url + "?notitle")
-                b.page.wait_event("Page.loadEventFired", timeout=120)
+                b.page.wait_event("Page.loadEventFired", timeout=left())
         b.evaluate("document.getElementById('failed-aside').click()")
-        b.page.wait_event("Page.loadEventFired", timeout=120)
+        b.page.wait_event("Page.loadEventFired", timeout=left())
         b.wait_for("the program started", "Module.zandrelIo && Module.zandrelIo.status.folderLoaded",
-                   timeout=120)
-        b.wait_idle("the main menu without the large catalogue", timeout=120)
+                   timeout=left())
+        b.wait_idle("the main menu without the large catalogue", timeout=left())
         self.assertIsNone(self.stored_file("data/program.dat"))
+        # Set aside among the replaced catalogues only: the folder, which every start loads
+        # whole, keeps the backup it had (its size read in the page: a gibibyte is too much
+        # for the DevTools connection).
+        backup_size = b.evaluate("""new Promise((resolve) => {
+            indexedDB.open('/zandrel').onsuccess = (event) => {
+              const db = event.target.result;
+              const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+                  .get('/zandrel/data/program.dat.bak');
+              get.onsuccess = () => { db.close(); resolve(get.result ? get.result.contents.length : null); };
+            };
+          })""", await_promise=True)
+        self.assertEqual(backup_size, len(self.saved_by_script),
+                         "the catalogue set aside stays in the folder every start loads")
 
     def test_17_the_live_region_follows_the_screens(self):
         b = self.browser
@@ -1572,6 +1605,61 @@ class WebPage(unittest.TestCase):
         finally:
             b.page.call("Page.setInterceptFileChooserDialog", enabled=False)
             b.page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+
+    def test_25_on_a_phone_the_touch_bar_covers_no_control_and_not_the_picture(self):
+        b = self.browser
+        self.store_catalogue(self.saved_by_script)
+        # Replaced catalogues, so the panel is long enough to scroll under the bar.
+        b.evaluate("""(async () => {
+            // Two in the same millisecond share a key, and the second takes the first's place.
+            while ((await folderStorage.replaced()).length < 5) {
+              await folderStorage.replaceCatalogue(await folderStorage.catalogue(), 'test');
+            }
+        })()""", await_promise=True)
+        # (name, CSS width and height, device pixel ratio)
+        for name, width, height, ratio in [("390x844", 390, 844, 3), ("844x390", 844, 390, 3),
+                                           ("320x568", 320, 568, 2), ("568x320", 568, 320, 2)]:
+            with self.subTest(size=name):
+                b.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                            deviceScaleFactor=ratio, mobile=True)
+                b.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+                try:
+                    b.open(self.url + "?notitle")
+                    b.wait_idle("the main menu")
+                    b.wait_for("the replaced catalogues",
+                               "document.querySelectorAll('#replaced-list button').length === 10")
+                    b.evaluate("document.getElementById('replaced').open = true")
+                    # Each control brought into view as a user scrolls to it, and what a tap
+                    # on its middle would reach.
+                    covered = b.evaluate("""(() => {
+                        const bar = document.getElementById('touch-bar');
+                        const covered = [];
+                        const controls = document.querySelectorAll(
+                            'button, summary, a[href], input:not([type=file]):not(#touch-input)');
+                        for (const control of controls) {
+                          if (bar.contains(control) || control.getClientRects().length === 0) {
+                            continue;
+                          }
+                          control.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+                          const r = control.getBoundingClientRect();
+                          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                          if (!control.contains(hit)) {
+                            covered.push((control.id || control.textContent.trim()) + ' under ' +
+                                         (hit ? hit.id || hit.tagName : 'nothing'));
+                          }
+                        }
+                        const a = bar.getBoundingClientRect();
+                        const c = document.getElementById('screen').getBoundingClientRect();
+                        if (a.left < c.right && c.left < a.right && a.top < c.bottom && c.top < a.bottom) {
+                          covered.push('the picture');
+                        }
+                        return covered;
+                    })()""")
+                    self.assertFalse(b.evaluate("document.getElementById('touch-bar').hidden"))
+                    self.assertEqual(covered, [], f"{name}: the touch bar covers these")
+                finally:
+                    b.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+                    b.page.call("Emulation.clearDeviceMetricsOverride")
 
     def add_record_by_touch(self, record):
         """As Browser.add_record, through the phone's keyboard: its text, Enter, and Ctrl
