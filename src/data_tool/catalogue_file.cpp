@@ -315,22 +315,12 @@ bool StampUnchanged(const DataFile& file, const CatalogueDigests& scanned) {
 NewDataFile::NewDataFile(const DataFile& file)
     : file_(file), new_file_(file.path, OptionalBackupOf(file)) {}
 
-NewDataFile::~NewDataFile() {
-  new_file_.Abandon();
-  if (!made_folder_.empty()) {
-    ::rmdir(made_folder_.c_str());  // only when empty: nothing else is lost
-  }
-}
+// A data folder the writing made stays, even when this import wrote nothing: another
+// writer may have found it there a moment ago and be about to put its new file in it.
+NewDataFile::~NewDataFile() { new_file_.Abandon(); }
 
 void NewDataFile::Open() {
-  const std::size_t slash = file_.path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : file_.path.substr(0, slash);
-  struct stat info;
-  const bool had_folder = folder.empty() || ::stat(folder.c_str(), &info) == 0;
   Keep(new_file_.Open());
-  if (!had_folder && ::stat(folder.c_str(), &info) == 0) {
-    made_folder_ = folder;
-  }
   piece_.reserve(kPieceBytes);
 }
 
@@ -382,7 +372,6 @@ base::Result<SavedCatalogue> NewDataFile::PutInPlace(std::span<const store::Reco
   if (!kept_.ok()) {
     return base::Fail(SaveFailure(kept_.failure(), FileIdentity(file_.path) != before.identity));
   }
-  made_folder_.clear();
   if (file_.of_catalogue) {
     store::NoteOwnWrite(file_.path, BackupPathOf(file_), written);
   }

@@ -142,7 +142,6 @@ class NewDataFile {
   std::vector<char> piece_;
   std::uint64_t records_ = 0;
   base::Result<void> kept_;
-  std::string made_folder_;  // the data file's folder, when Open made it
 };
 
 }  // namespace data_tool

@@ -18,6 +18,7 @@
 #include "store/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +108,22 @@ bool HeldByALiveSave(const std::string& temporary) {
   return held;
 }
 
+// Whether the process whose number the new file's name carries (".<name>.tmp-<pid>-<n>") is
+// running on this machine. A save marks its new file the moment after it makes it, and a
+// writer that makes its new file before it takes the writers' lock (an import reading its
+// input) may be in that moment while another cleans up; a process that is gone marks
+// nothing. A number that another process took since only keeps a stale file a while longer.
+bool MadeByALiveProcess(const std::string& name, const std::string& stem) {
+  const char* digits = name.c_str() + stem.size();
+  char* end = nullptr;
+  const long pid = std::strtol(digits, &end, 10);
+  // This process's own saves take turns, so its files are told by their marks alone.
+  if (end == digits || *end != '-' || pid <= 0 || pid == ::getpid()) {
+    return false;
+  }
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 // Removes the new files of saves that never finished, and never one that another save, in
 // this process or another, is still writing. One that cannot be removed does no harm: the
 // next name is chosen so as not to meet it.
@@ -118,7 +135,7 @@ void RemoveStaleTemporaries(FileOps& ops, const std::string& path) {
   for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end;
        !error && entry != end; entry.increment(error)) {
     std::string name = entry->path().filename().string();
-    if (name.starts_with(stem)) {
+    if (name.starts_with(stem) && !MadeByALiveProcess(name, stem)) {
       stale.push_back(InFolder(folder, name));
     }
   }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,10 +59,17 @@ TEST(StreamedImport, AnInputRefusedPartWayLeavesTheDataFileAndNoNewFile) {
     EXPECT_NE(run.err.find("line " + std::to_string(kManyRecords + 2)), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("the data file is unchanged"), std::string::npos) << run.err;
-    EXPECT_EQ(FolderEntries("."), before);
     if (c.catalogue) {
+      EXPECT_EQ(FolderEntries("."), before);
       EXPECT_TRUE(ReadFileBytes(kDataFile) == CatalogueBytes(kShelf));
       EXPECT_EQ(FolderEntries("data"), std::vector<std::string>{"program.dat"});
+    } else {
+      // The data folder the import made stays, empty: another writer may be using it.
+      std::vector<std::string> with_data = before;
+      with_data.push_back("data");
+      std::sort(with_data.begin(), with_data.end());
+      EXPECT_EQ(FolderEntries("."), with_data);
+      EXPECT_TRUE(FolderEntries("data").empty());
     }
   }
 }

@@ -2,6 +2,9 @@
 #include "store/catalogue.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -180,9 +183,20 @@ TEST_F(CatalogueFileTest, TheReplacedFileIsKeptAsOneGenerationOfBackup) {
   EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"program.dat", "program.dat.bak"}));
 }
 
+// The number of a process that has ended: a child made to end at once, and reaped.
+std::string EndedProcessNumber() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+  return std::to_string(child);
+}
+
 TEST_F(CatalogueFileTest, ASaveRemovesTheLeftoversOfAKilledSave) {
-  WriteFileBytes("data/.program.dat.tmp-4242-1", "half a record");
-  WriteFileBytes("data/.program.dat.tmp-77-3", "");
+  const std::string ended = EndedProcessNumber();
+  WriteFileBytes("data/.program.dat.tmp-" + ended + "-1", "half a record");
+  WriteFileBytes("data/.program.dat.tmp-" + ended + "-3", "");
   WriteFileBytes("data/notes.txt", "mine");  // not the save's: stays
   OwnedCatalogue saved({MakeRecord("dBase")});
 
@@ -190,6 +204,26 @@ TEST_F(CatalogueFileTest, ASaveRemovesTheLeftoversOfAKilledSave) {
 
   EXPECT_EQ(FolderEntries("data"), (std::vector<std::string>{"notes.txt", "program.dat"}));
   EXPECT_EQ(ReadFileBytes("data/notes.txt"), "mine");
+}
+
+// A writer that makes its new file before it takes the writers' lock (an import reading its
+// input) marks it a moment later: a save in that moment leaves the file of a process that
+// still runs, even unmarked, and takes only those of processes that ended.
+TEST_F(CatalogueFileTest, ASaveLeavesTheNewFileOfAWriterStillRunning) {
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string running = "data/.program.dat.tmp-" + std::to_string(writer) + "-9";
+  WriteFileBytes(running, "being written");
+  OwnedCatalogue saved({MakeRecord("dBase")});
+
+  ASSERT_TRUE(store::WriteDataFile(saved.first()).ok());
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+
+  EXPECT_EQ(ReadFileBytes(running), "being written");
 }
 
 TEST(CatalogueList, Add2ListAppendsACopyAndLeavesTheSourceAlone) {
