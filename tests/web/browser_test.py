@@ -327,12 +327,14 @@ class Browser:
             time.sleep(0.05)
 
     def what_is_shown(self):
-        """What the page shows, for a failure's message: the screen's newest texts and the
-        keys still queued for the program."""
+        """What the page shows, for a failure's message: the screen's newest texts, the
+        keys still queued for the program and the page's failure message, if any."""
         try:
             return "the screen said " + repr(self.evaluate(
                 "[document.getElementById('screen-text').textContent, window.Module && "
-                "Module.zandrelIo ? Module.zandrelIo.pending() + ' events queued' : 'no program']"))
+                "Module.zandrelIo ? Module.zandrelIo.pending() + ' events queued' : 'no program', "
+                "document.getElementById('failed').hidden ? '' : "
+                "document.getElementById('failed-text').textContent]"))
         except (RuntimeError, websocket.WebSocketException) as error:
             return f"the page could not be read ({error})"
 
@@ -955,7 +957,14 @@ class WebPage(unittest.TestCase):
         b = self.browser
         self.store_catalogue(self.saved_by_script)
         # What a start that killed its page leaves behind.
-        b.evaluate("localStorage.setItem('zandrel-starting-' + (Date.now() - 60000) + '-x', '1')")
+        b.evaluate("""new Promise((resolve) => {
+            indexedDB.open('zandrel-starts', 1).onsuccess = (event) => {
+              const db = event.target.result;
+              const t = db.transaction(['starts'], 'readwrite');
+              t.objectStore('starts').put(Date.now() - 60000, 'x');
+              t.oncomplete = () => { db.close(); resolve(); };
+            };
+          })""", await_promise=True)
         b.page.events.clear()
         b.page.call("Page.navigate", url=self.url + "?notitle")
         b.page.wait_event("Page.loadEventFired")
