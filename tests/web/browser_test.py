@@ -350,8 +350,11 @@ class Browser:
 
     def wait_idle(self, what="the program waiting for input", timeout=30):
         """Until the program waits for input with nothing left to take."""
-        self.wait_for(what, "Module.zandrelIo.status.waitingForInput && "
-                      "Module.zandrelIo.pending() === 0", timeout)
+        # The program loads once the page has noted its start, which may come after the
+        # page's load event.
+        self.wait_for(what, "Boolean(window.Module && Module.zandrelIo && "
+                      "Module.zandrelIo.status.waitingForInput && "
+                      "Module.zandrelIo.pending() === 0)", timeout)
 
     def canvas_frame(self):
         """The canvas as colour numbers (255 for a colour outside the palette)."""
