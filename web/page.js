@@ -7,26 +7,12 @@
 // The words of the address the program takes as options; any other word (a shared link's
 // ?utm_source=…, ?fbclid=…) is no business of the program's.
 const kProgramOptions = ['notitle', 'nojoke', 'debug'];
-// Set while the program starts, under a name of this start's own, and cleared once it
+// Noted while the program starts, under a name of this start's own, and forgotten once it
 // waits for input or the page is left: a start that killed the page (a catalogue too large
-// for its memory) leaves it set, and the next visit asks before it starts again. Younger
+// for its memory) leaves its note, and the next visit asks before it starts again. Younger
 // ones are other tabs starting now.
-const kStartingPrefix = 'zandrel-starting-';
 const kStartGivenUpMs = 30000;
-const startKey = kStartingPrefix + Date.now() + '-' + Math.random().toString(36).slice(2);
-
-// Forgets the starts that never finished and answers whether there was one.
-function startNeverFinished() {
-  let found = false;
-  for (const key of Object.keys(localStorage)) {
-    const started = Number(key.slice(kStartingPrefix.length).split('-')[0]);
-    if (key.startsWith(kStartingPrefix) && Date.now() - started > kStartGivenUpMs) {
-      localStorage.removeItem(key);
-      found = true;
-    }
-  }
-  return found;
-}
+const startKey = Date.now() + '-' + Math.random().toString(36).slice(2);
 
 const page = {
   started: false,
@@ -157,7 +143,7 @@ function showEnd(status) {
   if (page.ended || page.failed) {
     return;
   }
-  localStorage.removeItem(startKey);
+  folderStorage.forgetStart(startKey);
   // A run that ended before it ever waited for input could not start.
   const waited = Module.zandrelIo && Module.zandrelIo.status.inputWaits > 0;
   if (status !== 0 && !waited) {
@@ -212,16 +198,18 @@ function startProgram() {
     return;
   }
   page.started = true;
-  localStorage.setItem(startKey, '1');
-  const script = document.createElement('script');
-  script.src = 'zandrel.js';
-  script.onerror = () => showFailure('The program could not be loaded.' + offlineHint());
-  document.body.appendChild(script);
+  // A browser that keeps nothing (storage refused) starts the program all the same.
+  folderStorage.noteStart(startKey).catch(() => {}).then(() => {
+    const script = document.createElement('script');
+    script.src = 'zandrel.js';
+    script.onerror = () => showFailure('The program could not be loaded.' + offlineHint());
+    document.body.appendChild(script);
+  });
   const watch = setInterval(() => {
     if (page.failed || page.ended) {
       clearInterval(watch);
-    } else if (Module.zandrelIo && Module.zandrelIo.status.inputWaits > 0) {
-      localStorage.removeItem(startKey);
+    } else if (window.Module && Module.zandrelIo && Module.zandrelIo.status.inputWaits > 0) {
+      folderStorage.forgetStart(startKey);
       clearInterval(watch);
     }
   }, 200);
@@ -397,7 +385,7 @@ for (const kind of ['keydown', 'pointerup', 'input']) {
 window.addEventListener('pagehide', () => {
   keepUnsaved();
   if (!page.failed) {
-    localStorage.removeItem(startKey);
+    folderStorage.forgetStart(startKey);
   }
 });
 document.addEventListener('visibilitychange', () => {
@@ -508,11 +496,15 @@ explainStorage();
 startOffline();
 if (location.protocol === 'file:') {
   showFailure('Zandrel cannot run from a page opened as a file.' + offlineHint());
-} else if (startNeverFinished()) {
-  showFailure('The last start of Zandrel in this browser did not finish: the page may have ' +
-              'run out of memory on the stored catalogue.');
-} else if (diskFile.mayBeKept()) {
-  connectDiskFile().finally(startProgram);
 } else {
-  startProgram();
+  folderStorage.startsNeverFinished(kStartGivenUpMs).catch(() => false).then((found) => {
+    if (found) {
+      showFailure('The last start of Zandrel in this browser did not finish: the page may ' +
+                  'have run out of memory on the stored catalogue.');
+    } else if (diskFile.mayBeKept()) {
+      connectDiskFile().finally(startProgram);
+    } else {
+      startProgram();
+    }
+  });
 }

@@ -129,6 +129,32 @@ const folderStorage = (() => {
     return transact(await openReplacedDatabase(), ['about', 'bytes'], mode, work);
   }
 
+  // The starts of the program under way in this browser, each under a name of its own with
+  // its time: a start that killed its page (a catalogue too large for its memory) leaves its
+  // own behind. They are kept in IndexedDB rather than in localStorage, whose writes the
+  // browser holds back, for a minute and more once a site has written often: a browser
+  // ended meanwhile (a logout) kept the note of a start that had long finished, and the
+  // next visit said it had not.
+  const kStartsDatabase = 'zandrel-starts';
+  let starts = null;
+
+  function openStartsDatabase() {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open(kStartsDatabase, 1);
+      opening.onupgradeneeded = () => opening.result.createObjectStore('starts');
+      opening.onsuccess = () => {
+        const db = opening.result;
+        db.onversionchange = () => {
+          db.close();
+          starts = null;
+        };
+        starts = db;
+        resolve(db);
+      };
+      opening.onerror = () => reject(opening.error);
+    });
+  }
+
   // Under the lock every writer of the folder takes, the program's saves included.
   function locked(work) {
     return navigator.locks ? navigator.locks.request('zandrel-folder', work) : work();
@@ -257,10 +283,9 @@ const folderStorage = (() => {
           stored.put({ timestamp: file.modified, mode: file.mode, contents: file.bytes },
                      file.path);
         }
-        const handed = files;
-        storedNow = handed;
+        storedNow = files;
         const failed = () => {
-          if (storedNow === handed) {
+          if (storedNow === files) {
             storedNow = null;
           }
         };
@@ -284,6 +309,37 @@ const folderStorage = (() => {
           db.close();
         }
       });
+    },
+
+    // Forgets the starts older than `givenUpMs` and answers whether there was one. The
+    // database stays open for this page's own start.
+    startsNeverFinished: async (givenUpMs) => transact(await openStartsDatabase(), ['starts'],
+                                                         'readwrite', async (store) => {
+      const keys = await request(store.getAllKeys());
+      const times = await request(store.getAll());
+      const old = keys.filter((key, i) => Date.now() - times[i] > givenUpMs);
+      for (const key of old) {
+        store.delete(key);
+      }
+      return old.length > 0;
+    }, false),
+
+    // Notes this page's start, complete before the program starts.
+    noteStart: async (key) => transact(starts || (await openStartsDatabase()), ['starts'],
+                                       'readwrite', (store) => { store.put(Date.now(), key); },
+                                       false),
+
+    // The start finished, or the page is going: committed at once, on the connection the
+    // start was noted through, for a page that may be gone before any answer comes.
+    forgetStart: (key) => {
+      if (starts === null) {
+        return;
+      }
+      const transaction = starts.transaction(['starts'], 'readwrite');
+      transaction.objectStore('starts').delete(key);
+      if (typeof transaction.commit === 'function') {
+        transaction.commit();
+      }
     },
 
     // The program stored its whole folder (a save, a copy set aside): what storeNow stored

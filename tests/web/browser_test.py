@@ -327,12 +327,14 @@ class Browser:
             time.sleep(0.05)
 
     def what_is_shown(self):
-        """What the page shows, for a failure's message: the screen's newest texts and the
-        keys still queued for the program."""
+        """What the page shows, for a failure's message: the screen's newest texts, the
+        keys still queued for the program and the page's failure message, if any."""
         try:
             return "the screen said " + repr(self.evaluate(
                 "[document.getElementById('screen-text').textContent, window.Module && "
-                "Module.zandrelIo ? Module.zandrelIo.pending() + ' events queued' : 'no program']"))
+                "Module.zandrelIo ? Module.zandrelIo.pending() + ' events queued' : 'no program', "
+                "document.getElementById('failed').hidden ? '' : "
+                "document.getElementById('failed-text').textContent]"))
         except (RuntimeError, websocket.WebSocketException) as error:
             return f"the page could not be read ({error})"
 
@@ -348,8 +350,11 @@ class Browser:
 
     def wait_idle(self, what="the program waiting for input", timeout=30):
         """Until the program waits for input with nothing left to take."""
-        self.wait_for(what, "Module.zandrelIo.status.waitingForInput && "
-                      "Module.zandrelIo.pending() === 0", timeout)
+        # The program loads once the page has noted its start, which may come after the
+        # page's load event.
+        self.wait_for(what, "Boolean(window.Module && Module.zandrelIo && "
+                      "Module.zandrelIo.status.waitingForInput && "
+                      "Module.zandrelIo.pending() === 0)", timeout)
 
     def canvas_frame(self):
         """The canvas as colour numbers (255 for a colour outside the palette)."""
@@ -955,7 +960,14 @@ class WebPage(unittest.TestCase):
         b = self.browser
         self.store_catalogue(self.saved_by_script)
         # What a start that killed its page leaves behind.
-        b.evaluate("localStorage.setItem('zandrel-starting-' + (Date.now() - 60000) + '-x', '1')")
+        b.evaluate("""new Promise((resolve) => {
+            indexedDB.open('zandrel-starts', 1).onsuccess = (event) => {
+              const db = event.target.result;
+              const t = db.transaction(['starts'], 'readwrite');
+              t.objectStore('starts').put(Date.now() - 60000, 'x');
+              t.oncomplete = () => { db.close(); resolve(); };
+            };
+          })""", await_promise=True)
         b.page.events.clear()
         b.page.call("Page.navigate", url=self.url + "?notitle")
         b.page.wait_event("Page.loadEventFired")
