@@ -317,7 +317,9 @@ NewDataFile::NewDataFile(const DataFile& file)
 
 // A data folder the writing made stays, even when this import wrote nothing: another
 // writer may have found it there a moment ago and be about to put its new file in it.
-NewDataFile::~NewDataFile() { new_file_.Abandon(); }
+NewDataFile::~NewDataFile() {
+  new_file_.Abandon();
+}
 
 void NewDataFile::Open() {
   Keep(new_file_.Open());
